@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDialog>
+
+#include "kqt_export.h"
+
+// The invisible modal dialog behind which KQApplication locks all Qt windows.
+class KQT_EXPORT KeltaHiddenModalDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit KeltaHiddenModalDialog(QWidget *unused = nullptr);
+
+public Q_SLOTS:
+    void ensurePolished() const;
+};

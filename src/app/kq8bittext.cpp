@@ -1,0 +1,44 @@
+#include "kq8bittext.h"
+
+#include <QTextCodec>
+
+namespace {
+QTextCodec *&currentCodec()
+{
+    static QTextCodec *codec = nullptr;
+    return codec;
+}
+} // namespace
+
+QTextCodec *KQ8BitText::codec()
+{
+    QTextCodec *&c = currentCodec();
+    if (!c)
+        c = QTextCodec::codecForName("ISO-8859-1");
+    return c;
+}
+
+void KQ8BitText::setCodec(QTextCodec *codec)
+{
+    currentCodec() = codec;
+}
+
+QByteArray KQ8BitText::fromUnicode(const QString &text)
+{
+    return codec()->fromUnicode(text);
+}
+
+QString KQ8BitText::toUnicode(const QByteArray &bytes)
+{
+    return codec()->toUnicode(bytes);
+}
+
+QString KQ8BitText::toUnicode(const char *bytes)
+{
+    return bytes ? codec()->toUnicode(bytes) : QString();
+}
+
+bool KQ8BitText::canEncode(QChar ch)
+{
+    return codec()->canEncode(ch);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "kqt_export.h"
+
+class QTextCodec;
+
+// The library-wide codec for 8-bit text: every string that crosses into
+// scripts, script files and C callers goes through it. Latin-1 unless the
+// application runs in Japanese mode, where it is Shift-JIS.
+class KQT_EXPORT KQ8BitText
+{
+public:
+    static QTextCodec *codec();
+    static void setCodec(QTextCodec *codec); // null restores Latin-1
+
+    static QByteArray fromUnicode(const QString &text);
+    static QString toUnicode(const QByteArray &bytes);
+    static QString toUnicode(const char *bytes);
+    static bool canEncode(QChar ch);
+};

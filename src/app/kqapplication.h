@@ -1,0 +1,164 @@
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QEventLoop>
+#include <QList>
+#include <QPointer>
+#include <QVector>
+
+#include "kqt_export.h"
+
+class KeltaQtMacro;
+class KeltaHiddenModalDialog;
+class QPixmap;
+class QTimer;
+class QTranslator;
+class macroplayEvent;
+
+// Host callbacks registered with KQApplication::bindToLegacyGUIS; each may be null.
+typedef int (*KQModalEnterCallback)(void **token);
+typedef int (*KQModalExitCallback)(void *token);
+typedef int (*KQMacroEventCallback)(macroplayEvent *event);
+typedef int (*KQCursorSetCallback)();
+typedef int (*KQCursorRestoredCallback)();
+typedef void (*KQHelpContextCallback)(long id);
+
+// Carries a "UIC" macro event from the replay engine to the host (type 1001).
+class KQT_EXPORT KeltaQtCustomEvent_UICEvent : public QEvent
+{
+public:
+    static constexpr QEvent::Type EventType = QEvent::Type(QEvent::User + 1);
+
+    explicit KeltaQtCustomEvent_UICEvent(macroplayEvent *event); // takes ownership
+    ~KeltaQtCustomEvent_UICEvent() override;
+
+    macroplayEvent *macroEvent() const { return m_event; }
+    macroplayEvent *takeMacroEvent();
+
+private:
+    macroplayEvent *m_event;
+};
+
+// The library's application object.
+//
+// Besides being the QApplication it
+//  - marks input delivered during macro playback as spontaneous and, when
+//    asked, swallows the real user's input so it cannot disturb a replay;
+//  - paces the macro player through a single-shot "macro kick" timer;
+//  - owns a queue of deferred deletions emptied after every processEvents pass;
+//  - can lock all Qt windows behind an invisible modal dialog.
+class KQT_EXPORT KQApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    // Windowed: creates the macro engine, loads icons and the translation.
+    KQApplication(int &argc, char **argv, const char *language, const char *application, int major, int minor);
+    // Windowless: only settings, library paths and language. The boolean only
+    // selects this overload. Runs on the "offscreen" platform unless the
+    // caller chose one.
+    KQApplication(int &argc, char **argv, const char *language, bool windowless, const char *application, int major, int minor);
+    ~KQApplication() override;
+
+    bool isGuiEnabled() const { return m_guiEnabled; }
+    KeltaQtMacro *macroEngine() const { return m_macro; }
+    QString language() const { return m_language; }
+
+    // Installation paths. The programs directory comes from "tav_programs",
+    // else "tav_tavro" + "/programs", else the folder of the executable.
+    static QString programsDirectory();
+    static QString qtResourcePath(const QString &fileName);
+
+    int initTranslation(const char *language);
+    bool isJapaneseMode() const;
+    static bool isJapaneseWord(const char *text);
+
+    static QColor keltaColour(int index);
+
+    const QPixmap *dialogIcon() const { return m_dialogIcon; }
+    const QPixmap *plainDialogIcon() const { return m_plainDialogIcon; }
+
+    // Macro player link.
+    void delayed_macrokick(int ms);
+    bool isMacroKickPending() const { return m_kickTimer != nullptr; }
+    bool setBlockLiveInputWhilstPlayingMacros(bool block);
+    bool blockLiveInputWhilstPlayingMacros() const { return m_blockLiveInput; }
+
+    // Deferred deletion: the object dies after the current event-loop pass,
+    // never inside its own handler. An object destroyed meanwhile is skipped.
+    void deleteLater(QObject *object);
+    void deleteDeferredObjects();
+
+    // Table of native host windows, keyed by name id ("mveditor", "lumgui").
+    QWidget *getParentByNameId(const char *nameId) const;
+    WId getParentNativeByNameId(const char *nameId) const;
+    int nonQtParentCount() const { return m_nonQtParents.size(); }
+
+    int legacyNotifyModalEnter(void **token);
+    int legacyNotifyModalExit(void *token);
+
+    void lockAllTopLevelQtWindows();
+    void unlockAllTopLevelQtWindows();
+    int lockDepth() const { return m_lockDepth; }
+    KeltaHiddenModalDialog *lockDialog() const { return m_lockDialog; }
+
+    static void setOverrideCursor(const QCursor &cursor);
+    static void restoreOverrideCursor();
+
+    static void bindToLegacyGUIS(KQModalEnterCallback modalEnter, KQModalExitCallback modalExit,
+                                 KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet,
+                                 KQCursorRestoredCallback cursorRestored, KQHelpContextCallback helpContext);
+    void helpContext(long id);
+    int initQTHelp(const QString &, const QString &) { return 1; }
+    int showQTHelp(const QString &) { return 1; }
+
+    void setPendingInternalQtEvents() { m_pendingInternalQtEvents = true; }
+    void clearPendingInternalQtEvents() { m_pendingInternalQtEvents = false; }
+    bool getPendingInternalQtEvents() const { return m_pendingInternalQtEvents; }
+
+public Q_SLOTS:
+    void customEvent(QEvent *event) override;
+    void processEvents(QEventLoop::ProcessEventsFlags flags);
+    void processEvents();
+    void processEvents(QEventLoop::ProcessEventsFlags flags, int maxtime);
+    static void processOneEvent();
+    void delayed_macrokick_handler();
+
+protected:
+    bool notify(QObject *receiver, QEvent *event) override;
+    void initKQApplication(bool gui, const char *language, const char *application, int major, int minor);
+    void dispatchMACROPLAYEvent();
+    void setupKeltaQtLibraryPaths();
+
+    struct NonQtParent
+    {
+        QByteArray nameId;
+        QWidget *widget = nullptr;
+        WId native = 0;
+    };
+    QVector<NonQtParent> m_nonQtParents;
+
+private:
+    bool swallowsLiveInput(const QEvent *event) const;
+
+    KeltaQtMacro *m_macro = nullptr;
+    QPixmap *m_dialogIcon = nullptr;
+    QPixmap *m_plainDialogIcon = nullptr;
+    int m_kickDepth = 0;
+    bool m_kickMissed = false;
+    QList<QPointer<QObject>> m_deferredDeletions;
+    bool m_guiEnabled = false;
+    int m_lockDepth = 0;
+    KeltaHiddenModalDialog *m_lockDialog = nullptr;
+    QTranslator *m_translator = nullptr;
+    QTimer *m_kickTimer = nullptr;
+    bool m_blockLiveInput = false;
+    bool m_pendingInternalQtEvents = false;
+    QString m_language;
+};
+
+// The application object; null before one is constructed and after it died.
+extern KQT_EXPORT KQApplication *theQApp;
+
+// The library's translation function for user-visible texts (context "global").
+KQT_EXPORT QString QT_tr(const char *text);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+#include "kqt_export.h"
+
+// One category per area. Warnings are on by default, traces are off; switch
+// them on with QT_LOGGING_RULES, for example "kqt.macro.*.debug=true".
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcApp)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcSettings)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcMacro)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcMacroRecord)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcMacroLookup)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcMacroReplay)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcMacroScript)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcAssert)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcDialogs)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcTables)
+KQT_EXPORT Q_DECLARE_LOGGING_CATEGORY(lcDesignTree)

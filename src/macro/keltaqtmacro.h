@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "kqt_export.h"
+
+class macroplayEvent;
+
+enum play_result_t {
+    PLAY_DONE = 0,
+    PLAY_FATAL = 1,
+    PLAY_UNKNOWN_EVENT = 2,
+    PLAY_RETRY = 3,
+};
+
+enum retry_allowed_t {
+    RETRY_ALLOWED = 0,
+    RETRY_NOT_ALLOWED = 1,
+};
+
+// The macro engine: records user actions as macro events and replays them on
+// the live interface. Created and owned by the application object.
+class KQT_EXPORT KeltaQtMacro : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Idle = 0, Recording = 1, Playing = 3 };
+
+    explicit KeltaQtMacro(QObject *parent = nullptr);
+    ~KeltaQtMacro() override;
+
+    static KeltaQtMacro *getInstance();
+
+    int state() const { return m_state; }
+    bool isPlaying() const { return m_state == Playing; }
+    bool isRecording() const { return m_state == Recording; }
+
+    int startRecording();
+    int stopRecording();
+    int startPlayback();
+    int stopPlayback();
+    play_result_t playQTEvent(macroplayEvent *event, retry_allowed_t retry);
+    int dialogPlayback(const char *target);
+
+    // Object paths: "[ordinal]name:Class" per level, top-level first, joined by "/".
+    static QString convertQTObjectToString(QObject *object);
+    static int findNumbering(QObject *object);
+
+private:
+    int m_state = Idle;
+};

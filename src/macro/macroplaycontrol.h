@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+#include "kqt_export.h"
+
+class macroplayEvent;
+class QFile;
+typedef struct _object PyObject;
+
+// The process-wide controller of macro scripts.
+//
+// Recording: owns the script file; every event is appended with
+// open-append-close so the file is complete after each event.
+// Playback: reads the script one line per macro kick, gathers lines into
+// complete Python statements (a recorded event is held until its "#ENDEVENT"
+// line), runs them in the embedded interpreter and retries events whose
+// target is not on screen yet, one second apart.
+class KQT_EXPORT macroplayControl : public QObject
+{
+    Q_OBJECT
+public:
+    enum State { Idle = 0, Recording = 1, Playing = 3 };
+    enum UICrecordingMode { UICRecordingOff = 0, UICRecordingOn = 1 };
+
+    static macroplayControl *getInstance();
+    ~macroplayControl() override;
+
+    int getState() const { return m_state; }
+    bool isPlaying() const { return m_state == Playing; }
+    bool isRecording() const { return m_state == Recording; }
+    QString getPlayFilename() const { return m_fileName; }
+    int getPlayLineNum() const { return m_playLineNum; }
+    int getPlayEventNum() const { return m_playEventNum; }
+
+    // Recording.
+    int recordEventsToFile(const char *fileName);
+    int writeEvent(macroplayEvent *event);
+
+    // Playback.
+    int startPlayback(const char *fileName);
+    int dialogPlayback(const char *target, const char *fileName);
+    int playNextEvent();
+    // Null unless `dict` is a dict of str to str; the caller owns the result.
+    macroplayEvent *createEvent(const char *type, PyObject *dict);
+    int playEvent(macroplayEvent *event);
+    void destroyEvent(macroplayEvent *event);
+    int suspend(int ms);
+    int stop();
+
+    void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
+    int maxRetries() const { return m_maxRetries; }
+    void setUICRecordingMode(UICrecordingMode mode) { m_uicRecordingMode = mode; }
+    UICrecordingMode getUICRecordingMode() const { return m_uicRecordingMode; }
+
+    bool regenerating() const { return m_regenerating; }
+    QString regenerationFileName() const { return m_regenFileName; }
+    void regenerationHook(macroplayEvent *event);
+
+    // True while startPlayback() runs its event loop, so the engine only asks
+    // a loop to exit that is really running.
+    bool isInPlaybackLoop() const { return m_inPlaybackLoop; }
+
+    // Every failure report of a run (script errors, end of file without
+    // stop(), replay failures, uncaught Python exceptions). Cleared when a
+    // run starts; a host uses it to decide its exit status.
+    void noteFailure(const QString &report);
+    bool runFailed() const { return !m_failures.isEmpty(); }
+    QStringList failureReports() const { return m_failures; }
+
+    // Shows a script failure to the user, or writes it to standard error in
+    // an automated run (AUTOTEST), then records it with noteFailure().
+    void reportFailure(const QString &title, const QString &text, const QString &stderrLine);
+
+    static void writeLogFileHeader(FILE *file);
+    static void writeLogFileFooter(FILE *file);
+    void writeEventInner(FILE *file, macroplayEvent *event, int number);
+
+protected:
+    macroplayControl();
+    int checkPython(const QString &text);
+    int parseSomeMorePythonScript();
+    int playStoredRetryEvent(bool *unused = nullptr);
+    void timerEvent(QTimerEvent *) override {}
+
+private:
+    int openPlayback(const char *fileName);
+    bool runStatement(const QString &statement);
+    void reportScriptError(int number, const QString &code);
+    void clearRetry();
+    bool appendFooter(const QString &fileName);
+
+    QString m_fileName;
+    QString m_regenFileName;
+    std::unique_ptr<QFile> m_playFile;
+    int m_state = Idle;
+    bool m_statementPending = false;
+    QString m_statementText;
+    int m_playLineNum = 0;
+    int m_playEventNum = 0;
+    int m_recordEventCounter = 1;
+    bool m_regenerating = false;
+    int m_regenEventCounter = 1;
+    int m_retryCount = 0;
+    int m_maxRetries = 10;
+    std::unique_ptr<macroplayEvent> m_retryEvent;
+    UICrecordingMode m_uicRecordingMode = UICRecordingOn;
+    bool m_inPlaybackLoop = false;
+    QStringList m_failures;
+};

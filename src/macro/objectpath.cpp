@@ -1,0 +1,48 @@
+#include "keltaqtmacro.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QWidget>
+
+int KeltaQtMacro::findNumbering(QObject *object)
+{
+    if (!object)
+        return 1;
+    const QString name = object->objectName();
+    const char *className = object->metaObject()->className();
+    auto isLike = [&](const QObject *candidate) {
+        return candidate && candidate->objectName() == name && qstrcmp(candidate->metaObject()->className(), className) == 0;
+    };
+
+    int counter = 0;
+    if (QObject *parent = object->parent()) {
+        for (QObject *candidate : parent->children()) {
+            if (!isLike(candidate))
+                continue;
+            ++counter;
+            if (candidate == object)
+                return counter;
+        }
+    } else {
+        const QWidgetList topLevels = QApplication::topLevelWidgets();
+        for (QWidget *candidate : topLevels) {
+            if (!isLike(candidate))
+                continue;
+            ++counter;
+            if (candidate == object)
+                return counter;
+        }
+    }
+    return 1; // a parentless non-widget, such as the application object
+}
+
+QString KeltaQtMacro::convertQTObjectToString(QObject *object)
+{
+    QStringList components;
+    for (QObject *level = object; level; level = level->parent()) {
+        components.prepend(QLatin1Char('[') + QString::number(findNumbering(level)) + QLatin1Char(']')
+                           + level->objectName() + QLatin1Char(':')
+                           + QString::fromLatin1(level->metaObject()->className()));
+    }
+    return components.join(QLatin1Char('/'));
+}
