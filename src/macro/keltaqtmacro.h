@@ -6,6 +6,7 @@
 #include "kqt_export.h"
 
 class macroplayEvent;
+class QEvent;
 
 enum play_result_t {
     PLAY_DONE = 0,
@@ -46,6 +47,18 @@ public:
     // Object paths: "[ordinal]name:Class" per level, top-level first, joined by "/".
     static QString convertQTObjectToString(QObject *object);
     static int findNumbering(QObject *object);
+
+    // Resolves a path with the name+class, name+subclass and special-case
+    // passes in turn; true and *result set when found.
+    static bool convertStringToQTObject(QString path, QObject **result);
+    // Writes the path of every live object with this name and class to stderr.
+    static void findQObjectByNameAndClass(QString name, QString className);
+
+protected:
+    // One lookup in one mode: 1 name+class, 2 also name+subclass, 3 also the
+    // special-case rules, 4 list likely alternatives. Returns 1 found, 2 not
+    // found, 3 ignore this event.
+    static int convertStringToQTObject(QString path, QEvent *event, int mode, QObject **result);
 
 private:
     int m_state = Idle;
