@@ -17,8 +17,8 @@ namespace {
 
 bool isMouseEvent(QEvent::Type type)
 {
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-        || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove;
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove;
 }
 
 QPoint mousePosition(const QEvent *event)
@@ -46,7 +46,8 @@ void addHeaderFacts(macroplayEvent *record, QHeaderView *header, const QPoint &p
     const int section = header->logicalIndexAt(pos);
     record->addParam(QStringLiteral("headerIndex"), section);
     const QAbstractItemModel *model = header->model();
-    const QString text = model ? model->headerData(section, header->orientation(), Qt::DisplayRole).toString() : QString();
+    const QString text
+        = model ? model->headerData(section, header->orientation(), Qt::DisplayRole).toString() : QString();
     record->addParam(QStringLiteral("headerText"), text);
 }
 
@@ -81,10 +82,10 @@ int addItemFacts(macroplayEvent *record, QAbstractItemView *view, const QPoint &
         const QAbstractItemModel *model = index.model();
         if (table->horizontalHeader())
             record->addParam(QStringLiteral("viewColHead"),
-                             model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+                model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
         if (table->verticalHeader())
             record->addParam(QStringLiteral("viewRowHead"),
-                             model->headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString());
+                model->headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString());
     }
     return 1;
 }

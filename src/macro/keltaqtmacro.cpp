@@ -93,6 +93,7 @@ int KeltaQtMacro::startPlayback()
 int KeltaQtMacro::stopPlayback()
 {
     m_state = Idle;
+    m_awaitingDialog = false;
     m_awaitedDialogPath.clear();
     m_lastMouseTarget.clear();
     // Qt 6 remembers an exit() asked for while no loop runs and ends the next

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include "kqt_export.h"
@@ -129,9 +130,18 @@ private Q_SLOTS:
 private:
     void installEventFilter();
     void removeEventFilter();
-    play_result_t playFoundEvent(macroplayEvent *record, QObject *target, QEvent *qtEvent, retry_allowed_t retry,
-                                 bool gap, int minimumDelay);
-    void regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent, bool *delivered);
+    // The Qt event a "QT" record describes, aimed at `target` (positions in
+    // its coordinates); null when the record cannot be turned into one.
+    std::unique_ptr<QEvent> rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const;
+    // Where an event that needs a position the record does not carry goes.
+    QPoint neutralPosition(QObject *target) const;
+    play_result_t playFoundEvent(
+        macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay);
+    play_result_t playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry);
+    // Gives a replayed event fresh facts and its target's present path and
+    // appends it to the regeneration file. True when the event has been
+    // delivered on the way (scroll bars, line edits).
+    bool regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent);
     void reportObjectNotFound(const macroplayEvent &record, const QString &path);
     void reportRetriesExhausted(const macroplayEvent &record, const QString &path);
 
@@ -140,6 +150,7 @@ private:
     QElapsedTimer m_eventTimer;
     std::optional<QString> m_fileBrowserPath;
     QString m_awaitedDialogPath;
+    bool m_awaitingDialog = false;
     // Where the last replayed mouse event went, for events that need a
     // position the record does not carry (context menus, tool tips).
     QPointer<QObject> m_lastMouseTarget;

@@ -47,6 +47,17 @@ void printStderr(const char *format, ...)
     writeStderr(text);
 }
 
+void reportNotFound(const QByteArray &text)
+{
+    writeStderr(text);
+    macroplayControl::getInstance()->noteFailure(KQ8BitText::toUnicode(text));
+}
+
+void reportWarning(const QByteArray &text)
+{
+    writeStderr(text);
+}
+
 QByteArray positionWithFile()
 {
     const macroplayControl *control = macroplayControl::getInstance();

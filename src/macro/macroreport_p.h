@@ -15,6 +15,12 @@ QByteArray bytes(const QString &text);
 void writeStderr(const QByteArray &text);
 void printStderr(const char *format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
 
+// A replay report on standard error. A "NOT FOUND" report is also noted as
+// a failure of the run (the event goes on with its recorded values, which
+// may well miss); a "DUPLICATED" warning is not.
+void reportNotFound(const QByteArray &text);
+void reportWarning(const QByteArray &text);
+
 // The script position of the running playback as "Line %d Event %d File %s\n"
 // or, without the file, "Line %d Event %d\n".
 QByteArray positionWithFile();
