@@ -133,10 +133,10 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         // "state" is part of every recorded key event but carries nothing
-        // that the modifiers do not.
-        return std::make_unique<QKeyEvent>(type == QEvent::KeyRelease ? QEvent::KeyRelease : QEvent::KeyPress,
-            intParam(record, QStringLiteral("key")), modifiersParam(record), record.param(QStringLiteral("text")),
-            intParam(record, QStringLiteral("isAutoRepeat")) != 0,
+        // that the modifiers do not. A shortcut override stays one: replaying
+        // it as a key press would type every recorded key twice.
+        return std::make_unique<QKeyEvent>(qtType, intParam(record, QStringLiteral("key")), modifiersParam(record),
+            record.param(QStringLiteral("text")), intParam(record, QStringLiteral("isAutoRepeat")) != 0,
             ushort(qBound(1, intParam(record, QStringLiteral("count"), 1), 0xffff)));
     case QEvent::Wheel: {
         const QPointF pos(intParam(record, QStringLiteral("x")), intParam(record, QStringLiteral("y")));

@@ -12,6 +12,7 @@
 #include "macro/replayevents_p.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QThread>
@@ -19,6 +20,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+// Qt's own way of sending a key through the focus widget's shortcut override
+// and then the application's shortcuts, as the window system's keys go; it
+// is exported for QtTest, which declares it the same way.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(
+    QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods, const QString &text, bool autorep, ushort count);
 
 using namespace KQtMacroReport;
 using namespace KQtMacroReplay;
@@ -45,6 +52,45 @@ const char *const recordedFacts[] = {
     "viewText",
     "viewColHead",
     "viewRowHead",
+};
+
+// A recorded shortcut override waiting in the posted-event queue. Qt sends
+// the override first and, unless the focus widget claims the key, fires the
+// matching shortcut instead of delivering a key press; the recording then
+// holds the override but no key press, so replay must do the same.
+class ShortcutOverrideReplay : public QEvent
+{
+public:
+    static QEvent::Type eventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    ShortcutOverrideReplay(QObject *target, const QKeyEvent &key)
+        : QEvent(eventType())
+        , target(target)
+        , key(key.key())
+        , modifiers(key.modifiers())
+        , text(key.text())
+        , autoRepeat(key.isAutoRepeat())
+        , count(key.count())
+    {
+    }
+
+    void deliver() const
+    {
+        if (target)
+            qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, count);
+    }
+
+private:
+    QPointer<QObject> target;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+    ushort count;
 };
 
 // Shows a modal box while the real user may answer it.
@@ -194,8 +240,17 @@ play_result_t KeltaQtMacro::playFoundEvent(
         m_lastMouseTarget = target;
         m_lastMousePos = static_cast<QMouseEvent *>(qtEvent.get())->position().toPoint();
     }
-    QCoreApplication::postEvent(target, qtEvent.release());
+    if (type == QEvent::ShortcutOverride)
+        QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
+    else
+        QCoreApplication::postEvent(target, qtEvent.release());
     return PLAY_DONE;
+}
+
+void KeltaQtMacro::customEvent(QEvent *event)
+{
+    if (event->type() == ShortcutOverrideReplay::eventType())
+        static_cast<ShortcutOverrideReplay *>(event)->deliver();
 }
 
 play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)
