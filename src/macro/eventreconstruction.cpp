@@ -51,15 +51,47 @@ int intParam(const macroplayEvent &record, const QString &key, int fallback)
 {
     if (!record.hasParam(key))
         return fallback;
-    bool ok = false;
-    const int value = record.param(key).trimmed().toInt(&ok);
-    if (ok)
-        return value;
-    const macroplayControl *control = macroplayControl::getInstance();
-    qCWarning(lcMacroReplay).nospace() << "parameter '" << key << "' is not a number: '" << record.param(key)
-                                       << "', read as 0 (line " << control->getPlayLineNum() << " event "
-                                       << control->getPlayEventNum() << " file " << control->getPlayFilename() << ")";
-    return 0;
+    return record.param(key).trimmed().toInt();
+}
+
+void warnAboutNonNumbers(const macroplayEvent &record)
+{
+    static const char *const numeric[] = {
+        "x",
+        "y",
+        "modifiers",
+        "key",
+        "isAutoRepeat",
+        "count",
+        "delta",
+        "shortcutId",
+        "isAmbiguous",
+        "delay",
+        "scrollValue",
+        "lineEditCursor",
+        "headerIndex",
+        "viewX",
+        "viewY",
+        "viewW",
+        "viewH",
+        "viewRow",
+        "viewCol",
+        "Q3ListBoxRow",
+    };
+    for (const char *key : numeric) {
+        const QString name = QLatin1String(key);
+        if (!record.hasParam(name))
+            continue;
+        bool ok = false;
+        record.param(name).trimmed().toInt(&ok);
+        if (!ok) {
+            const macroplayControl *control = macroplayControl::getInstance();
+            qCWarning(lcMacroReplay).noquote().nospace()
+                << "parameter '" << name << "' is not a number: '" << record.param(name) << "', read as 0 (line "
+                << control->getPlayLineNum() << " event " << control->getPlayEventNum() << " file "
+                << control->getPlayFilename() << ")";
+        }
+    }
 }
 
 QPointF globalPosition(const QObject *target, const QPointF &pos)

@@ -153,11 +153,16 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     if (kind == QLatin1String("QTSIG"))
         return PLAY_DONE;
 
+    warnAboutNonNumbers(*record);
     const QString name = record->param(QStringLiteral("eventName"));
     int type = 0;
     if (!KQtMacroNames::eventTypeFromName(name, &type)) {
-        qCWarning(lcMacroReplay).noquote()
-            << "unknown event name" << ("'" + name + "'") << "skipped at" << positionWithFile().trimmed();
+        // Types without a name are recorded as "UNKNOWN:<number>" on purpose.
+        if (name.startsWith(QLatin1String("UNKNOWN:")))
+            trace(1, "QT MACRO : IGNORING THIS EVENT - %s\n", bytes(name).constData());
+        else
+            qCWarning(lcMacroReplay).noquote()
+                << "unknown event name" << ("'" + name + "'") << "skipped at" << positionWithFile().trimmed();
         return PLAY_UNKNOWN_EVENT;
     }
     if (isDroppedType(type)) {

@@ -20,9 +20,12 @@ bool isMouseEvent(int type);
 // them with made-up data could mislead or crash their receivers.
 bool isDroppedType(int type);
 
-// An integer parameter: `fallback` when absent. Text that is no number reads
-// as 0, with a warning naming the parameter and the script position.
+// An integer parameter: `fallback` when absent; text that is no number reads
+// as 0.
 int intParam(const macroplayEvent &record, const QString &key, int fallback = 0);
+// Warns, with the script position, about each numeric parameter of a record
+// that holds no number.
+void warnAboutNonNumbers(const macroplayEvent &record);
 
 // A position in `target`'s coordinates on the screen (unchanged for targets
 // that are not widgets).

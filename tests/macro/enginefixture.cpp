@@ -13,8 +13,11 @@
 #include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include "macro/macroplaycontrol.h"
 
 #include <optional>
 
@@ -202,6 +205,57 @@ QPoint EngineFixture::scrollPageRight() const
     const QRect page
         = scroll->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarAddPage, scroll);
     return page.center();
+}
+
+void performStandardSession(EngineFixture &f)
+{
+    QTest::mouseClick(f.button, Qt::LeftButton);
+    QTest::mouseClick(f.tabs, Qt::LeftButton, {}, f.tabCentre(QStringLiteral("Pins")));
+    QTest::mouseClick(f.list->viewport(), Qt::LeftButton, {}, f.listItemCentre(QStringLiteral("gamma")));
+    QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, f.tableCellPoint(QStringLiteral("width R2")));
+    QTest::mouseClick(f.tree->viewport(), Qt::LeftButton, {},
+        f.treeItemPoint({ QStringLiteral("Nets"), QStringLiteral("GND"), QStringLiteral("GND.1") }, 20));
+    f.edit->setCursorPosition(2);
+    const QPoint betweenBAndC(
+        f.edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x(), f.edit->height() / 2);
+    f.edit->setCursorPosition(0);
+    QTest::mouseClick(f.edit, Qt::LeftButton, {}, betweenBAndC);
+    QTest::keyClicks(f.edit, QStringLiteral("xy"));
+    QTest::mouseClick(f.scroll, Qt::LeftButton, {}, f.scrollPageRight());
+    // On the box itself: the rest of the row is no part of the button.
+    QTest::mouseClick(f.check, Qt::LeftButton, {}, QPoint(8, f.check->height() / 2));
+}
+
+QStringList standardSessionMismatches(const EngineFixture &f)
+{
+    QStringList wrong;
+    const auto expect = [&wrong](const char *what, const QVariant &actual, const QVariant &expected) {
+        if (actual != expected)
+            wrong << QStringLiteral("%1: %2, expected %3")
+                         .arg(QLatin1String(what), actual.toString(), expected.toString());
+    };
+    expect("button clicks", f.buttonClicks, 1);
+    expect("current tab", f.tabs->tabText(f.tabs->currentIndex()), QStringLiteral("Pins"));
+    expect("current list item", f.list->currentIndex().data().toString(), QStringLiteral("gamma"));
+    const QTableWidgetItem *cell = f.table->currentItem();
+    expect("current table cell", cell ? cell->text() : QString(), QStringLiteral("width R2"));
+    const QTreeWidgetItem *treeItem = f.tree->currentItem();
+    expect("current tree item", treeItem ? treeItem->text(0) : QString(), QStringLiteral("GND.1"));
+    expect("current tree item's parent", treeItem && treeItem->parent() ? treeItem->parent()->text(0) : QString(),
+        QStringLiteral("GND"));
+    expect("line edit text", f.edit->text(), QStringLiteral("abxycdef"));
+    expect("scroll value", f.scroll->value(), 10);
+    expect("check box", f.check->isChecked(), true);
+    return wrong;
+}
+
+bool recordToFile(const QString &fileName, const std::function<void()> &actions)
+{
+    if (!macroplayControl::getInstance()->recordEventsToFile(QFile::encodeName(fileName).constData()))
+        return false;
+    actions();
+    macroplayControl::getInstance()->stop();
+    return true;
 }
 
 namespace {

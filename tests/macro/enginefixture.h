@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "macro/macroplayevent.h"
 
 class QCheckBox;
@@ -48,6 +50,19 @@ public:
     // A point in the scroll bar's page area right of the handle.
     QPoint scrollPageRight() const;
 };
+
+// The fixture's standard user session, done with spontaneous input: click
+// the button, the "Pins" tab, the list item "gamma", the table cell of
+// column "Width" and row "R2", the tree item Nets/GND/GND.1, the line edit
+// between its second and third character, type "xy" there, page the scroll
+// bar right once and tick the check box.
+void performStandardSession(EngineFixture &fixture);
+// What is wrong with a fixture after that session (empty when nothing).
+QStringList standardSessionMismatches(const EngineFixture &fixture);
+
+// Records `actions` into `fileName` through the playback controller and
+// returns 0 when recording could not start.
+bool recordToFile(const QString &fileName, const std::function<void()> &actions);
 
 // The events of a recorded script file, in order.
 QList<macroplayEvent> readRecordedScript(const QString &fileName, QString *error = nullptr);

@@ -1,0 +1,828 @@
+// Replay: recorded events played with playQTEvent onto a fresh window, also
+// one whose layout changed; failure answers and reports; pacing.
+#include "enginefixture.h"
+#include "kqtestmain.h"
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/q3listbox.h"
+#include "scopedenv.h"
+#include "stderrcapture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStringListModel>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(play_result_t)
+
+namespace {
+
+using Params = QHash<QString, QString>;
+
+macroplayEvent qtEvent(const Params &params)
+{
+    macroplayEvent event(QStringLiteral("QT"));
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        event.addParam(it.key(), it.value());
+    return event;
+}
+
+const QString windowPath = QStringLiteral("[1]fixtureWindow:EngineFixture");
+
+QString pathOf(const QString &tail)
+{
+    return windowPath + QLatin1Char('/') + tail;
+}
+
+// Remembers what reaches a widget.
+class EventLog : public QObject
+{
+public:
+    explicit EventLog(QObject *target)
+        : m_target(target)
+    {
+        target->installEventFilter(this);
+    }
+    ~EventLog() override
+    {
+        if (m_target)
+            m_target->removeEventFilter(this);
+    }
+
+    struct Entry
+    {
+        QEvent::Type type;
+        bool spontaneous;
+        QPoint pos;
+    };
+    QList<Entry> entries;
+
+    QList<Entry> ofType(QEvent::Type type) const
+    {
+        QList<Entry> out;
+        for (const Entry &entry : entries) {
+            if (entry.type == type)
+                out << entry;
+        }
+        return out;
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        QPoint pos;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseMove)
+            pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (event->type() == QEvent::ContextMenu)
+            pos = static_cast<QContextMenuEvent *>(event)->pos();
+        entries.append({ event->type(), event->spontaneous(), pos });
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_target;
+};
+
+// Closes the next modal box and remembers its title and text.
+struct BoxCloser
+{
+    QString title;
+    QString text;
+
+    void arm()
+    {
+        QTimer::singleShot(0, [this] { poll(); });
+    }
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(10, [this] { poll(); });
+            return;
+        }
+        title = box->windowTitle();
+        text = box->text();
+        box->accept();
+    }
+};
+
+} // namespace
+
+class tst_EventReplay : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void sessionOntoFreshWindow_data();
+    void sessionOntoFreshWindow();
+    void headerClickFindsItsSection_data();
+    void headerClickFindsItsSection();
+    void replayedInputIsSpontaneous();
+    void shortcutOverrides();
+    void contextMenuAtTheLastClick();
+    void highLevelCorrections_data();
+    void highLevelCorrections();
+    void malformedEvents_data();
+    void malformedEvents();
+    void notFoundAnswers_data();
+    void notFoundAnswers();
+    void notFoundReportForAutomatedRuns();
+    void notFoundReportForms_data();
+    void notFoundReportForms();
+    void retriesExhausted();
+    void pacing_data();
+    void pacing();
+    void otherEventKinds();
+
+private:
+    QList<play_result_t> playAll(const QList<macroplayEvent> &events);
+    void freshFixture(EngineFixture::Layout layout);
+
+    std::unique_ptr<EngineFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_EventReplay::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    freshFixture(EngineFixture::Original);
+}
+
+void tst_EventReplay::cleanup()
+{
+    KeltaQtMacro::getInstance()->stopPlayback();
+    m_fixture.reset();
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void tst_EventReplay::freshFixture(EngineFixture::Layout layout)
+{
+    m_fixture = std::make_unique<EngineFixture>(layout);
+    m_fixture->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_fixture.get()));
+}
+
+QList<play_result_t> tst_EventReplay::playAll(const QList<macroplayEvent> &events)
+{
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    QList<play_result_t> results;
+    for (const macroplayEvent &recorded : events) {
+        macroplayEvent event(recorded);
+        results << engine->playQTEvent(&event, RETRY_ALLOWED);
+        QCoreApplication::processEvents();
+    }
+    engine->stopPlayback();
+    return results;
+}
+
+void tst_EventReplay::sessionOntoFreshWindow_data()
+{
+    QTest::addColumn<EngineFixture::Layout>("layout");
+    QTest::newRow("same layout") << EngineFixture::Original;
+    QTest::newRow("changed layout") << EngineFixture::Changed;
+}
+
+void tst_EventReplay::sessionOntoFreshWindow()
+{
+    QFETCH(EngineFixture::Layout, layout);
+    const QString file = m_dir->filePath(QStringLiteral("session.py"));
+    QVERIFY(recordToFile(file, [this] { performStandardSession(*m_fixture); }));
+    QVERIFY2(
+        standardSessionMismatches(*m_fixture).isEmpty(), qPrintable(standardSessionMismatches(*m_fixture).join('\n')));
+    const QList<macroplayEvent> events = readRecordedScript(file);
+    QVERIFY(events.size() >= 20);
+
+    freshFixture(layout);
+    QVERIFY(!standardSessionMismatches(*m_fixture).isEmpty());
+    StderrCapture stderrCapture;
+    const QList<play_result_t> results = playAll(events);
+    QCOMPARE(results, QList<play_result_t>(events.size(), PLAY_DONE));
+    QVERIFY2(
+        standardSessionMismatches(*m_fixture).isEmpty(), qPrintable(standardSessionMismatches(*m_fixture).join('\n')));
+    // Every recorded fact was found again: no report.
+    QCOMPARE(stderrCapture.text(), QByteArray());
+}
+
+void tst_EventReplay::headerClickFindsItsSection_data()
+{
+    sessionOntoFreshWindow_data();
+}
+
+void tst_EventReplay::headerClickFindsItsSection()
+{
+    QFETCH(EngineFixture::Layout, layout);
+    const QString file = m_dir->filePath(QStringLiteral("header.py"));
+    QVERIFY(recordToFile(file, [this] {
+        QTest::mouseClick(m_fixture->table->horizontalHeader()->viewport(), Qt::LeftButton, {},
+            m_fixture->headerSectionCentre(QStringLiteral("Layer")));
+    }));
+    freshFixture(layout);
+    QSignalSpy clicked(m_fixture->table->horizontalHeader(), &QHeaderView::sectionClicked);
+    playAll(readRecordedScript(file));
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(m_fixture->table->horizontalHeaderItem(clicked.first().first().toInt())->text(), QStringLiteral("Layer"));
+}
+
+void tst_EventReplay::replayedInputIsSpontaneous()
+{
+    EventLog buttonLog(m_fixture->button);
+    EventLog editLog(m_fixture->edit);
+    const QList<play_result_t> results = playAll({
+        qtEvent({ { "object", pathOf("[1]okButton:QPushButton") }, { "eventName", "MouseButtonPress" },
+            { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", "3" }, { "y", "3" } }),
+        qtEvent({ { "object", pathOf("[1]okButton:QPushButton") }, { "eventName", "MouseButtonRelease" },
+            { "button", "LeftButton" }, { "buttons", "NoButton" }, { "x", "3" }, { "y", "3" } }),
+        qtEvent({ { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "KeyPress" },
+            { "key", QString::number(Qt::Key_Q) }, { "text", "q" } }),
+    });
+    QCOMPARE(results, QList<play_result_t>(3, PLAY_DONE));
+    QCOMPARE(m_fixture->buttonClicks, 1);
+    QCOMPARE(m_fixture->edit->text(), QStringLiteral("abcdefq"));
+    const auto presses = buttonLog.ofType(QEvent::MouseButtonPress);
+    QCOMPARE(presses.size(), 1);
+    QVERIFY(presses.first().spontaneous);
+    // Moved onto the centre of the button, whatever was recorded.
+    const QSize size = m_fixture->button->size();
+    QCOMPARE(presses.first().pos, QPoint(size.width() / 2, size.height() / 2));
+    QCOMPARE(editLog.ofType(QEvent::KeyPress).size(), 1);
+    QVERIFY(editLog.ofType(QEvent::KeyPress).first().spontaneous);
+}
+
+void tst_EventReplay::shortcutOverrides()
+{
+    // The window system sends a shortcut override before each key press; a
+    // key that fires a shortcut leaves no key press in the recording.
+    m_fixture->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_fixture.get()));
+    m_fixture->edit->setFocus();
+    QAction save(m_fixture.get());
+    save.setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    m_fixture->addAction(&save);
+    QSignalSpy triggered(&save, &QAction::triggered);
+    const QString edit = pathOf("[1]edit:QLineEdit");
+    const QList<play_result_t> results = playAll({
+        qtEvent({ { "object", edit }, { "eventName", "ShortcutOverride" }, { "key", QString::number(Qt::Key_Z) },
+            { "text", "z" } }),
+        qtEvent({ { "object", edit }, { "eventName", "KeyPress" }, { "key", QString::number(Qt::Key_Z) },
+            { "text", "z" } }),
+        qtEvent({ { "object", edit }, { "eventName", "ShortcutOverride" }, { "key", QString::number(Qt::Key_S) },
+            { "modifiers", QString::number(int(Qt::ControlModifier)) }, { "text", "\x13" } }),
+    });
+    QCOMPARE(results, QList<play_result_t>(3, PLAY_DONE));
+    QCOMPARE(m_fixture->edit->text(), QStringLiteral("abcdefz")); // typed once, not twice
+    QCOMPARE(triggered.size(), 1);
+}
+
+void tst_EventReplay::contextMenuAtTheLastClick()
+{
+    m_fixture->list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QSignalSpy requested(m_fixture->list, &QWidget::customContextMenuRequested);
+    const QString viewport = pathOf("[1]list:QListView/[1]qt_scrollarea_viewport:QWidget");
+    const QPoint beta = m_fixture->listItemCentre(QStringLiteral("beta"));
+    playAll({
+        qtEvent({ { "object", viewport }, { "eventName", "MouseButtonPress" }, { "button", "RightButton" },
+            { "buttons", "RightButton" }, { "x", QString::number(beta.x()) }, { "y", QString::number(beta.y()) } }),
+        qtEvent({ { "object", viewport }, { "eventName", "ContextMenu" } }),
+    });
+    QCOMPARE(requested.size(), 1);
+    QCOMPARE(requested.first().first().toPoint(), beta);
+}
+
+enum class Target { Button, Tabs, List, Tree, Edit, Check, Radio, ListBox, TextBrowser, Header };
+Q_DECLARE_METATYPE(Target)
+
+// A test-local stand-in for the host's text browser.
+class KQTextBrowser : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QStringList activated;
+public Q_SLOTS:
+    void activateLinkByName(const QString &name) { activated << name; }
+};
+
+void tst_EventReplay::highLevelCorrections_data()
+{
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<play_result_t>("result");
+    // "posted x,y", "posted at recorded", "nothing posted" or a state check.
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QByteArray>("stderrStart");
+
+    const Params press { { "eventName", "MouseButtonPress" }, { "button", "LeftButton" }, { "buttons", "LeftButton" },
+        { "x", "2" }, { "y", "3" } };
+    const auto with = [&press](const Params &extra) {
+        Params p = press;
+        p.insert(extra);
+        return p;
+    };
+
+    QTest::newRow("tab text found") << Target::Tabs << with({ { "tabText", "Parts" } }) << PLAY_DONE
+                                    << QStringLiteral("current tab Parts") << QByteArray();
+    QTest::newRow("tab text gone") << Target::Tabs << with({ { "tabText", "Vias" } }) << PLAY_DONE
+                                   << QStringLiteral("posted at recorded")
+                                   << QByteArray("QT MACRO: Tab text 'Vias' NOT FOUND on tabs:QTabBar\nLine ");
+    QTest::newRow("list text duplicated")
+        << Target::List
+        << with({ { "viewText", "twin" }, { "viewRow", "1" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
+               { "viewW", "100" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted in row 1")
+        << QByteArray("QT MACRO: WARNING List text 'twin' DUPLICATED on list:QListView\nLine ");
+    QTest::newRow("list text gone")
+        << Target::List
+        << with({ { "viewText", "omega" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
+               { "viewW", "100" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted in row 0")
+        << QByteArray("QT MACRO:List text 'omega' NOT FOUND on list:QListView\nchoices were : [alpha] [twin] [twin] "
+                      "[delta] \nLine ");
+    QTest::newRow("row that no longer exists")
+        << Target::List
+        << with({ { "viewRow", "7" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" }, { "viewW", "100" },
+               { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted at recorded") << QByteArray("QT MACRO:Item row 7 col 0 NOT FOUND");
+    QTest::newRow("tree branch decoration")
+        << Target::Tree
+        << with({ { "x", "8" }, { "y", "5" }, { "viewParent", "0" }, { "viewParentText", "Nets" },
+               { "viewText", "VCC" }, { "viewRow", "1" }, { "viewCol", "0" }, { "viewX", "20" }, { "viewY", "0" },
+               { "viewW", "80" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted 12 left of VCC") << QByteArray();
+    QTest::newRow("parent text duplicated")
+        << Target::Tree
+        << with({ { "viewParentText", "Nets" }, { "viewParent", "0" }, { "viewRow", "0" }, { "viewCol", "0" },
+               { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("tree duplicate")
+        << QByteArray("QT MACRO: WARNING viewParentText'Nets' DUPLICATED on tree:QTreeWidget\nLine ");
+    QTest::newRow("header text duplicated, last used")
+        << Target::Header << with({ { "headerText", "Twin" } }) << PLAY_DONE << QStringLiteral("posted in section 2")
+        << QByteArray("QT MACRO: WARNING Table Header Text 'Twin' DUPLICATED on :QHeaderView\nLine ");
+    QTest::newRow("header text gone, index used")
+        << Target::Header << with({ { "headerText", "Pitch" }, { "headerIndex", "0" } }) << PLAY_DONE
+        << QStringLiteral("posted in section 0")
+        << QByteArray("QT MACRO:Table Header Text 'Pitch' NOT FOUND on :QHeaderView\nchoices were : [Name] [Twin] "
+                      "[Twin] \nLine ");
+    QTest::newRow("line edit cursor") << Target::Edit << with({ { "lineEditCursor", "4" } }) << PLAY_DONE
+                                      << QStringLiteral("cursor 4") << QByteArray();
+    QTest::newRow("push button text differs") << Target::Button << with({ { "buttonText", "Cancel" } }) << PLAY_RETRY
+                                              << QStringLiteral("nothing posted") << QByteArray();
+    QTest::newRow("push button text matches") << Target::Button << with({ { "buttonText", "OK" } }) << PLAY_DONE
+                                              << QStringLiteral("posted at centre") << QByteArray();
+    QTest::newRow("check box indicator") << Target::Check << press << PLAY_DONE << QStringLiteral("posted at indicator")
+                                         << QByteArray();
+    QTest::newRow("check box outside its indicator") << Target::Check << with({ { "outsideCheckBox", "1" } })
+                                                     << PLAY_DONE << QStringLiteral("posted at centre") << QByteArray();
+    QTest::newRow("radio button untouched")
+        << Target::Radio << press << PLAY_DONE << QStringLiteral("posted at recorded") << QByteArray();
+    QTest::newRow("legacy list box row") << Target::ListBox << with({ { "Q3ListBoxRow", "2" } }) << PLAY_DONE
+                                         << QStringLiteral("list box row 2") << QByteArray();
+    QTest::newRow("text browser link") << Target::TextBrowser << with({ { "linkName", "pins" } }) << PLAY_DONE
+                                       << QStringLiteral("link pins") << QByteArray();
+}
+
+void tst_EventReplay::highLevelCorrections()
+{
+    QFETCH(Target, target);
+    QFETCH(Params, params);
+    QFETCH(play_result_t, result);
+    QFETCH(QString, outcome);
+    QFETCH(QByteArray, stderrStart);
+
+    EngineFixture &f = *m_fixture;
+    f.listModel->setStringList({ "alpha", "twin", "twin", "delta" });
+    f.table->setHorizontalHeaderLabels({ "Name", "Twin", "Twin" });
+    auto *radio = new QRadioButton(QStringLiteral("Radio"), &f);
+    radio->setObjectName(QStringLiteral("radio"));
+    radio->setGeometry(0, 0, 80, 20);
+    auto *listBox = new Q3ListBox(&f);
+    listBox->setObjectName(QStringLiteral("listBox"));
+    listBox->setGeometry(0, 0, 120, 120);
+    for (const char *text : { "one", "two", "three" })
+        listBox->insertItem(QLatin1String(text));
+    auto *browser = new KQTextBrowser(&f);
+    browser->setObjectName(QStringLiteral("help"));
+    radio->show();
+    listBox->show();
+    browser->show();
+
+    QObject *receiver = nullptr;
+    QString path;
+    switch (target) {
+    case Target::Button:
+        receiver = f.button;
+        path = pathOf("[1]okButton:QPushButton");
+        break;
+    case Target::Tabs:
+        receiver = f.tabs;
+        path = pathOf("[1]tabs:QTabBar");
+        break;
+    case Target::List:
+        receiver = f.list->viewport();
+        path = pathOf("[1]list:QListView/[1]qt_scrollarea_viewport:QWidget");
+        break;
+    case Target::Tree:
+        // Two top-level items named "Nets" make the parent text ambiguous.
+        if (outcome == QLatin1String("tree duplicate"))
+            new QTreeWidgetItem(f.tree, { QStringLiteral("Nets") });
+        receiver = f.tree->viewport();
+        path = pathOf("[1]tree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget");
+        break;
+    case Target::Edit:
+        receiver = f.edit;
+        path = pathOf("[1]edit:QLineEdit");
+        break;
+    case Target::Check:
+        receiver = f.check;
+        path = pathOf("[1]check:QCheckBox");
+        break;
+    case Target::Radio:
+        receiver = radio;
+        path = pathOf("[1]radio:QRadioButton");
+        break;
+    case Target::ListBox:
+        receiver = listBox->viewport();
+        path = pathOf("[1]listBox:Q3ListBox/[1]:QAbstractScrollAreaWidget");
+        break;
+    case Target::TextBrowser:
+        receiver = browser;
+        path = pathOf("[1]help:KQTextBrowser");
+        break;
+    case Target::Header:
+        receiver = f.table->horizontalHeader()->viewport();
+        path = pathOf("[1]table:QTableWidget/[2]:QHeaderView/[1]qt_scrollarea_viewport:QWidget");
+        break;
+    }
+    QCoreApplication::processEvents();
+    params.insert(QStringLiteral("object"), path);
+    EventLog log(receiver);
+
+    StderrCapture stderrCapture;
+    const QList<play_result_t> results = playAll({ qtEvent(params) });
+    QCOMPARE(results, QList<play_result_t> { result });
+    const QByteArray reported = stderrCapture.text();
+    if (stderrStart.isEmpty())
+        QCOMPARE(reported, QByteArray());
+    else
+        QVERIFY2(reported.startsWith(stderrStart), reported.constData());
+
+    const QList<EventLog::Entry> presses = log.ofType(QEvent::MouseButtonPress);
+    const QPoint recorded(2, 3);
+    const auto postedAt = [&](const QPoint &pos) { return presses.size() == 1 && presses.first().pos == pos; };
+    if (outcome == QLatin1String("posted at recorded")) {
+        QVERIFY(postedAt(recorded));
+    } else if (outcome == QLatin1String("nothing posted")) {
+        QVERIFY(presses.isEmpty());
+    } else if (outcome == QLatin1String("current tab Parts")) {
+        QVERIFY(presses.isEmpty());
+        QCOMPARE(f.tabs->tabText(f.tabs->currentIndex()), QStringLiteral("Parts"));
+    } else if (outcome.startsWith(QLatin1String("posted in row "))) {
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(f.list->indexAt(presses.first().pos).row(), outcome.mid(14).toInt());
+    } else if (outcome == QLatin1String("posted 12 left of VCC")) {
+        QTreeWidgetItem *vcc = f.tree->topLevelItem(0)->child(1);
+        const QRect rect = f.tree->visualItemRect(vcc);
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(presses.first().pos.x(), rect.left() - 12);
+        QCOMPARE(f.tree->itemAt(QPoint(rect.left() + 1, presses.first().pos.y())), vcc);
+    } else if (outcome == QLatin1String("tree duplicate")) {
+        // The row numbers are used instead: the first "Nets", its first child.
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(f.tree->itemAt(presses.first().pos), f.tree->topLevelItem(0)->child(0));
+    } else if (outcome.startsWith(QLatin1String("posted in section "))) {
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(f.table->horizontalHeader()->logicalIndexAt(presses.first().pos), outcome.mid(18).toInt());
+    } else if (outcome == QLatin1String("cursor 4")) {
+        QVERIFY(presses.isEmpty());
+        QCOMPARE(f.edit->cursorPosition(), 4);
+    } else if (outcome == QLatin1String("posted at centre")) {
+        // Half the width and height from the top-left corner, truncated.
+        const QSize size = static_cast<QWidget *>(receiver)->size();
+        QVERIFY(postedAt(QPoint(size.width() / 2, size.height() / 2)));
+    } else if (outcome == QLatin1String("posted at indicator")) {
+        QCOMPARE(presses.size(), 1);
+        QVERIFY(presses.first().pos != f.check->rect().center());
+        QVERIFY(f.check->rect().contains(presses.first().pos));
+        QVERIFY(presses.first().pos.x() < f.check->rect().center().x());
+    } else if (outcome == QLatin1String("list box row 2")) {
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(listBox->itemAt(presses.first().pos), 2);
+        QCOMPARE(listBox->currentItem(), 2);
+    } else if (outcome == QLatin1String("link pins")) {
+        QVERIFY(presses.isEmpty());
+        QCOMPARE(browser->activated, QStringList { QStringLiteral("pins") });
+    } else {
+        QFAIL(qPrintable("unknown outcome " + outcome));
+    }
+}
+
+void tst_EventReplay::malformedEvents_data()
+{
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<play_result_t>("result");
+    QTest::addColumn<bool>("reported");
+
+    const QString button = pathOf("[1]okButton:QPushButton");
+    QTest::newRow("unknown event name") << Params { { "object", button }, { "eventName", "MouseButtonSqueeze" } }
+                                        << PLAY_UNKNOWN_EVENT << false;
+    QTest::newRow("recorded unknown type")
+        << Params { { "object", button }, { "eventName", "UNKNOWN:214" } } << PLAY_UNKNOWN_EVENT << false;
+    QTest::newRow("no event name") << Params { { "object", button } } << PLAY_UNKNOWN_EVENT << false;
+    QTest::newRow("no object") << Params { { "eventName", "MouseButtonPress" } } << PLAY_FATAL << true;
+    QTest::newRow("path that is no path")
+        << Params { { "object", "okButton" }, { "eventName", "MouseButtonPress" } } << PLAY_FATAL << true;
+    QStringList deep;
+    for (int i = 0; i < 65; ++i)
+        deep << QStringLiteral("[1]:QWidget");
+    QTest::newRow("path of 65 levels") << Params { { "object", deep.join('/') }, { "eventName", "MouseButtonPress" } }
+                                       << PLAY_FATAL << true;
+    QTest::newRow("name over 511 characters")
+        << Params { { "object", "[1]" + QString(600, QLatin1Char('n')) + ":QWidget" }, { "eventName", "Show" } }
+        << PLAY_FATAL << true;
+    QTest::newRow("mouse event without parameters")
+        << Params { { "object", button }, { "eventName", "MouseButtonPress" } } << PLAY_DONE << false;
+    QTest::newRow("non-numeric numbers") << Params { { "object", button }, { "eventName", "MouseMove" }, { "x", "ten" },
+        { "y", "1e3" }, { "delay", "soon" } }
+                                         << PLAY_DONE << false;
+    QTest::newRow("key event without parameters")
+        << Params { { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "KeyPress" } } << PLAY_DONE << false;
+    QTest::newRow("child event without child")
+        << Params { { "object", windowPath }, { "eventName", "ChildAdded" } } << PLAY_DONE << false;
+    QTest::newRow("child event with a lost child")
+        << Params { { "object", windowPath }, { "eventName", "ChildRemoved" }, { "child", "[1]nowhere:QWidget" } }
+        << PLAY_DONE << false;
+    QTest::newRow("deferred delete is not replayed")
+        << Params { { "object", button }, { "eventName", "DeferredDelete" } } << PLAY_DONE << false;
+    QTest::newRow("meta call is not replayed")
+        << Params { { "object", button }, { "eventName", "MetaCall" } } << PLAY_DONE << false;
+    QTest::newRow("paint is not replayed")
+        << Params { { "object", button }, { "eventName", "Paint" } } << PLAY_DONE << false;
+    QTest::newRow("timer is not replayed")
+        << Params { { "object", button }, { "eventName", "Timer" } } << PLAY_DONE << false;
+    QTest::newRow("action event is not replayed")
+        << Params { { "object", button }, { "eventName", "ActionAdded" } } << PLAY_DONE << false;
+    QTest::newRow("events with neutral data")
+        << Params { { "object", button }, { "eventName", "Enter" } } << PLAY_DONE << false;
+    QTest::newRow("window state change") << Params { { "object", windowPath }, { "eventName", "WindowStateChange" } }
+                                         << PLAY_DONE << false;
+    QTest::newRow("focus in") << Params { { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "FocusIn" } }
+                              << PLAY_DONE << false;
+    QTest::newRow("tool tip") << Params { { "object", button }, { "eventName", "ToolTip" } } << PLAY_DONE << false;
+    QTest::newRow("non-client mouse") << Params { { "object", button }, { "eventName", "NonClientAreaMouseMove" } }
+                                      << PLAY_DONE << false;
+}
+
+void tst_EventReplay::malformedEvents()
+{
+    QFETCH(Params, params);
+    QFETCH(play_result_t, result);
+    QFETCH(bool, reported);
+
+    ScopedEnv autotest("AUTOTEST", "1");
+    const QPointer<QPushButton> button = m_fixture->button;
+    const QStringList failuresBefore = macroplayControl::getInstance()->failureReports();
+    StderrCapture stderrCapture;
+    QCOMPARE(playAll({ qtEvent(params) }), QList<play_result_t> { result });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(button); // nothing deleted it
+    const QByteArray text = stderrCapture.text();
+    QCOMPARE(text.startsWith("QT MACRO: OBJECT NOT FOUND\n"), reported);
+    QCOMPARE(macroplayControl::getInstance()->failureReports().size(), failuresBefore.size() + (reported ? 1 : 0));
+}
+
+void tst_EventReplay::notFoundAnswers_data()
+{
+    QTest::addColumn<QString>("eventName");
+    QTest::addColumn<QByteArray>("retryNotFound");
+    QTest::addColumn<retry_allowed_t>("retry");
+    QTest::addColumn<play_result_t>("result");
+
+    const QByteArray unset;
+    QTest::newRow("window not open yet") << "WindowActivate" << unset << RETRY_ALLOWED << PLAY_RETRY;
+    QTest::newRow("window never opened") << "WindowActivate" << unset << RETRY_NOT_ALLOWED << PLAY_FATAL;
+    QTest::newRow("shortcut override dropped") << "ShortcutOverride" << unset << RETRY_ALLOWED << PLAY_DONE;
+    QTest::newRow("shortcut override, last try") << "ShortcutOverride" << unset << RETRY_NOT_ALLOWED << PLAY_DONE;
+    QTest::newRow("retry not found") << "MouseButtonPress" << QByteArray("1") << RETRY_ALLOWED << PLAY_RETRY;
+    QTest::newRow("retry not found, last try")
+        << "MouseButtonPress" << QByteArray("1") << RETRY_NOT_ALLOWED << PLAY_FATAL;
+    QTest::newRow("plain not found") << "MouseButtonPress" << unset << RETRY_ALLOWED << PLAY_FATAL;
+}
+
+void tst_EventReplay::notFoundAnswers()
+{
+    QFETCH(QString, eventName);
+    QFETCH(QByteArray, retryNotFound);
+    QFETCH(retry_allowed_t, retry);
+    QFETCH(play_result_t, result);
+
+    ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv retryEnv("qt_macros_retrynotfound", retryNotFound);
+    macroplayEvent event = qtEvent({ { "object", "[1]laterDialog:QDialog" }, { "eventName", eventName } });
+    StderrCapture stderrCapture;
+    QCOMPARE(KeltaQtMacro::getInstance()->playQTEvent(&event, retry), result);
+    QCOMPARE(stderrCapture.text().startsWith("QT MACRO: OBJECT NOT FOUND\n"), result == PLAY_FATAL);
+}
+
+void tst_EventReplay::notFoundReportForAutomatedRuns()
+{
+    // Two live buttons named like the lost one are its likely alternatives.
+    auto *box = new QWidget(m_fixture.get());
+    box->setObjectName(QStringLiteral("box"));
+    for (int i = 0; i < 2; ++i)
+        (new QPushButton(box))->setObjectName(QStringLiteral("apply"));
+    const QString path = QStringLiteral("[1]settingsDialog:QDialog/[1]apply:QPushButton");
+    macroplayEvent event = qtEvent({ { "object", path }, { "eventName", "MouseButtonRelease" }, { "x", "4" } });
+
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    QCOMPARE(KeltaQtMacro::getInstance()->playQTEvent(&event, RETRY_ALLOWED), PLAY_FATAL);
+    const macroplayControl *control = macroplayControl::getInstance();
+    const QByteArray expected = "QT MACRO: OBJECT NOT FOUND\n"
+                                "Line "
+        + QByteArray::number(control->getPlayLineNum()) + " Event " + QByteArray::number(control->getPlayEventNum())
+        + " File " + control->getPlayFilename().toLatin1() + "\n" + path.toLatin1() + "\nEVENT INFO\n"
+        + event.formatEvent().toLatin1()
+        + "\n"
+          "LIKELY ALTERNATIVES...\n"
+          "[1]fixtureWindow:EngineFixture/[1]box:QWidget/[1]apply:QPushButton\n"
+          "[1]fixtureWindow:EngineFixture/[1]box:QWidget/[2]apply:QPushButton\n"
+          "\n";
+    QCOMPARE(stderrCapture.text(), expected);
+}
+
+void tst_EventReplay::notFoundReportForms_data()
+{
+    QTest::addColumn<QByteArray>("autotest");
+    QTest::addColumn<QByteArray>("debugLevel");
+    QTest::addColumn<bool>("box");
+    QTest::addColumn<bool>("onStderr");
+
+    QTest::newRow("message box") << QByteArray() << QByteArray() << true << false;
+    QTest::newRow("debug trace wins over AUTOTEST") << QByteArray("1") << QByteArray("1") << false << false;
+    QTest::newRow("standard error") << QByteArray("1") << QByteArray("0") << false << true;
+}
+
+void tst_EventReplay::notFoundReportForms()
+{
+    QFETCH(QByteArray, autotest);
+    QFETCH(QByteArray, debugLevel);
+    QFETCH(bool, box);
+    QFETCH(bool, onStderr);
+
+    ScopedEnv autotestEnv("AUTOTEST", autotest);
+    ScopedEnv debugEnv("qt_macros_debug", debugLevel);
+    if (debugLevel == "1")
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("COULDN'T FIND THIS OBJECT")));
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback(); // reads the debug level
+    theQApp->setBlockLiveInputWhilstPlayingMacros(true);
+    BoxCloser closer;
+    if (box)
+        closer.arm();
+    macroplayEvent event = qtEvent({ { "object", "[1]gone:QDialog" }, { "eventName", "Close" } });
+    const int failuresBefore = macroplayControl::getInstance()->failureReports().size();
+    StderrCapture stderrCapture;
+    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), PLAY_FATAL);
+    engine->stopPlayback();
+    QCOMPARE(closer.title, box ? QStringLiteral("QT MACRO: OBJECT NOT FOUND") : QString());
+    if (box) {
+        QVERIFY(closer.text.contains(QLatin1String("\n[1]gone:QDialog\nEVENT INFO\n")));
+        // Live input was unblocked for the user's answer and blocked again.
+        QVERIFY(theQApp->blockLiveInputWhilstPlayingMacros());
+    }
+    QCOMPARE(!stderrCapture.text().isEmpty(), onStderr);
+    QCOMPARE(macroplayControl::getInstance()->failureReports().size(), failuresBefore + 1);
+    theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+}
+
+void tst_EventReplay::retriesExhausted()
+{
+    m_fixture->button->setEnabled(false);
+    macroplayEvent event = qtEvent({ { "object", pathOf("[1]okButton:QPushButton") },
+        { "eventName", "MouseButtonPress" }, { "buttonText", "OK" } });
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    QCOMPARE(engine->playQTEvent(&event, RETRY_ALLOWED), PLAY_RETRY);
+    QCOMPARE(engine->playQTEvent(&event, RETRY_ALLOWED), PLAY_RETRY);
+    QCOMPARE(stderrCapture.text(), QByteArray());
+    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), PLAY_FATAL);
+    const QByteArray expected = "QT MACRO: RETRIES EXHAUSTED\n" +
+        [] {
+            const macroplayControl *control = macroplayControl::getInstance();
+            return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
+                + QByteArray::number(control->getPlayEventNum()) + " File " + control->getPlayFilename().toLatin1()
+                + "\n";
+        }()
+        + pathOf("[1]okButton:QPushButton").toLatin1() + "\nEVENT INFO\n" + event.formatEvent().toLatin1() + "\n";
+    QCOMPARE(stderrCapture.text(), expected);
+}
+
+void tst_EventReplay::pacing_data()
+{
+    QTest::addColumn<Params>("params");
+    QTest::addColumn<QByteArray>("stepDelay");
+    QTest::addColumn<int>("minimumMs");
+    QTest::addColumn<int>("maximumMs");
+
+    // The double-click interval is 150 ms in this test.
+    const QString button = pathOf("[1]okButton:QPushButton");
+    QTest::newRow("recorded delay is not slept")
+        << Params { { "object", button }, { "eventName", "Enter" }, { "delay", "3000" } } << QByteArray() << 0 << 2500;
+    QTest::newRow("gap asked for, capped")
+        << Params { { "object", button }, { "eventName", "Enter" }, { "delay", "4000" }, { "usegap", "1" } }
+        << QByteArray() << 150 << 2500;
+    QTest::newRow("gap asked for, short")
+        << Params { { "object", button }, { "eventName", "Enter" }, { "delay", "60" }, { "usegap", "1" } }
+        << QByteArray() << 60 << 2500;
+    QTest::newRow("fixed step delay") << Params { { "object", button }, { "eventName", "Enter" }, { "delay", "5" } }
+                                      << QByteArray("250") << 250 << 2500;
+    QTest::newRow("no delay, no sleep") << Params { { "object", button }, { "eventName", "Enter" }, { "usegap", "1" } }
+                                        << QByteArray("2600") << 0 << 2500;
+    QTest::newRow("window activation sleeps its delay")
+        << Params { { "object", windowPath }, { "eventName", "WindowActivate" }, { "delay", "100" } } << QByteArray()
+        << 100 << 2500;
+    QTest::newRow("window activation with a step delay")
+        << Params { { "object", windowPath }, { "eventName", "WindowActivate" }, { "delay", "100" } }
+        << QByteArray("250") << 250 << 2500;
+}
+
+void tst_EventReplay::pacing()
+{
+    QFETCH(Params, params);
+    QFETCH(QByteArray, stepDelay);
+    QFETCH(int, minimumMs);
+    QFETCH(int, maximumMs);
+
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(150);
+    ScopedEnv step("tav_step_delay", stepDelay);
+    macroplayEvent event = qtEvent(params);
+    QElapsedTimer clock;
+    clock.start();
+    const play_result_t result = KeltaQtMacro::getInstance()->playQTEvent(&event, RETRY_ALLOWED);
+    const qint64 elapsed = clock.elapsed();
+    QApplication::setDoubleClickInterval(interval);
+    QCOMPARE(result, PLAY_DONE);
+    QVERIFY2(elapsed >= minimumMs && elapsed <= maximumMs, qPrintable(QString::number(elapsed)));
+}
+
+void tst_EventReplay::otherEventKinds()
+{
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+
+    // "FILEBROWSER": handed to the next file dialog once.
+    macroplayEvent browse(QStringLiteral("FILEBROWSER"));
+    browse.addParam(QStringLiteral("path"), QStringLiteral("/data/board.pcb"));
+    QCOMPARE(engine->playQTEvent(&browse, RETRY_ALLOWED), PLAY_DONE);
+    QVERIFY(engine->isFileBrowserPathValid());
+    QCOMPARE(engine->getFileBrowserPath(), QStringLiteral("/data/board.pcb"));
+    QVERIFY(!engine->isFileBrowserPathValid());
+    QCOMPARE(engine->getFileBrowserPath(), QString());
+
+    // "QTSIG": nothing happens.
+    macroplayEvent signal(QStringLiteral("QTSIG"));
+    signal.addParam(QStringLiteral("object"), pathOf("[1]okButton:QPushButton"));
+    QCOMPARE(engine->playQTEvent(&signal, RETRY_ALLOWED), PLAY_DONE);
+
+    // "UIC": handed to the host's callback through the event loop.
+    static QList<macroplayEvent> received;
+    received.clear();
+    KQApplication::bindToLegacyGUIS(
+        nullptr, nullptr,
+        [](macroplayEvent *event) {
+            received << *event;
+            return 1;
+        },
+        nullptr, nullptr, nullptr);
+    macroplayEvent uic(QStringLiteral("UIC"));
+    uic.addParam(QStringLiteral("command"), QStringLiteral("zoomAll"));
+    QCOMPARE(engine->playQTEvent(&uic, RETRY_ALLOWED), PLAY_DONE);
+    QVERIFY(received.isEmpty());
+    QTRY_COMPARE(received.size(), 1);
+    KQApplication::bindToLegacyGUIS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    QCOMPARE(received.first().getType(), QStringLiteral("UIC"));
+    QCOMPARE(received.first().param(QStringLiteral("command")), QStringLiteral("zoomAll"));
+}
+
+KQT_TEST_MAIN(tst_EventReplay)
+#include "tst_eventreplay.moc"
