@@ -19,6 +19,7 @@
 
 #include "macro/macroplaycontrol.h"
 
+#include <cstdio>
 #include <optional>
 
 namespace {
@@ -255,6 +256,24 @@ bool recordToFile(const QString &fileName, const std::function<void()> &actions)
         return false;
     actions();
     macroplayControl::getInstance()->stop();
+    return true;
+}
+
+bool writeScript(const QString &fileName, const QList<macroplayEvent> &events, bool withStop)
+{
+    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "w");
+    if (!file)
+        return false;
+    macroplayControl *control = macroplayControl::getInstance();
+    control->writeLogFileHeader(file);
+    int number = 1;
+    for (const macroplayEvent &event : events) {
+        macroplayEvent copy(event);
+        control->writeEventInner(file, &copy, number++);
+    }
+    if (withStop)
+        control->writeLogFileFooter(file);
+    std::fclose(file);
     return true;
 }
 

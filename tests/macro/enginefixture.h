@@ -64,6 +64,10 @@ QStringList standardSessionMismatches(const EngineFixture &fixture);
 // returns 0 when recording could not start.
 bool recordToFile(const QString &fileName, const std::function<void()> &actions);
 
+// Writes a script file as the recorder does: header, the events, and the
+// final "macroplay.stop()" unless `withStop` is false.
+bool writeScript(const QString &fileName, const QList<macroplayEvent> &events, bool withStop = true);
+
 // The events of a recorded script file, in order.
 QList<macroplayEvent> readRecordedScript(const QString &fileName, QString *error = nullptr);
 
