@@ -34,7 +34,7 @@ QTreeWidgetItem *addBranch(QTreeWidget *tree, const QString &category, const QSt
 
 } // namespace
 
-HostWindow::HostWindow(QWidget *parent)
+HostWindow::HostWindow(Layout layout, QWidget *parent)
     : QMainWindow(parent)
     , m_tree(new QTreeWidget)
     , m_tabs(new QTabWidget)
@@ -49,22 +49,35 @@ HostWindow::HostWindow(QWidget *parent)
     addBranch(m_tree, QStringLiteral("Nets"), {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("CLK")});
 
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
-    m_tabs->addTab(buildPropertiesPage(), QStringLiteral("Properties"));
-    m_tabs->addTab(buildLayersPage(), QStringLiteral("Layers"));
-    m_tabs->addTab(buildBoardPage(), QStringLiteral("Board"));
-    m_tabs->addTab(buildNotesPage(), QStringLiteral("Notes"));
+    const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(), QStringLiteral("Properties")},
+                                                 {buildLayersPage(), QStringLiteral("Layers")},
+                                                 {buildBoardPage(), QStringLiteral("Board")},
+                                                 {buildNotesPage(), QStringLiteral("Notes")}};
+    for (const auto &page : pages) {
+        if (layout == AlternativeLayout)
+            m_tabs->insertTab(0, page.first, page.second);
+        else
+            m_tabs->addTab(page.first, page.second);
+    }
+    m_tabs->setCurrentWidget(m_properties);
 
     auto *splitter = new QSplitter;
     splitter->setObjectName(QStringLiteral("mainSplitter"));
+    if (layout == AlternativeLayout) {
+        auto *toolbox = new QLabel(QStringLiteral("Toolbox"));
+        toolbox->setObjectName(QStringLiteral("toolbox"));
+        toolbox->setMinimumWidth(160);
+        splitter->addWidget(toolbox);
+    }
     splitter->addWidget(m_tree);
     splitter->addWidget(m_tabs);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(splitter->count() - 1, 1);
     setCentralWidget(splitter);
 
     m_status->setObjectName(QStringLiteral("statusLabel"));
     statusBar()->addWidget(m_status);
     buildMenus();
-    resize(900, 600);
+    resize(layout == AlternativeLayout ? QSize(1150, 760) : QSize(900, 600));
 }
 
 void HostWindow::buildMenus()

@@ -20,7 +20,11 @@ class HostWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit HostWindow(QWidget *parent = nullptr);
+    // The alternative layout holds the same widgets in another arrangement
+    // (tab order, sizes, an extra widget in front), as a later version of a
+    // program would: recorded scripts must still replay on it.
+    enum Layout { StandardLayout, AlternativeLayout };
+    explicit HostWindow(Layout layout = StandardLayout, QWidget *parent = nullptr);
 
     // What a user would check after a session, one "key: value" per line.
     QStringList state() const;

@@ -9,9 +9,9 @@
 namespace {
 int signalPipe[2] = {-1, -1};
 
-void forwardSignal(int)
+void forwardSignal(int signal)
 {
-    const char byte = 1;
+    const char byte = signal == SIGUSR1 ? 2 : 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[0], &byte, 1);
 }
 } // namespace
@@ -24,8 +24,12 @@ UnixSignalWatcher::UnixSignalWatcher(QObject *parent)
     m_notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char byte;
-        [[maybe_unused]] const ssize_t got = ::read(signalPipe[1], &byte, 1);
-        Q_EMIT terminationRequested();
+        if (::read(signalPipe[1], &byte, 1) != 1)
+            return;
+        if (byte == 2)
+            Q_EMIT widgetMapRequested();
+        else
+            Q_EMIT terminationRequested();
     });
     struct sigaction action = {};
     action.sa_handler = forwardSignal;
@@ -33,10 +37,12 @@ UnixSignalWatcher::UnixSignalWatcher(QObject *parent)
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGUSR1, &action, nullptr);
 }
 
 UnixSignalWatcher::~UnixSignalWatcher()
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGUSR1, SIG_DFL);
 }

@@ -4,8 +4,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a Qt signal delivered on the GUI thread, so
-// that a recording can be ended cleanly from outside.
+// Turns SIGINT and SIGTERM (end the session) and SIGUSR1 (a test driver asks
+// for a fresh widget map) into Qt signals delivered on the GUI thread.
 class UnixSignalWatcher : public QObject
 {
     Q_OBJECT
@@ -15,6 +15,7 @@ public:
 
 Q_SIGNALS:
     void terminationRequested();
+    void widgetMapRequested();
 
 private:
     QSocketNotifier *m_notifier = nullptr;
