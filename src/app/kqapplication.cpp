@@ -1,5 +1,6 @@
 #include "kqapplication.h"
 
+#include "dialogs/kqdialog.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
@@ -124,6 +125,7 @@ KQApplication::~KQApplication()
         delete parent.widget;
     m_nonQtParents.clear();
     closeAppSettings();
+    KQDialog::dismissAllDialogs();
     delete m_lockDialog;
     m_lockDialog = nullptr;
     delete m_dialogIcon;
