@@ -240,7 +240,7 @@ void tst_KQDialog::withoutPersistentPosition()
         static_cast<QDialog *>(modal)->accept();
     });
     QCOMPARE(dialog->exec(), 1);
-    QCOMPARE(answerer.seen(), QStringList{title});
+    QCOMPARE(answerer.seen(), QStringList { title });
     QVERIFY(shownAt != QPoint(150, 120));
 
     // show() of a hidden dialog still brings the stored place back ...
@@ -282,7 +282,7 @@ void tst_KQDialog::showAndAcceptDeletesLater()
     QSignalSpy dismissed(dialog.data(), &KQDialog::dismissed);
     dialog->show();
     QVERIFY(dialog->isVisible());
-    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *>{dialog.data()});
+    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *> { dialog.data() });
     dialog->accept();
     QCOMPARE(dismissed.count(), 1);
     QVERIFY(dialog); // still alive inside the handler that closed it
@@ -361,15 +361,15 @@ void tst_KQDialog::registries()
     auto *a = new TestDialog(QStringLiteral("A"));
     auto *b = new TestDialog(QStringLiteral("B"));
     auto *c = new TestDialog(QStringLiteral("C"));
-    QCOMPARE(KQDialog::allDialogList(), (QList<KQDialog *>{a, b, c}));
+    QCOMPARE(KQDialog::allDialogList(), (QList<KQDialog *> { a, b, c }));
     c->show();
     a->show();
     c->show(); // registered once
-    QCOMPARE(KQDialog::activeDialogList(), (QList<KQDialog *>{c, a}));
+    QCOMPARE(KQDialog::activeDialogList(), (QList<KQDialog *> { c, a }));
     delete b;
-    QCOMPARE(KQDialog::allDialogList(), (QList<KQDialog *>{a, c}));
+    QCOMPARE(KQDialog::allDialogList(), (QList<KQDialog *> { a, c }));
     delete c;
-    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *>{a});
+    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *> { a });
     delete a;
 }
 
@@ -403,7 +403,7 @@ void tst_KQDialog::modalNotificationsAroundExec()
     });
     dialog->exec();
     KQApplication::bindToLegacyGUIS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-    QCOMPARE(modalCalls, (QStringList{"enter", "loop", "exit with token"}));
+    QCOMPARE(modalCalls, (QStringList { "enter", "loop", "exit with token" }));
     delete dialog;
 }
 
@@ -427,7 +427,7 @@ void tst_KQDialog::dismissAllDialogs()
     QVERIFY(!hidden);
     QVERIFY(kept);
     QVERIFY(!kept->isVisible());
-    QCOMPARE(KQDialog::allDialogList(), QList<KQDialog *>{kept.data()});
+    QCOMPARE(KQDialog::allDialogList(), QList<KQDialog *> { kept.data() });
 
     // Afterwards dialogs can be shown again.
     kept->show();
@@ -472,7 +472,7 @@ void tst_KQDialog::dismissAllEndsRunningExec()
     ModalAnswerer answerer;
     answerer.enqueue([](QWidget *) { KQDialog::dismissAllDialogs(); });
     QCOMPARE(dialog->exec(), 0);
-    QCOMPARE(answerer.seen(), QStringList{QStringLiteral("Running")});
+    QCOMPARE(answerer.seen(), QStringList { QStringLiteral("Running") });
     // exec() counts deleteOnClose as false: the caller still owns the dialog.
     QVERIFY(dialog);
     delete dialog;
