@@ -10,10 +10,13 @@
 #include <QFile>
 #include <QImage>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -100,6 +103,7 @@ private Q_SLOTS:
     void showDuringDismissAllDoesNothing();
     void dismissAllEndsRunningExec();
 
+    void dismissedWhenTheApplicationEnds();
     void raiseFlagsPendingInternalEvents();
     void iconByParent();
 };
@@ -478,6 +482,36 @@ void tst_KQDialog::dismissAllEndsRunningExec()
     delete dialog;
 }
 
+namespace {
+// The application is destroyed in a child process of this binary, which
+// leaves a dialog open.
+int shutdownChild(int argc, char *argv[])
+{
+    QPointer<KQDialog> dialog;
+    {
+        KQApplication app(argc, argv, "english", "KQtTest", 1, 0);
+        dialog = new KQDialog;
+        dialog->setWindowTitle(QStringLiteral("Open at shutdown"));
+        QObject::connect(dialog.data(), &KQDialog::dismissed, [] { std::fputs("dismissed\n", stdout); });
+        dialog->show();
+        dialog->move(200, 150);
+    }
+    std::fputs(dialog ? "alive\n" : "deleted\n", stdout);
+    return 0;
+}
+} // namespace
+
+void tst_KQDialog::dismissedWhenTheApplicationEnds()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--shutdown-child") });
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("dismissed\ndeleted\n"));
+    QVERIFY2(storedGeometry(QStringLiteral("Open at shutdown")).startsWith(QStringLiteral("200,150,")),
+        qPrintable(storedGeometry(QStringLiteral("Open at shutdown"))));
+}
+
 void tst_KQDialog::raiseFlagsPendingInternalEvents()
 {
     theQApp->clearPendingInternalQtEvents();
@@ -516,6 +550,9 @@ void writeIcon(const QString &path, QRgb colour)
 
 int main(int argc, char *argv[])
 {
+    if (argc > 1 && qstrcmp(argv[1], "--shutdown-child") == 0)
+        return shutdownChild(argc, argv);
+
     QTemporaryDir programs;
     writeIcon(programs.filePath(QStringLiteral("resources/qt/qtdlgicon_kelta.bmp")), brandedColour);
     writeIcon(programs.filePath(QStringLiteral("resources/qt/qtdlgicon.bmp")), plainColour);
