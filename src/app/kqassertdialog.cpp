@@ -17,6 +17,7 @@ KQ_ASSERT_dialog::KQ_ASSERT_dialog(const QString &message, logCode_s logCode, QW
     m_logType = new QCheckBox(QStringLiteral("Log Type"), this);
     m_logAll = new QCheckBox(QStringLiteral("Log All"), this);
     m_message = new QLabel(message, this);
+    m_message->setTextFormat(Qt::PlainText); // expressions such as a<b are not markup
     m_ignore = new QPushButton(QStringLiteral("Ignore"), this);
     m_ignoreType = new QPushButton(QStringLiteral("Ignore Type"), this);
     m_ignoreAll = new QPushButton(QStringLiteral("Ignore All"), this);

@@ -184,6 +184,8 @@ void tst_KQAssert::dialogContents()
         buttons << button->text() + (button->isDefault() ? QStringLiteral(" (default)") : QString());
     QCOMPARE(buttons, (QStringList { "Ignore (default)", "Ignore Type", "Ignore All", "Retry", "Console" }));
     QCOMPARE(message(&dialog), QStringLiteral("Some message"));
+    KQ_ASSERT_dialog markup(QStringLiteral("A KQ_ASSERT (a<b && c>d) has occurred"), KQ_ASSERT_dialog::logNone);
+    QCOMPARE(markup.findChild<QLabel *>()->textFormat(), Qt::PlainText);
     QVERIFY(!checkBox(&dialog, QStringLiteral("Log Type"))->isChecked());
     QVERIFY(checkBox(&dialog, QStringLiteral("Log All"))->isChecked());
 

@@ -503,6 +503,7 @@ int shutdownChild(int argc, char *argv[])
 
 void tst_KQDialog::dismissedWhenTheApplicationEnds()
 {
+    storeGeometry(QStringLiteral("Open at shutdown"), QString()); // from an earlier run
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--shutdown-child") });
     QVERIFY(child.waitForFinished(30000));
