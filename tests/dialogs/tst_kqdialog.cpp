@@ -504,6 +504,7 @@ int shutdownChild(int argc, char *argv[])
 void tst_KQDialog::dismissedWhenTheApplicationEnds()
 {
     storeGeometry(QStringLiteral("Open at shutdown"), QString()); // from an earlier run
+    closeAppSettings(); // written out before the child writes its own
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--shutdown-child") });
     QVERIFY(child.waitForFinished(30000));
