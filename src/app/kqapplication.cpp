@@ -1,5 +1,6 @@
 #include "kqapplication.h"
 
+#include "dialogs/kqdialog.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
@@ -122,6 +123,7 @@ KQApplication::~KQApplication()
 {
     deallocateParents();
     closeAppSettings();
+    KQDialog::dismissAllDialogs();
     delete m_lockDialog;
     m_lockDialog = nullptr;
     delete m_dialogIcon;
