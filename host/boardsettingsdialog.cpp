@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 BoardSettingsDialog::BoardSettingsDialog(QWidget *parent)
-    : QDialog(parent)
+    : KQDialog(parent)
     , m_title(new QLineEdit(this))
     , m_layers(new QSpinBox(this))
     , m_units(new QComboBox(this))
@@ -26,8 +26,8 @@ BoardSettingsDialog::BoardSettingsDialog(QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &KQDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &KQDialog::reject);
 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("Title:"), m_title);

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QDialog>
+#include "dialogs/kqdialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QSpinBox;
 
-// A modal settings dialog opened from the main window.
-class BoardSettingsDialog : public QDialog
+// A modal settings dialog opened from the main window; it reopens where the
+// user left it.
+class BoardSettingsDialog : public KQDialog
 {
     Q_OBJECT
 public:

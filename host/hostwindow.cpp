@@ -3,6 +3,10 @@
 #include "boardsettingsdialog.h"
 #include "kqtextbrowser.h"
 
+#include "dialogs/qtkeltamsgboxdlg.h"
+#include "dialogs/selectstringdlg.h"
+#include "settings/kqsettings.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -12,7 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
@@ -91,6 +94,7 @@ void HostWindow::buildMenus()
     tools->setObjectName(QStringLiteral("toolsMenu"));
     tools->addAction(QStringLiteral("&Board Settings..."), this, &HostWindow::openBoardSettings);
     tools->addAction(QStringLiteral("&Clear Notes"), this, &HostWindow::clearNotes);
+    tools->addAction(QStringLiteral("C&hoose Layer..."), this, &HostWindow::chooseLayer);
 }
 
 QWidget *HostWindow::buildPropertiesPage()
@@ -112,10 +116,24 @@ QWidget *HostWindow::buildPropertiesPage()
 
 QWidget *HostWindow::buildLayersPage()
 {
-    m_layers = new QListWidget;
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("layersPage"));
+    m_layers = new QListWidget(page);
     m_layers->setObjectName(QStringLiteral("layerList"));
     m_layers->addItems({QStringLiteral("Top"), QStringLiteral("Inner1"), QStringLiteral("Inner2"), QStringLiteral("Bottom")});
-    return m_layers;
+    auto *choose = new QPushButton(QStringLiteral("Choose Layer..."), page);
+    choose->setObjectName(QStringLiteral("chooseLayerButton"));
+    auto *clear = new QPushButton(QStringLiteral("Clear Notes..."), page);
+    clear->setObjectName(QStringLiteral("clearNotesButton"));
+    connect(choose, &QPushButton::clicked, this, &HostWindow::chooseLayer);
+    connect(clear, &QPushButton::clicked, this, &HostWindow::clearNotes);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_layers);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(choose);
+    buttons->addWidget(clear);
+    layout->addLayout(buttons);
+    return page;
 }
 
 QWidget *HostWindow::buildBoardPage()
@@ -167,8 +185,10 @@ void HostWindow::openBoardSettings()
         setStatus(QStringLiteral("Settings cancelled"));
         return;
     }
-    m_settingsLog << QStringLiteral("%1/%2/%3/%4").arg(dialog.boardTitle()).arg(dialog.layerCount()).arg(dialog.units(),
-                                                                                                   dialog.snapToGrid() ? QStringLiteral("snap") : QStringLiteral("free"));
+    m_settingsLog << QStringLiteral("%1/%2/%3/%4")
+                         .arg(dialog.boardTitle())
+                         .arg(dialog.layerCount())
+                         .arg(dialog.units(), dialog.snapToGrid() ? QStringLiteral("snap") : QStringLiteral("free"));
     setStatus(QStringLiteral("Settings: ") + m_settingsLog.last());
 }
 
@@ -184,10 +204,39 @@ void HostWindow::openDesign()
 
 void HostWindow::clearNotes()
 {
-    if (QMessageBox::question(this, QStringLiteral("Clear Notes"), QStringLiteral("Clear all design notes?")) != QMessageBox::Yes)
+    // The answer is remembered when the user ticks "don't ask again".
+    const QString question = QStringLiteral("ClearNotes");
+    unsigned long answer = KQSettingsGetAnswer(question);
+    if (!(KQSettingsGetQuestionMask(question) & qtKeltaMsgBoxDlg::DontAskAgain)) {
+        qtKeltaMsgBoxDlg box(this, "Clear Notes", "Clear all design notes?",
+                             qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::QuestionIcon
+                                 | qtKeltaMsgBoxDlg::DontAskAgain,
+                             qtKeltaMsgBoxDlg::No, qtKeltaMsgBoxDlg::Yes);
+        box.exec();
+        answer = box.getButtonPressed();
+        KQSettingsPutAnswer(question, answer, box.getCheckboxValue() ? qtKeltaMsgBoxDlg::DontAskAgain : 0);
+    }
+    if (answer != qtKeltaMsgBoxDlg::Yes) {
+        setStatus(QStringLiteral("Notes kept"));
         return;
+    }
     m_notes->clear();
     setStatus(QStringLiteral("Notes cleared"));
+}
+
+void HostWindow::chooseLayer()
+{
+    QStringList layers;
+    for (int i = 0; i < m_layers->count(); ++i)
+        layers << m_layers->item(i)->text();
+    const QListWidgetItem *current = m_layers->currentItem();
+    KQT::SelectStringDlg dialog(QStringLiteral("Choose Layer"), layers, current ? current->text() : layers.first(), 0, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<QListWidgetItem *> matches = m_layers->findItems(dialog.GetName(), Qt::MatchExactly);
+    if (!matches.isEmpty())
+        m_layers->setCurrentItem(matches.first());
+    setStatus(QStringLiteral("Layer: ") + dialog.GetName());
 }
 
 void HostWindow::setStatus(const QString &text)
@@ -218,6 +267,7 @@ QStringList HostWindow::state() const
     lines << QStringLiteral("zoom: ") + QString::number(m_zoom->value());
     lines << QStringLiteral("settings: ") + m_settingsLog.join(QLatin1Char(';'));
     lines << QStringLiteral("opened: ") + m_openedFile;
+    lines << QStringLiteral("notes: ") + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
     lines << QStringLiteral("status: ") + m_status->text();
     return lines;
 }

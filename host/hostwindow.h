@@ -44,6 +44,7 @@ private:
     void openBoardSettings();
     void openDesign();
     void clearNotes();
+    void chooseLayer();
     void setStatus(const QString &text);
 
     QTreeWidget *m_tree;
