@@ -31,11 +31,10 @@ class KQT_EXPORT KeltaQtMacro : public QObject
     Q_OBJECT
 
     // ---- Widget inspection for test scripts ------------------------------
-    // (widgetdumps.cpp, widgetrecords.cpp, objectenumeration.cpp)
+    // (widgetdumps.cpp, widgetrecords.cpp, widgettreedumps.cpp)
 public:
     // One record per widget, table cell or tab: key to text.
     typedef QList<QHash<QString, QString>> PropertyRecords;
-    typedef void (*ObjectVisitor)(void *context, QObject *object, int level);
 
     // Each path is resolved like a script query; a path that finds nothing
     // gives an empty text or list.
@@ -53,10 +52,6 @@ public:
     // or, for the visibility dump, to a file when one can be created.
     static void dumpAllObjects();
     static void dumpVisibilityOfAllObjects(const char *fileName);
-    // Visits every parentless top-level widget and its descendants in
-    // pre-order; the top-level widgets are level 0.
-    static void enumerateAllQObjects(ObjectVisitor callback, void *context);
-    static void enumerateQObjectHierarchy(ObjectVisitor callback, void *context, QObject *root, int level);
 
 protected:
     static void dumpSubObjects(QObject *object, int level);

@@ -1,5 +1,4 @@
-// Walks over every live object, and the whole-tree diagnostic dumps built on
-// that walk.
+// Diagnostic dumps of the whole widget tree.
 #include "keltaqtmacro.h"
 
 #include "app/kq8bittext.h"
@@ -7,7 +6,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -41,33 +39,6 @@ void traceLines(const QString &text)
 }
 
 } // namespace
-
-void KeltaQtMacro::enumerateAllQObjects(ObjectVisitor callback, void *context)
-{
-    const QWidgetList roots = parentlessTopLevelWidgets();
-    QList<QPointer<QWidget>> guarded(roots.cbegin(), roots.cend());
-    for (const QPointer<QWidget> &root : guarded) {
-        if (root)
-            enumerateQObjectHierarchy(callback, context, root, 0);
-    }
-}
-
-void KeltaQtMacro::enumerateQObjectHierarchy(ObjectVisitor callback, void *context, QObject *root, int level)
-{
-    if (!callback || !root)
-        return;
-    QPointer<QObject> guard(root);
-    callback(context, root, level);
-    if (!guard)
-        return;
-    // The callback may delete objects; skip the children that died meanwhile.
-    const QObjectList children = root->children();
-    QList<QPointer<QObject>> guarded(children.cbegin(), children.cend());
-    for (const QPointer<QObject> &child : guarded) {
-        if (child)
-            enumerateQObjectHierarchy(callback, context, child, level + 1);
-    }
-}
 
 void KeltaQtMacro::dumpAllObjects()
 {
