@@ -93,6 +93,18 @@ public:
     // Writes the path of every live object with this name and class to stderr.
     static void findQObjectByNameAndClass(QString name, QString className);
 
+    // Trace level of the engine, taken from "qt_macros_debug"; 0 until set.
+    static void setDebugLevel(int level);
+    static int debugLevel();
+
+    // Pre-order walk of every live object: each parentless top-level widget
+    // and its descendants, in children() order. The callback gets the
+    // context, the object and its depth below the top-level widget; it must
+    // not create or destroy objects.
+    typedef void (*ObjectVisitor)(void *context, QObject *object, int level);
+    static void enumerateAllQObjects(ObjectVisitor callback, void *context);
+    static void enumerateQObjectHierarchy(ObjectVisitor callback, void *context, QObject *root, int level);
+
 protected:
     // One lookup in one mode: 1 name+class, 2 also name+subclass, 3 also the
     // special-case rules, 4 list likely alternatives. Returns 1 found, 2 not
