@@ -143,7 +143,9 @@ void KeltaQtMacro::dumpTreeViewIndex(QString &out, QAbstractItemModel *model, co
         for (int column = 0; column < columns; ++column) {
             const QModelIndex index = model->index(row, column, parent);
             out += head + index.data().toString() + QLatin1Char('\n');
-            if (model->hasChildren(index))
+            // A tree view shows a row's children below its first cell only;
+            // item models such as QTreeWidget's report them on every cell.
+            if (column == 0 && model->hasChildren(index))
                 dumpTreeViewIndex(out, model, index, level + 1);
         }
     }
