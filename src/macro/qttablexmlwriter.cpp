@@ -124,14 +124,14 @@ void QtObjectXmlWriter::writeSwatchIcon(QTableWidgetItem *item)
     const QList<QSize> sizes = icon.availableSizes();
     if (sizes.isEmpty())
         return;
-    const QImage image = icon.pixmap(sizes.first(), 1.0).toImage();
+    // Pixmaps with alpha come back premultiplied; compare the colours themselves.
+    const QImage image = icon.pixmap(sizes.first(), 1.0).toImage().convertToFormat(QImage::Format_RGB32);
     if (image.size() != QSize(kSwatchSize, kSwatchSize))
         return;
-    const QRgb colour = qRgb(qRed(image.pixel(0, 0)), qGreen(image.pixel(0, 0)), qBlue(image.pixel(0, 0)));
+    const QRgb colour = image.pixel(0, 0);
     for (int y = 0; y < kSwatchSize; ++y) {
         for (int x = 0; x < kSwatchSize; ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) != colour)
+            if (image.pixel(x, y) != colour)
                 return;
         }
     }
