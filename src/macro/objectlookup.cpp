@@ -77,6 +77,8 @@ enum class RuleEffect { NoRule, Qualifies, QualifiesLookThrough, IgnoreEvent };
 // onto a container that now holds it.
 class PathLookup
 {
+    Q_DISABLE_COPY(PathLookup)
+
 public:
     PathLookup(const QList<PathComponent> &path, const QEvent *event, int mode)
         : m_path(path)
