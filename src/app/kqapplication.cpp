@@ -449,5 +449,6 @@ QString QT_tr(const char *text)
         return KQ8BitText::toUnicode(text);
     if (theQApp->isJapaneseMode() && KQApplication::isJapaneseWord(text))
         return KQ8BitText::toUnicode(text);
-    return QCoreApplication::translate("global", text);
+    // Qt 6 catalogues are keyed by UTF-8 source texts; callers pass 8-bit text.
+    return QCoreApplication::translate("global", KQ8BitText::toUnicode(text).toUtf8().constData());
 }

@@ -93,6 +93,11 @@ public:
     static void writeLogFileFooter(FILE *file);
     void writeEventInner(FILE *file, macroplayEvent *event, int number);
 
+Q_SIGNALS:
+    // Emitted for every failure report of a run, while the interface still
+    // shows the state that failed (so evidence can be taken).
+    void failureNoted(const QString &report);
+
 protected:
     macroplayControl();
     int checkPython(const QString &text);
