@@ -120,9 +120,7 @@ KQApplication::KQApplication(int &argc, char **argv, const char *language, bool,
 
 KQApplication::~KQApplication()
 {
-    for (NonQtParent &parent : m_nonQtParents)
-        delete parent.widget;
-    m_nonQtParents.clear();
+    deallocateParents();
     closeAppSettings();
     delete m_lockDialog;
     m_lockDialog = nullptr;
