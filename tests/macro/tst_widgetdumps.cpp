@@ -1,4 +1,5 @@
 #include "app/kq8bittext.h"
+#include "app/qwinwidget.h"
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
@@ -32,14 +33,6 @@ class KQTextBrowser : public QTextBrowser
     Q_PROPERTY(QString text READ toPlainText)
 public:
     using QTextBrowser::QTextBrowser;
-};
-
-// Stands in for the containers that embed Qt widgets in native host windows.
-class QWinWidget : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
 };
 
 namespace {
@@ -590,7 +583,8 @@ void tst_WidgetDumps::dumpAllObjects()
 
 void tst_WidgetDumps::visibilityOfAllObjects()
 {
-    auto *container = new QWinWidget;
+    // A container without a native host window, as on a platform that has none.
+    auto *container = new QWinWidget(0);
     m_window.reset(container);
     container->setObjectName(QStringLiteral("hostContainer"));
     auto *apply = new QPushButton(QStringLiteral("Apply"), container);
