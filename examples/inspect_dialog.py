@@ -28,7 +28,8 @@ CANCEL = DIALOG + '/[1]buttons:QDialogButtonBox/[2]:QPushButton'
 # The main window: tabs, the property table and the design tree.
 tabs = macroplay.getTabs(TABS)
 print(tabs)
-assert tabs.startswith('\n=======\nTab Bar\n=======\n\nText: Properties\nEnabled: true\n-----------\n'), tabs
+assert tabs.startswith('\n=======\nTab Bar\n=======\n\n'), tabs
+assert tabs.count('-----------\n') == 4 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
 
 table = macroplay.getTable(GRID)
 assert table.count('-----------\n') == 8, table  # four rows of two cells, row by row
