@@ -50,6 +50,7 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
     m_tree->setHeaderLabel(QStringLiteral("Design"));
     addBranch(m_tree, QStringLiteral("Components"), {QStringLiteral("C1"), QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("U1")});
     addBranch(m_tree, QStringLiteral("Nets"), {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("CLK")});
+    m_tree->expandAll();
 
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
     const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(), QStringLiteral("Properties")},
