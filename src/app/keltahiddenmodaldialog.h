@@ -12,5 +12,7 @@ public:
     explicit KeltaHiddenModalDialog(QWidget *unused = nullptr);
 
 public Q_SLOTS:
+    // Makes the dialog transient for the host window registered as
+    // "mveditor", else "lumgui".
     void ensurePolished() const;
 };

@@ -1,5 +1,6 @@
 #include "kqapplication.h"
 
+#include "dialogs/kqdialog.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
@@ -120,10 +121,9 @@ KQApplication::KQApplication(int &argc, char **argv, const char *language, bool,
 
 KQApplication::~KQApplication()
 {
-    for (NonQtParent &parent : m_nonQtParents)
-        delete parent.widget;
-    m_nonQtParents.clear();
+    deallocateParents();
     closeAppSettings();
+    KQDialog::dismissAllDialogs();
     delete m_lockDialog;
     m_lockDialog = nullptr;
     delete m_dialogIcon;
@@ -449,5 +449,6 @@ QString QT_tr(const char *text)
         return KQ8BitText::toUnicode(text);
     if (theQApp->isJapaneseMode() && KQApplication::isJapaneseWord(text))
         return KQ8BitText::toUnicode(text);
-    return QCoreApplication::translate("global", text);
+    // Qt 6 catalogues are keyed by UTF-8 source texts; callers pass 8-bit text.
+    return QCoreApplication::translate("global", KQ8BitText::toUnicode(text).toUtf8().constData());
 }

@@ -89,7 +89,24 @@ public:
     void deleteLater(QObject *object);
     void deleteDeferredObjects();
 
-    // Table of native host windows, keyed by name id ("mveditor", "lumgui").
+    // Hosts that are not Qt programs: start the application object from
+    // inside the host and register the host's main window as "mveditor"
+    // (found by its title when `hostWindow` is 0). The module handle is
+    // unused on this platform. destroy_MFC_QT() deletes the application.
+    static int init_MFC_QT(void *instance, WId hostWindow, const char *language, const char *application, int major,
+                           int minor);
+    static int destroy_MFC_QT();
+    // Runs what Qt has pending, from a host's own event loop; 1 when an
+    // event was processed.
+    static int qtKickEventLoop();
+    // True for the custom messages of graphics tablets (0x7FF0-0x7FFF) when
+    // the setting "IgnoreGraphicsTabletCustomMessages" asks to drop them.
+    static bool isIgnorableGraphicsTabletCustomMessage(unsigned int message);
+
+    // Table of native host windows, keyed by name id ("mveditor", "lumgui"):
+    // at most 256 ids of at most 31 characters.
+    int addNonQTParent(const char *nameId, WId window, int useTopLevel);
+    void deallocateParents();
     QWidget *getParentByNameId(const char *nameId) const;
     WId getParentNativeByNameId(const char *nameId) const;
     int nonQtParentCount() const { return m_nonQtParents.size(); }

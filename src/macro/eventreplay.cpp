@@ -302,11 +302,13 @@ void KeltaQtMacro::reportObjectNotFound(const macroplayEvent &record, const QStr
     control->noteFailure(QStringLiteral("QT MACRO: OBJECT NOT FOUND\n") + KQ8BitText::toUnicode(body));
     if (debugLevel() >= 1) {
         // Shown by default: with a debug level set this is the only trace of
-        // the failure.
-        const QByteArray dashes("------------------------------------------------\n");
-        const QByteArray text = dashes + "QT MACRO ERROR - COULDN'T FIND THIS OBJECT ...\n" + bytes(path) + "\n"
-            + positionWithFile() + "EVENT INFO\n" + bytes(record.formatEvent()) + "\n" + dashes;
-        qCInfo(lcMacroReplay).noquote() << KQ8BitText::toUnicode(text.trimmed());
+        // the failure. The object dump is a trace of its own ("kqt.macro").
+        const QByteArray dashes("------------------------------------------------");
+        const QByteArray text = dashes + "\nQT MACRO ERROR - COULDN'T FIND THIS OBJECT ...\n" + bytes(path) + "\n"
+            + positionWithFile() + "EVENT INFO\n" + bytes(record.formatEvent()) + "\n\nDump of all Qt objects ....";
+        qCInfo(lcMacroReplay).noquote() << KQ8BitText::toUnicode(text);
+        dumpAllObjects();
+        qCInfo(lcMacroReplay).noquote() << QString::fromLatin1(dashes);
         return;
     }
     if (std::getenv("AUTOTEST")) {

@@ -278,6 +278,7 @@ int macroplayControl::stop()
 void macroplayControl::noteFailure(const QString &report)
 {
     m_failures.append(report);
+    Q_EMIT failureNoted(report);
 }
 
 void macroplayControl::reportFailure(const QString &title, const QString &text, const QString &stderrLine)

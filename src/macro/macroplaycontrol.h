@@ -78,9 +78,25 @@ public:
     // an automated run (AUTOTEST), then records it with noteFailure().
     void reportFailure(const QString &title, const QString &text, const QString &stderrLine);
 
+    // Text queries for scripts: newly allocated NUL-terminated 8-bit text,
+    // released with freeStringResult().
+    char *getDlg(const char *path);
+    char *getDlgStatus(const char *path);
+    char *getTable(const char *path);
+    char *getTabs(const char *path);
+    char *getTree(const char *path);
+    char *getPropertyValue(const char *path, const char *name);
+    char *setComboBox(const char *path, int index);
+    static void freeStringResult(const char *result);
+
     static void writeLogFileHeader(FILE *file);
     static void writeLogFileFooter(FILE *file);
     void writeEventInner(FILE *file, macroplayEvent *event, int number);
+
+Q_SIGNALS:
+    // Emitted for every failure report of a run, while the interface still
+    // shows the state that failed (so evidence can be taken).
+    void failureNoted(const QString &report);
 
 protected:
     macroplayControl();

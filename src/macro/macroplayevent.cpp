@@ -2,6 +2,7 @@
 
 #include "app/kq8bittext.h"
 
+#include <QStringList>
 #include <QTextCodec>
 
 macroplayEvent::macroplayEvent(const QString &type)
@@ -85,13 +86,16 @@ QString macroplayEvent::escapeValue(const QString &value)
 
 QString macroplayEvent::formatEvent() const
 {
+    // Keys in sorted order: a script recorded twice, or regenerated, diffs
+    // cleanly against the original.
+    QStringList keys = m_params.keys();
+    keys.sort();
     QString text = QLatin1Char('\'') + m_type + QLatin1String("', {");
-    int i = 0;
-    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it, ++i) {
-        QString item = QLatin1String(i > 0 ? ",'" : "'") + it.key() + QLatin1Char('\'');
+    for (int i = 0; i < keys.size(); ++i) {
+        QString item = QLatin1String(i > 0 ? ",'" : "'") + keys.at(i) + QLatin1Char('\'');
         if (item.size() < 20)
             item += QString(20 - item.size(), QLatin1Char(' '));
-        text += QLatin1Char('\n') + item + QLatin1String(":'") + escapeValue(it.value()) + QLatin1Char('\'');
+        text += QLatin1Char('\n') + item + QLatin1String(":'") + escapeValue(m_params.value(keys.at(i))) + QLatin1Char('\'');
     }
     text += QLatin1String("\n}");
     return text;

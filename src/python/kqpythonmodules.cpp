@@ -3,6 +3,8 @@
 
 #include "kqpythonmodules.h"
 
+#include "python/kqinspectionbindings_p.h"
+
 #include "app/kq8bittext.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -80,18 +82,22 @@ bool KQPythonModules::install(QString *error)
         static PyModuleDef autotestDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
-        createModule("mv_autotest", &autotestDef);
+        py::module_ autotest = createModule("mv_autotest", &autotestDef);
+        kqDefineInspectionBindings(macroplay, autotest);
         py::module_::import("__main__").attr("macroplay") = macroplay;
 
         // A failing one-line statement is only printed by Python; note it so
         // the host can tell that the run failed.
         py::exec(R"(
-import sys as _kqt_sys, traceback as _kqt_tb, macroplay as _kqt_mp
-def _kqt_excepthook(kind, value, tb, _previous=_kqt_sys.excepthook):
-    _kqt_mp._noteException(''.join(_kqt_tb.format_exception_only(kind, value)).strip())
-    _previous(kind, value, tb)
-_kqt_sys.excepthook = _kqt_excepthook
-del _kqt_sys, _kqt_tb, _kqt_mp, _kqt_excepthook
+def _kqt_install_excepthook():
+    import sys, traceback, macroplay
+    previous = sys.excepthook
+    def hook(kind, value, tb):
+        macroplay._noteException(''.join(traceback.format_exception_only(kind, value)).strip())
+        previous(kind, value, tb)
+    sys.excepthook = hook
+_kqt_install_excepthook()
+del _kqt_install_excepthook
 )", py::module_::import("__main__").attr("__dict__"));
     } catch (const py::error_already_set &e) {
         if (error)

@@ -1,0 +1,274 @@
+#include "hostwindow.h"
+
+#include "boardsettingsdialog.h"
+#include "kqtextbrowser.h"
+
+#include "dialogs/qtkeltamsgboxdlg.h"
+#include "dialogs/selectstringdlg.h"
+#include "settings/kqsettings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTreeWidgetItem *addBranch(QTreeWidget *tree, const QString &category, const QStringList &names)
+{
+    auto *root = new QTreeWidgetItem(tree, {category});
+    for (const QString &name : names)
+        new QTreeWidgetItem(root, {name});
+    return root;
+}
+
+} // namespace
+
+HostWindow::HostWindow(Layout layout, QWidget *parent)
+    : QMainWindow(parent)
+    , m_tree(new QTreeWidget)
+    , m_tabs(new QTabWidget)
+    , m_status(new QLabel)
+{
+    setObjectName(QStringLiteral("kqtHostWindow"));
+    setWindowTitle(QStringLiteral("KQt Host"));
+
+    m_tree->setObjectName(QStringLiteral("designTree"));
+    m_tree->setHeaderLabel(QStringLiteral("Design"));
+    addBranch(m_tree, QStringLiteral("Components"), {QStringLiteral("C1"), QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("U1")});
+    addBranch(m_tree, QStringLiteral("Nets"), {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("CLK")});
+    m_tree->expandAll();
+
+    m_tabs->setObjectName(QStringLiteral("mainTabs"));
+    const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(), QStringLiteral("Properties")},
+                                                 {buildLayersPage(), QStringLiteral("Layers")},
+                                                 {buildBoardPage(), QStringLiteral("Board")},
+                                                 {buildNotesPage(), QStringLiteral("Notes")}};
+    for (const auto &page : pages) {
+        if (layout == AlternativeLayout)
+            m_tabs->insertTab(0, page.first, page.second);
+        else
+            m_tabs->addTab(page.first, page.second);
+    }
+    m_tabs->setCurrentWidget(m_properties);
+
+    auto *splitter = new QSplitter;
+    splitter->setObjectName(QStringLiteral("mainSplitter"));
+    if (layout == AlternativeLayout) {
+        auto *toolbox = new QLabel(QStringLiteral("Toolbox"));
+        toolbox->setObjectName(QStringLiteral("toolbox"));
+        toolbox->setMinimumWidth(160);
+        splitter->addWidget(toolbox);
+    }
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_tabs);
+    splitter->setStretchFactor(splitter->count() - 1, 1);
+    setCentralWidget(splitter);
+
+    m_status->setObjectName(QStringLiteral("statusLabel"));
+    statusBar()->addWidget(m_status);
+    buildMenus();
+    resize(layout == AlternativeLayout ? QSize(1150, 760) : QSize(900, 600));
+}
+
+void HostWindow::buildMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    file->addAction(QStringLiteral("&Open..."), this, &HostWindow::openDesign)->setObjectName(QStringLiteral("openAction"));
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Quit"), this, &QWidget::close)->setObjectName(QStringLiteral("quitAction"));
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    tools->setObjectName(QStringLiteral("toolsMenu"));
+    tools->addAction(QStringLiteral("&Board Settings..."), this, &HostWindow::openBoardSettings);
+    tools->addAction(QStringLiteral("&Clear Notes"), this, &HostWindow::clearNotes);
+    tools->addAction(QStringLiteral("C&hoose Layer..."), this, &HostWindow::chooseLayer);
+}
+
+QWidget *HostWindow::buildPropertiesPage()
+{
+    m_properties = new QTableWidget(4, 2);
+    m_properties->setObjectName(QStringLiteral("propertyGrid"));
+    m_properties->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
+    const QStringList names{QStringLiteral("Reference"), QStringLiteral("Footprint"), QStringLiteral("Value"), QStringLiteral("Layer")};
+    const QStringList values{QStringLiteral("R1"), QStringLiteral("0603"), QStringLiteral("10k"), QStringLiteral("Top")};
+    for (int row = 0; row < names.size(); ++row) {
+        auto *name = new QTableWidgetItem(names.at(row));
+        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+        m_properties->setItem(row, 0, name);
+        m_properties->setItem(row, 1, new QTableWidgetItem(values.at(row)));
+    }
+    m_properties->horizontalHeader()->setStretchLastSection(true);
+    return m_properties;
+}
+
+QWidget *HostWindow::buildLayersPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("layersPage"));
+    m_layers = new QListWidget(page);
+    m_layers->setObjectName(QStringLiteral("layerList"));
+    m_layers->addItems({QStringLiteral("Top"), QStringLiteral("Inner1"), QStringLiteral("Inner2"), QStringLiteral("Bottom")});
+    auto *choose = new QPushButton(QStringLiteral("Choose Layer..."), page);
+    choose->setObjectName(QStringLiteral("chooseLayerButton"));
+    auto *clear = new QPushButton(QStringLiteral("Clear Notes..."), page);
+    clear->setObjectName(QStringLiteral("clearNotesButton"));
+    connect(choose, &QPushButton::clicked, this, &HostWindow::chooseLayer);
+    connect(clear, &QPushButton::clicked, this, &HostWindow::clearNotes);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(m_layers);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(choose);
+    buttons->addWidget(clear);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget *HostWindow::buildBoardPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("boardPage"));
+    m_boardName = new QLineEdit(page);
+    m_boardName->setObjectName(QStringLiteral("boardName"));
+    m_showGrid = new QCheckBox(QStringLiteral("Show grid"), page);
+    m_showGrid->setObjectName(QStringLiteral("showGrid"));
+    m_zoom = new QSlider(Qt::Horizontal, page);
+    m_zoom->setObjectName(QStringLiteral("zoomSlider"));
+    m_zoom->setRange(10, 400);
+    m_zoom->setValue(100);
+    auto *apply = new QPushButton(QStringLiteral("Apply"), page);
+    apply->setObjectName(QStringLiteral("applyButton"));
+    auto *settings = new QPushButton(QStringLiteral("Board Settings..."), page);
+    settings->setObjectName(QStringLiteral("settingsButton"));
+    connect(apply, &QPushButton::clicked, this, [this] { setStatus(QStringLiteral("Applied: ") + m_boardName->text()); });
+    connect(settings, &QPushButton::clicked, this, &HostWindow::openBoardSettings);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("Board name:"), page));
+    layout->addWidget(m_boardName);
+    layout->addWidget(m_showGrid);
+    layout->addWidget(m_zoom);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(apply);
+    buttons->addWidget(settings);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+QWidget *HostWindow::buildNotesPage()
+{
+    m_notes = new KQTextBrowser;
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setOpenLinks(false);
+    m_notes->setHtml(QStringLiteral("<p>Design notes.</p><p><a href=\"drc\">Run DRC</a> or <a href=\"bom\">Export BOM</a></p>"));
+    connect(m_notes, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { setStatus(QStringLiteral("Link: ") + url.toString()); });
+    return m_notes;
+}
+
+void HostWindow::openBoardSettings()
+{
+    BoardSettingsDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted) {
+        setStatus(QStringLiteral("Settings cancelled"));
+        return;
+    }
+    m_settingsLog << QStringLiteral("%1/%2/%3/%4")
+                         .arg(dialog.boardTitle())
+                         .arg(dialog.layerCount())
+                         .arg(dialog.units(), dialog.snapToGrid() ? QStringLiteral("snap") : QStringLiteral("free"));
+    setStatus(QStringLiteral("Settings: ") + m_settingsLog.last());
+}
+
+void HostWindow::openDesign()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
+                                                      QStringLiteral("Designs (*.pcb);;All files (*)"));
+    if (file.isEmpty())
+        return;
+    m_openedFile = file;
+    setStatus(QStringLiteral("Opened: ") + file);
+}
+
+void HostWindow::clearNotes()
+{
+    // The answer is remembered when the user ticks "don't ask again".
+    const QString question = QStringLiteral("ClearNotes");
+    unsigned long answer = KQSettingsGetAnswer(question);
+    if (!(KQSettingsGetQuestionMask(question) & qtKeltaMsgBoxDlg::DontAskAgain)) {
+        qtKeltaMsgBoxDlg box(this, "Clear Notes", "Clear all design notes?",
+                             qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::QuestionIcon
+                                 | qtKeltaMsgBoxDlg::DontAskAgain,
+                             qtKeltaMsgBoxDlg::No, qtKeltaMsgBoxDlg::Yes);
+        box.exec();
+        answer = box.getButtonPressed();
+        KQSettingsPutAnswer(question, answer, box.getCheckboxValue() ? qtKeltaMsgBoxDlg::DontAskAgain : 0);
+    }
+    if (answer != qtKeltaMsgBoxDlg::Yes) {
+        setStatus(QStringLiteral("Notes kept"));
+        return;
+    }
+    m_notes->clear();
+    setStatus(QStringLiteral("Notes cleared"));
+}
+
+void HostWindow::chooseLayer()
+{
+    QStringList layers;
+    for (int i = 0; i < m_layers->count(); ++i)
+        layers << m_layers->item(i)->text();
+    const QListWidgetItem *current = m_layers->currentItem();
+    KQT::SelectStringDlg dialog(QStringLiteral("Choose Layer"), layers, current ? current->text() : layers.first(), 0, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QList<QListWidgetItem *> matches = m_layers->findItems(dialog.GetName(), Qt::MatchExactly);
+    if (!matches.isEmpty())
+        m_layers->setCurrentItem(matches.first());
+    setStatus(QStringLiteral("Layer: ") + dialog.GetName());
+}
+
+void HostWindow::setStatus(const QString &text)
+{
+    m_status->setText(text);
+}
+
+void HostWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Q_EMIT closeRequested();
+}
+
+QStringList HostWindow::state() const
+{
+    QStringList lines;
+    lines << QStringLiteral("tab: ") + m_tabs->tabText(m_tabs->currentIndex());
+    QStringList cells;
+    for (int row = 0; row < m_properties->rowCount(); ++row)
+        cells << m_properties->item(row, 1)->text();
+    lines << QStringLiteral("properties: ") + cells.join(QLatin1Char(','));
+    const QListWidgetItem *layer = m_layers->currentItem();
+    lines << QStringLiteral("layer: ") + (layer ? layer->text() : QString());
+    const QTreeWidgetItem *node = m_tree->currentItem();
+    lines << QStringLiteral("tree: ") + (node ? node->text(0) : QString());
+    lines << QStringLiteral("boardName: ") + m_boardName->text();
+    lines << QStringLiteral("showGrid: ") + (m_showGrid->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
+    lines << QStringLiteral("zoom: ") + QString::number(m_zoom->value());
+    lines << QStringLiteral("settings: ") + m_settingsLog.join(QLatin1Char(';'));
+    lines << QStringLiteral("opened: ") + m_openedFile;
+    lines << QStringLiteral("notes: ") + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
+    lines << QStringLiteral("status: ") + m_status->text();
+    return lines;
+}

@@ -1,0 +1,91 @@
+#include "widgetmap.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QFile>
+#include <QListWidget>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextStream>
+#include <QTreeWidget>
+
+namespace {
+
+void writeTarget(QTextStream &out, const QString &key, const QWidget *widget, const QRect &localRect)
+{
+    const QPoint centre = widget->mapToGlobal(localRect.center());
+    out << key << '\t' << centre.x() << '\t' << centre.y() << '\n';
+}
+
+void writeItems(QTextStream &out, QWidget *widget)
+{
+    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i)
+            writeTarget(out, QStringLiteral("tab:") + tabs->tabText(i), tabs, tabs->tabRect(i));
+    } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
+        for (int i = 0; i < list->count(); ++i)
+            writeTarget(out, QStringLiteral("item:%1:%2").arg(list->objectName(), list->item(i)->text()),
+                        list->viewport(), list->visualItemRect(list->item(i)));
+    } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const QRect rect = tree->visualItemRect(*it);
+            if (rect.isValid())
+                writeTarget(out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)),
+                            tree->viewport(), rect);
+        }
+    } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column)
+                writeTarget(out, QStringLiteral("cell:%1:%2:%3").arg(table->objectName()).arg(row).arg(column),
+                            table->viewport(), table->visualRect(table->model()->index(row, column)));
+        }
+    }
+}
+
+// Where a click acts: a check box only reacts on its box and label.
+QRect clickRect(QWidget *widget)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+    }
+    return widget->rect();
+}
+
+} // namespace
+
+WidgetMap::WidgetMap(const QString &path)
+    : m_path(path)
+{
+}
+
+void WidgetMap::write()
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << "generation " << ++m_generation << '\n';
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (!window->isVisible())
+            continue;
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
+                writeTarget(out, widget->objectName(), widget, clickRect(widget));
+            writeItems(out, widget);
+        }
+    }
+    out.flush();
+    file.commit();
+}

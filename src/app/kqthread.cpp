@@ -1,0 +1,14 @@
+#include "kqthread.h"
+
+KQThread::KQThread(void (*function)(), QObject *parent)
+    : QThread(parent)
+    , m_function(function)
+{
+}
+
+void KQThread::run()
+{
+    if (m_function)
+        m_function();
+    exec();
+}

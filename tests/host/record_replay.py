@@ -1,0 +1,104 @@
+"""Records a session with genuine X11 input on kqt-host, then replays the
+script headlessly on a fresh start, also on a rearranged window, and checks
+that every replay ends in the state the recording ended in.
+
+usage: record_replay.py KQT_HOST WORKDIR [--keep-script PATH]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import WidgetMap, XSession, wait_until  # noqa: E402
+
+
+def record(host, work, session):
+    script = os.path.join(work, "recorded.py")
+    widget_map = os.path.join(work, "map.txt")
+    state = os.path.join(work, "recorded_state.txt")
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
+    process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map], env=env)
+    try:
+        where = WidgetMap(widget_map, process)
+        where.refresh()
+        time.sleep(0.3)  # let the window manager-less server settle the first expose
+
+        session.click(*where["tree:designTree:R2"])
+        session.click(*where["tab:Board"])
+        where.refresh()
+        session.click(*where["boardName"])
+        session.type("Main Board")
+        session.click(*where["showGrid"])
+        session.click(*where["applyButton"])
+
+        session.click(*where["settingsButton"])
+        wait_until(lambda: (where.refresh() or True) and "boardTitle" in where.targets, what="settings dialog")
+        session.click(*where["boardTitle"])
+        session.type("Rev B")
+        session.key("Return")
+        wait_until(lambda: (where.refresh() or True) and "boardTitle" not in where.targets, what="dialog closed")
+
+        session.click(*where["tab:Layers"])
+        where.refresh()
+        session.click(*where["item:layerList:Inner2"])
+
+        session.click(*where["tab:Properties"])
+        where.refresh()
+        session.click(*where["cell:propertyGrid:2:1"], double=True)
+        session.key("ctrl+a")
+        session.type("22k")
+        session.key("Return")
+        time.sleep(0.5)
+    finally:
+        process.terminate()
+        code = process.wait(timeout=30)
+    if code != 0:
+        raise RuntimeError(f"recording host exited with {code}")
+    return script, state
+
+
+def replay(host, work, script, extra, name):
+    state = os.path.join(work, f"{name}_state.txt")
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
+               XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"))
+    result = subprocess.run([host, "--play", script, "--state-out", state, *extra], env=env, timeout=300,
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise RuntimeError(f"{name} replay exited with {result.returncode}:\n{result.stderr}")
+    return state
+
+
+def main():
+    host, work = sys.argv[1], sys.argv[2]
+    keep = sys.argv[4] if len(sys.argv) > 4 and sys.argv[3] == "--keep-script" else None
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    session = XSession()
+    try:
+        script, recorded_state = record(host, work, session)
+    finally:
+        session.close()
+    with open(recorded_state) as f:
+        expected = f.read()
+    for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: R2",
+                   "properties: R1,0603,22k,Top", "settings: Rev B/4/mm/free"]:
+        if wanted not in expected:
+            raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
+
+    failures = []
+    for name, extra in [("replay", []), ("rearranged", ["--alt-layout"])]:
+        with open(replay(host, work, script, extra, name)) as f:
+            got = f.read()
+        if got != expected:
+            failures.append(f"{name} ended in\n{got}\nbut the recording ended in\n{expected}")
+    if failures:
+        raise RuntimeError("\n".join(failures))
+    if keep:
+        shutil.copyfile(script, keep)
+    print("recorded and replayed:", script)
+
+
+if __name__ == "__main__":
+    main()

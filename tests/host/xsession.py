@@ -1,0 +1,79 @@
+"""A private Xvfb display and genuine window-system input through xdotool."""
+import os
+import subprocess
+import tempfile
+import time
+
+
+class XSession:
+    def __init__(self):
+        read_fd, write_fd = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_fd,), stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            self.display = ":" + pipe.readline().strip()
+        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+
+    def close(self):
+        self.server.terminate()
+        self.server.wait(timeout=10)
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *args], env=self.env, check=True, timeout=30)
+
+    def click(self, x, y, double=False):
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
+
+    def type(self, text):
+        self.xdotool("type", "--delay", "60", text)
+
+    def key(self, *keys):
+        self.xdotool("key", "--delay", "60", *keys)
+
+
+class WidgetMap:
+    """Reads the targets a host writes with --widget-map; SIGUSR1 asks it for a fresh map."""
+
+    def __init__(self, path, process):
+        self.path = path
+        self.process = process
+        self.generation = 0
+        self.targets = {}
+
+    def refresh(self, timeout=20):
+        wanted = self.generation + 1
+        if self.generation:
+            self.process.send_signal(10)  # SIGUSR1
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            try:
+                with open(self.path) as f:
+                    lines = f.read().splitlines()
+            except FileNotFoundError:
+                lines = []
+            if lines and lines[0] == f"generation {wanted}":
+                self.generation = wanted
+                self.targets = {}
+                for line in lines[1:]:
+                    key, x, y = line.split("\t")
+                    self.targets[key] = (int(x), int(y))
+                return
+            time.sleep(0.05)
+        raise TimeoutError(f"no widget map generation {wanted} in {self.path}")
+
+    def __getitem__(self, key):
+        if key not in self.targets:
+            raise KeyError(f"{key} not on screen; known: {sorted(self.targets)[:40]}")
+        return self.targets[key]
+
+
+def wait_until(predicate, timeout=20, what="condition"):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise TimeoutError(what)

@@ -1,0 +1,183 @@
+#include <pybind11/embed.h>
+
+#include "app/kq8bittext.h"
+#include "macro/macroplayevent.h"
+
+#include <QTest>
+#include <QTextCodec>
+
+namespace py = pybind11;
+
+class tst_macroplayEvent : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void formatEvent_data();
+    void formatEvent();
+    void paddingAtLaterPositions_data();
+    void paddingAtLaterPositions();
+    void escapeValue_data();
+    void escapeValue();
+    void roundTripThroughPython_data();
+    void roundTripThroughPython();
+    void parameters();
+    void copiesAreIndependent();
+    void eightBitParameters();
+
+private:
+    py::scoped_interpreter m_python;
+};
+
+void tst_macroplayEvent::formatEvent_data()
+{
+    QTest::addColumn<QStringList>("keysAndValues");
+    QTest::addColumn<QString>("formatted");
+    QTest::newRow("no parameters") << QStringList() << "'QT', {\n}";
+    QTest::newRow("short key padded to 20") << QStringList{"object", "[1]a:QWidget"}
+                                            << "'QT', {\n'object'            :'[1]a:QWidget'\n}";
+    QTest::newRow("17 characters: one space") << QStringList{"abcdefghijklmnopq", "v"}
+                                              << "'QT', {\n'abcdefghijklmnopq' :'v'\n}";
+    QTest::newRow("18 characters: no padding") << QStringList{"abcdefghijklmnopqr", "v"}
+                                               << "'QT', {\n'abcdefghijklmnopqr':'v'\n}";
+    QTest::newRow("longer key: no padding") << QStringList{"abcdefghijklmnopqrstu", "v"}
+                                            << "'QT', {\n'abcdefghijklmnopqrstu':'v'\n}";
+    QTest::newRow("keys sorted, later ones with comma")
+        << QStringList{"object", "[1]a:QWidget", "eventName", "MouseButtonPress", "x", "12"}
+        << "'QT', {\n'eventName'         :'MouseButtonPress'\n,'object'           :'[1]a:QWidget'\n"
+           ",'x'                :'12'\n}";
+}
+
+void tst_macroplayEvent::formatEvent()
+{
+    QFETCH(QStringList, keysAndValues);
+    QFETCH(QString, formatted);
+    macroplayEvent event(QStringLiteral("QT"));
+    for (int i = 0; i + 1 < keysAndValues.size(); i += 2)
+        event.addParam(keysAndValues.at(i), keysAndValues.at(i + 1));
+    QCOMPARE(event.formatEvent(), formatted);
+}
+
+void tst_macroplayEvent::paddingAtLaterPositions_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("16 characters: one space") << "bcdefghijklmnopq" << ",'bcdefghijklmnopq' :'v'";
+    QTest::newRow("17 characters: no padding") << "bcdefghijklmnopqr" << ",'bcdefghijklmnopqr':'v'";
+}
+
+void tst_macroplayEvent::paddingAtLaterPositions()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, line);
+    macroplayEvent event(QStringLiteral("QT"));
+    event.addParam(QStringLiteral("a"), QStringLiteral("first")); // sorts before every test key
+    event.addParam(key, QStringLiteral("v"));
+    QCOMPARE(event.formatEvent().split(QLatin1Char('\n')).at(2), line);
+}
+
+void tst_macroplayEvent::escapeValue_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("escaped");
+    QTest::newRow("plain") << "OK" << "OK";
+    QTest::newRow("apostrophe") << "it's" << "it\\'s";
+    QTest::newRow("backslash then n stays two characters") << "a\\nb" << "a\\\\nb";
+    QTest::newRow("line feed") << "a\nb" << "a\\nb";
+    QTest::newRow("carriage return") << "a\rb" << "a\\rb";
+    QTest::newRow("tab") << "a\tb" << "a\\tb";
+    QTest::newRow("windows path") << "C:\\new\\table.pcb" << "C:\\\\new\\\\table.pcb";
+    QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01";
+    QTest::newRow("NUL") << QString(QChar(0)) << "\\x00";
+    QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f";
+    QTest::newRow("latin-1 letter kept") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9");
+    QTest::newRow("not in latin-1") << QStringLiteral("\u65e5") << "\\u65e5";
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "\\U0001f600";
+}
+
+void tst_macroplayEvent::escapeValue()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, escaped);
+    QCOMPARE(macroplayEvent::escapeValue(value), escaped);
+}
+
+void tst_macroplayEvent::roundTripThroughPython_data()
+{
+    escapeValue_data();
+}
+
+// What is written must come back from Python exactly as it was recorded:
+// the file holds 8-bit text, which the player decodes before Python parses it.
+void tst_macroplayEvent::roundTripThroughPython()
+{
+    QFETCH(QString, value);
+    macroplayEvent event(QStringLiteral("FILEBROWSER"));
+    event.addParam(QStringLiteral("path"), value);
+    event.addParam(QStringLiteral("object"), QStringLiteral("[1]:QWidget"));
+    const QByteArray onDisk = KQ8BitText::fromUnicode(event.formatEvent());
+    const QString asRead = KQ8BitText::toUnicode(onDisk);
+
+    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
+    QCOMPARE(QString::fromStdString(parsed[0].cast<std::string>()), QStringLiteral("FILEBROWSER"));
+    py::dict params = parsed[1];
+    QCOMPARE(QString::fromStdString(params["path"].cast<std::string>()), value);
+    QCOMPARE(py::len(params), size_t(2));
+}
+
+void tst_macroplayEvent::parameters()
+{
+    macroplayEvent event(QStringLiteral("QT"));
+    QCOMPARE(event.addParam(QStringLiteral("x"), 1), 1);
+    QCOMPARE(event.addParam(QStringLiteral("x"), -12), 1);
+    QCOMPARE(event.param(QStringLiteral("x")), QStringLiteral("-12"));
+    QCOMPARE(event.params().size(), 1);
+
+    int value = 99;
+    QCOMPARE(event.getParam(QStringLiteral("absent"), &value), 0);
+    QCOMPARE(value, 99);
+    QCOMPARE(event.getParam(QStringLiteral("x"), &value), 1);
+    QCOMPARE(value, -12);
+    event.addParam(QStringLiteral("word"), QStringLiteral("abc"));
+    QCOMPARE(event.getParam(QStringLiteral("word"), &value), 1);
+    QCOMPARE(value, 0);
+}
+
+void tst_macroplayEvent::copiesAreIndependent()
+{
+    macroplayEvent original(QStringLiteral("QT"));
+    original.addParam(QStringLiteral("k"), QStringLiteral("v"));
+    macroplayEvent copy(original);
+    macroplayEvent fromPointer(&original);
+    macroplayEvent assigned;
+    assigned = original;
+    original.addParam(QStringLiteral("k"), QStringLiteral("changed"));
+    copy.addParam(QStringLiteral("extra"), 1);
+    for (const macroplayEvent *e : {&fromPointer, &assigned}) {
+        QCOMPARE(e->getType(), QStringLiteral("QT"));
+        QCOMPARE(e->params().size(), 1);
+        QCOMPARE(e->param(QStringLiteral("k")), QStringLiteral("v"));
+    }
+    QCOMPARE(copy.param(QStringLiteral("k")), QStringLiteral("v"));
+    QVERIFY(!original.hasParam(QStringLiteral("extra")));
+}
+
+void tst_macroplayEvent::eightBitParameters()
+{
+    macroplayEvent event(QStringLiteral("QT"));
+    event.addParam(QStringLiteral("text"), QStringLiteral("caf\u00e9"));
+    const char *bytes = nullptr;
+    QCOMPARE(event.getParam(QStringLiteral("text"), &bytes), 1);
+    QCOMPARE(QByteArray(bytes), QByteArray("caf\xe9"));
+    QCOMPARE(event.getParam(QStringLiteral("none"), &bytes), 0);
+
+    KQ8BitText::setCodec(QTextCodec::codecForName("Shift-JIS"));
+    event.addParam(QStringLiteral("text"), QStringLiteral("\u65e5\u672c"));
+    QCOMPARE(event.getParam(QStringLiteral("text"), &bytes), 1);
+    QCOMPARE(QByteArray(bytes), QByteArray("\x93\xfa\x96\x7b"));
+    // Japanese text is written as it stands in Japanese mode.
+    QCOMPARE(macroplayEvent::escapeValue(QStringLiteral("\u65e5")), QStringLiteral("\u65e5"));
+    KQ8BitText::setCodec(nullptr);
+}
+
+QTEST_GUILESS_MAIN(tst_macroplayEvent)
+#include "tst_macroplayevent.moc"
