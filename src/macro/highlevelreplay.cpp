@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -59,11 +60,23 @@ int replayTextBrowser(const macroplayEvent &record, QObject *browser)
     if (!record.hasParam(QStringLiteral("linkName")))
         return 0;
     const QString link = record.param(QStringLiteral("linkName"));
-    if (!QMetaObject::invokeMethod(browser, "activateLinkByName", Qt::DirectConnection, Q_ARG(QString, link))) {
-        qCWarning(lcMacroReplay).noquote() << nameAndClass(browser) << "cannot activate link" << link
-                                           << "(no activateLinkByName(QString) slot); the click is played instead";
+    const QMetaObject *meta = browser->metaObject();
+    const int index = meta->indexOfMethod("activateLinkByName(QString)");
+    if (index < 0) {
+        qCWarning(lcMacroReplay).noquote() << nameAndClass(browser) << "has no slot activateLinkByName(QString);"
+                                           << "the click is played instead";
         return 0;
     }
+    // The host's slot may tell whether the link was there.
+    const QMetaMethod method = meta->method(index);
+    bool activated = true;
+    if (method.returnType() == QMetaType::Bool)
+        method.invoke(browser, Qt::DirectConnection, Q_RETURN_ARG(bool, activated), Q_ARG(QString, link));
+    else
+        method.invoke(browser, Qt::DirectConnection, Q_ARG(QString, link));
+    if (!activated)
+        qCWarning(lcMacroReplay).noquote()
+            << "link" << link << "not found in" << nameAndClass(browser) << "at" << positionWithFile().trimmed();
     return 2;
 }
 

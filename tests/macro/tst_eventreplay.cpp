@@ -139,6 +139,7 @@ private Q_SLOTS:
     void replayedInputIsSpontaneous();
     void shortcutOverrides();
     void contextMenuAtTheLastClick();
+    void wheelScrollsTheView();
     void highLevelCorrections_data();
     void highLevelCorrections();
     void malformedEvents_data();
@@ -308,7 +309,24 @@ void tst_EventReplay::contextMenuAtTheLastClick()
     QCOMPARE(requested.first().first().toPoint(), beta);
 }
 
-enum class Target { Button, Tabs, List, Tree, Edit, Check, Radio, ListBox, TextBrowser, Header };
+void tst_EventReplay::wheelScrollsTheView()
+{
+    QStringList many;
+    for (int i = 0; i < 200; ++i)
+        many << QString::number(i);
+    m_fixture->listModel->setStringList(many);
+    QScrollBar *bar = m_fixture->list->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0); // laid out
+    QCOMPARE(bar->value(), 0);
+    const QList<play_result_t> results
+        = playAll({ qtEvent({ { "object", pathOf("[1]list:QListView/[1]qt_scrollarea_viewport:QWidget") },
+            { "eventName", "Wheel" }, { "x", "5" }, { "y", "5" }, { "delta", "-240" }, { "orientation", "Vertical" },
+            { "buttons", "NoButton" } }) });
+    QCOMPARE(results, QList<play_result_t> { PLAY_DONE });
+    QVERIFY(bar->value() > 0);
+}
+
+enum class Target { Button, Tabs, List, Tree, Table, Edit, Check, Radio, ListBox, TextBrowser, Header };
 Q_DECLARE_METATYPE(Target)
 
 // A test-local stand-in for the host's text browser.
@@ -319,7 +337,11 @@ public:
     using QWidget::QWidget;
     QStringList activated;
 public Q_SLOTS:
-    void activateLinkByName(const QString &name) { activated << name; }
+    bool activateLinkByName(const QString &name)
+    {
+        activated << name;
+        return true;
+    }
 };
 
 void tst_EventReplay::highLevelCorrections_data()
@@ -382,6 +404,19 @@ void tst_EventReplay::highLevelCorrections_data()
         << QStringLiteral("posted in section 0")
         << QByteArray("QT MACRO:Table Header Text 'Pitch' NOT FOUND on :QHeaderView\nchoices were : [Name] [Twin] "
                       "[Twin] \nLine ");
+    QTest::newRow("column header duplicated")
+        << Target::Table
+        << with({ { "viewColHead", "Twin" }, { "viewRowHead", "R1" }, { "viewRow", "0" }, { "viewCol", "1" },
+               { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted in cell 0,1")
+        << QByteArray("QT MACRO: WARNING Table Column Header 'Twin' DUPLICATED on table:QTableWidget\nLine ");
+    QTest::newRow("row header gone")
+        << Target::Table
+        << with({ { "viewColHead", "Name" }, { "viewRowHead", "R9" }, { "viewRow", "2" }, { "viewCol", "2" },
+               { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted in cell 2,0")
+        << QByteArray("QT MACRO:Table Row Header 'R9' NOT FOUND on table:QTableWidget\nchoices were : [R1] [R2] [R3] "
+                      "\nLine ");
     QTest::newRow("line edit cursor") << Target::Edit << with({ { "lineEditCursor", "4" } }) << PLAY_DONE
                                       << QStringLiteral("cursor 4") << QByteArray();
     QTest::newRow("push button text differs") << Target::Button << with({ { "buttonText", "Cancel" } }) << PLAY_RETRY
@@ -447,6 +482,10 @@ void tst_EventReplay::highLevelCorrections()
         receiver = f.tree->viewport();
         path = pathOf("[1]tree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget");
         break;
+    case Target::Table:
+        receiver = f.table->viewport();
+        path = pathOf("[1]table:QTableWidget/[1]qt_scrollarea_viewport:QWidget");
+        break;
     case Target::Edit:
         receiver = f.edit;
         path = pathOf("[1]edit:QLineEdit");
@@ -498,6 +537,10 @@ void tst_EventReplay::highLevelCorrections()
     } else if (outcome.startsWith(QLatin1String("posted in row "))) {
         QCOMPARE(presses.size(), 1);
         QCOMPARE(f.list->indexAt(presses.first().pos).row(), outcome.mid(14).toInt());
+    } else if (outcome.startsWith(QLatin1String("posted in cell "))) {
+        QCOMPARE(presses.size(), 1);
+        const QModelIndex cell = f.table->indexAt(presses.first().pos);
+        QCOMPARE(QStringLiteral("posted in cell %1,%2").arg(cell.row()).arg(cell.column()), outcome);
     } else if (outcome == QLatin1String("posted 12 left of VCC")) {
         QTreeWidgetItem *vcc = f.tree->topLevelItem(0)->child(1);
         const QRect rect = f.tree->visualItemRect(vcc);
