@@ -21,7 +21,12 @@ KeltaQtMacro::KeltaQtMacro(QObject *parent)
 
 KeltaQtMacro::~KeltaQtMacro()
 {
-    removeEventFilter();
+    // No filter callback can be running while the engine itself goes away.
+    if (m_eventFilter) {
+        if (theQApp)
+            theQApp->removeEventFilter(m_eventFilter);
+        delete m_eventFilter.data();
+    }
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -41,7 +46,7 @@ void KeltaQtMacro::readDebugLevel()
     setDebugLevel(level);
 }
 
-void KeltaQtMacro::installEventFilter()
+void KeltaQtMacro::installRecordingFilter()
 {
     if (m_eventFilter || !theQApp)
         return;
@@ -49,7 +54,7 @@ void KeltaQtMacro::installEventFilter()
     theQApp->installEventFilter(m_eventFilter);
 }
 
-void KeltaQtMacro::removeEventFilter()
+void KeltaQtMacro::removeRecordingFilter()
 {
     if (!m_eventFilter)
         return;
@@ -63,10 +68,12 @@ void KeltaQtMacro::removeEventFilter()
 
 int KeltaQtMacro::startRecording()
 {
+    if (!theQApp)
+        return 0; // nothing to filter events of
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
     // A second start (a file dialog resuming) must not add a second filter,
     // which would write every event twice.
-    installEventFilter();
+    installRecordingFilter();
     m_state = Recording;
     m_eventTimer.start();
     return 1;
@@ -76,7 +83,7 @@ int KeltaQtMacro::stopRecording()
 {
     if (m_state != Recording)
         return 1;
-    removeEventFilter();
+    removeRecordingFilter();
     m_state = Idle;
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
     return 1;

@@ -169,8 +169,8 @@ private Q_SLOTS:
     void dialogPlaybackDelayHandler();
 
 private:
-    void installEventFilter();
-    void removeEventFilter();
+    void installRecordingFilter();
+    void removeRecordingFilter();
     // The Qt event a "QT" record describes, aimed at `target` (positions in
     // its coordinates); null when the record cannot be turned into one.
     std::unique_ptr<QEvent> rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const;
