@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -152,6 +153,7 @@ private Q_SLOTS:
     void retriesExhausted();
     void pacing_data();
     void pacing();
+    void comboPopupClickWaits();
     void otherEventKinds();
 
 private:
@@ -827,6 +829,35 @@ void tst_EventReplay::pacing()
     QApplication::setDoubleClickInterval(interval);
     QCOMPARE(result, PLAY_DONE);
     QVERIFY2(elapsed >= minimumMs && elapsed <= maximumMs, qPrintable(QString::number(elapsed)));
+}
+
+void tst_EventReplay::comboPopupClickWaits()
+{
+    auto *combo = new QComboBox(m_fixture.get());
+    combo->setObjectName(QStringLiteral("layerCombo"));
+    combo->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
+    combo->show();
+    combo->showPopup();
+    QWidget *popupViewport = combo->view()->viewport();
+    QTRY_VERIFY(popupViewport->isVisible());
+    const QString path = KeltaQtMacro::convertQTObjectToString(popupViewport);
+    QVERIFY(path.contains(QLatin1String("QComboBoxPrivateContainer")));
+    QVERIFY(path.contains(QLatin1String("QComboBoxListView")));
+
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(150);
+    macroplayEvent event = qtEvent({{"object", path}, {"eventName", "MouseButtonPress"}, {"button", "LeftButton"},
+                                    {"buttons", "LeftButton"}, {"x", "3"}, {"y", "3"}, {"delay", "5"}});
+    QElapsedTimer clock;
+    clock.start();
+    const play_result_t result = KeltaQtMacro::getInstance()->playQTEvent(&event, RETRY_ALLOWED);
+    const qint64 elapsed = clock.elapsed();
+    QApplication::setDoubleClickInterval(interval);
+    QCOMPARE(result, PLAY_DONE);
+    // A pop-up list takes a click only after a while: the whole double-click
+    // interval, not the 5 ms recorded.
+    QVERIFY2(elapsed >= 150, qPrintable(QString::number(elapsed)));
+    combo->hidePopup();
 }
 
 void tst_EventReplay::otherEventKinds()
