@@ -27,6 +27,7 @@ bool isDroppedType(int type)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::MetaCall:
+    case QEvent::UpdateLater: // its region class is private to Qt
     case QEvent::DeferredDelete: // would delete the target
     case QEvent::DragEnter:
     case QEvent::DragMove:
@@ -211,7 +212,8 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
             QContextMenuEvent::Mouse, pos, globalPosition(target, pos).toPoint(), modifiersParam(record));
     }
     case QEvent::ToolTip:
-    case QEvent::WhatsThis: {
+    case QEvent::WhatsThis:
+    case QEvent::QueryWhatsThis: {
         const QPoint pos = neutralPosition(target);
         return std::make_unique<QHelpEvent>(qtType, pos, globalPosition(target, pos).toPoint());
     }

@@ -9,7 +9,9 @@
 #include "macro/macroplayevent.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -83,6 +85,11 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
         write = widget && widget->hasMouseTracking();
     }
 
+    // Of the facts, only the deliveries of scroll bars and line edits matter
+    // for an event that is not written; skipping the rest keeps the filter
+    // cheap for the many events that pass it.
+    if (!write && !qobject_cast<QScrollBar *>(receiver) && !qobject_cast<QLineEdit *>(receiver))
+        return 0;
     macroplayEvent record(QStringLiteral("QT"));
     const bool delivered = deduceHighLevelEventInformation(&record, receiver, event) == 2;
     if (!write)

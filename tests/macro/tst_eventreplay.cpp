@@ -143,6 +143,8 @@ private Q_SLOTS:
     void wheelScrollsTheView();
     void highLevelCorrections_data();
     void highLevelCorrections();
+    void everyEventNameIsSafe_data();
+    void everyEventNameIsSafe();
     void malformedEvents_data();
     void malformedEvents();
     void notFoundAnswers_data();
@@ -580,6 +582,58 @@ void tst_EventReplay::highLevelCorrections()
     }
 }
 
+void tst_EventReplay::everyEventNameIsSafe_data()
+{
+    QTest::addColumn<QString>("eventName");
+    // Every name a script may carry, replayed with no parameters but the target.
+    static const char *const names[] = { "None", "Timer", "MouseButtonPress", "MouseButtonRelease",
+        "MouseButtonDblClick", "MouseMove", "KeyPress", "KeyRelease", "FocusIn", "FocusOut", "Enter", "Leave", "Paint",
+        "Move", "Resize", "Show", "Hide", "Close", "ParentChange", "WindowActivate", "WindowDeactivate", "ShowToParent",
+        "HideToParent", "Wheel", "WindowTitleChange", "WindowIconChange", "ApplicationWindowIconChange",
+        "ApplicationFontChange", "ApplicationLayoutDirectionChange", "ApplicationPaletteChange", "PaletteChange",
+        "Clipboard", "MetaCall", "SockAct", "ShortcutOverride", "DeferredDelete", "DragEnter", "DragMove", "DragLeave",
+        "Drop", "ChildAdded", "ChildPolished", "ChildRemoved", "PolishRequest", "Polish", "LayoutRequest",
+        "UpdateRequest", "UpdateLater", "ContextMenu", "InputMethod", "AccessibilityPrepare", "TabletMove",
+        "LocaleChange", "LanguageChange", "LayoutDirectionChange", "TabletPress", "TabletRelease", "IconDrag",
+        "FontChange", "EnabledChange", "ActivationChange", "StyleChange", "IconTextChange", "ModifiedChange",
+        "WindowBlocked", "WindowUnblocked", "WindowStateChange", "MouseTrackingChange", "ToolTip", "WhatsThis",
+        "StatusTip", "ActionChanged", "ActionAdded", "ActionRemoved", "FileOpen", "Shortcut", "WhatsThisClicked",
+        "AccessibilityHelp", "ToolBarChange", "ApplicationActivated", "ApplicationDeactivated", "QueryWhatsThis",
+        "EnterWhatsThisMode", "LeaveWhatsThisMode", "ZOrderChange", "HoverEnter", "HoverLeave", "HoverMove",
+        "AccessibilityDescription", "ParentAboutToChange", "WinEventAct", "MenubarUpdated", "NonClientAreaMouseMove",
+        "NonClientAreaMouseButtonPress", "NonClientAreaMouseButtonRelease", "NonClientAreaMouseButtonDblClick" };
+    for (const char *name : names)
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_EventReplay::everyEventNameIsSafe()
+{
+    QFETCH(QString, eventName);
+    const QStringList targets = {
+        windowPath,
+        pathOf("[1]okButton:QPushButton"),
+        pathOf("[1]edit:QLineEdit"),
+        pathOf("[1]tabs:QTabBar"),
+        pathOf("[1]scroll:QScrollBar"),
+        pathOf("[1]list:QListView/[1]qt_scrollarea_viewport:QWidget"),
+        pathOf("[1]table:QTableWidget/[1]qt_scrollarea_viewport:QWidget"),
+        pathOf("[1]table:QTableWidget/[2]:QHeaderView/[1]qt_scrollarea_viewport:QWidget"),
+    };
+    QList<macroplayEvent> events;
+    for (const QString &target : targets)
+        events << qtEvent({ { "object", target }, { "eventName", eventName } });
+    // A context menu pops up and waits, as it would for the user.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    closer.start(10);
+    const QList<play_result_t> results = playAll(events);
+    QCOMPARE(results, QList<play_result_t>(targets.size(), PLAY_DONE));
+    QVERIFY(m_fixture->isVisible());
+}
+
 void tst_EventReplay::malformedEvents_data()
 {
     QTest::addColumn<Params>("params");
@@ -835,7 +889,7 @@ void tst_EventReplay::comboPopupClickWaits()
 {
     auto *combo = new QComboBox(m_fixture.get());
     combo->setObjectName(QStringLiteral("layerCombo"));
-    combo->addItems({QStringLiteral("Top"), QStringLiteral("Bottom")});
+    combo->addItems({ QStringLiteral("Top"), QStringLiteral("Bottom") });
     combo->show();
     combo->showPopup();
     QWidget *popupViewport = combo->view()->viewport();
@@ -846,8 +900,8 @@ void tst_EventReplay::comboPopupClickWaits()
 
     const int interval = QApplication::doubleClickInterval();
     QApplication::setDoubleClickInterval(150);
-    macroplayEvent event = qtEvent({{"object", path}, {"eventName", "MouseButtonPress"}, {"button", "LeftButton"},
-                                    {"buttons", "LeftButton"}, {"x", "3"}, {"y", "3"}, {"delay", "5"}});
+    macroplayEvent event = qtEvent({ { "object", path }, { "eventName", "MouseButtonPress" },
+        { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", "3" }, { "y", "3" }, { "delay", "5" } });
     QElapsedTimer clock;
     clock.start();
     const play_result_t result = KeltaQtMacro::getInstance()->playQTEvent(&event, RETRY_ALLOWED);
