@@ -230,7 +230,8 @@ play_result_t KeltaQtMacro::playFoundEvent(
         return PLAY_FATAL;
     }
     if (applied == 2) {
-        if (control->regenerating()) {
+        // Acting on the target (activating a link, say) may have closed it.
+        if (control->regenerating() && guard) {
             record->addParam(QStringLiteral("object"), convertQTObjectToString(target));
             control->regenerationHook(record);
         }
@@ -239,6 +240,8 @@ play_result_t KeltaQtMacro::playFoundEvent(
     // A corrected position is regenerated too, so the new file holds where
     // the click really went.
     if (control->regenerating() && regenerate(record, target, qtEvent.get()))
+        return PLAY_DONE;
+    if (!guard)
         return PLAY_DONE;
 
     if (isMouseEvent(type)) {
