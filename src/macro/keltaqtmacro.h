@@ -1,12 +1,16 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include "kqt_export.h"
 
 class macroplayEvent;
+class QAbstractItemModel;
 class QEvent;
+class QModelIndex;
 
 enum play_result_t {
     PLAY_DONE = 0,
@@ -25,6 +29,41 @@ enum retry_allowed_t {
 class KQT_EXPORT KeltaQtMacro : public QObject
 {
     Q_OBJECT
+
+    // ---- Widget inspection for test scripts ------------------------------
+    // (widgetdumps.cpp, widgetrecords.cpp, widgettreedumps.cpp)
+public:
+    // One record per widget, table cell or tab: key to text.
+    typedef QList<QHash<QString, QString>> PropertyRecords;
+
+    // Each path is resolved like a script query; a path that finds nothing
+    // gives an empty text or list.
+    static QString dumpDlg(const char *path);
+    static PropertyRecords dumpDlgStatus(const char *path);
+    static PropertyRecords dumpTable(const char *path);
+    static PropertyRecords dumpTabBar(const char *path);
+    static QString dumpTree(const char *path);
+    // Empty when the path finds nothing, else getValue() of the object.
+    static QString getPropertyValue(const char *path, const char *name);
+    // "true" after setting the current index of a visible combo box, else "false".
+    static QString setComboBox(const char *path, int index);
+
+    // Diagnostics of the whole widget tree, to the trace channel (kqt.macro)
+    // or, for the visibility dump, to a file when one can be created.
+    static void dumpAllObjects();
+    static void dumpVisibilityOfAllObjects(const char *fileName);
+
+protected:
+    static void dumpSubObjects(QObject *object, int level);
+    static void dumpVisibilityOfSubObjects(QString &out, QObject *object, int level);
+    static void dumpTreeViewIndex(QString &out, QAbstractItemModel *model, const QModelIndex &parent, int level);
+    static void getDialogProperties(QObject *object, PropertyRecords *list);
+    static void getTableProperties(QObject *object, PropertyRecords *list);
+    static void getTabBarProperties(QObject *object, PropertyRecords *list);
+    // The first meta-object property called `name`, as text, or a warning text.
+    static QString getValue(QObject *object, const char *name);
+    // ---- end of widget inspection -----------------------------------------
+
 public:
     enum State { Idle = 0, Recording = 1, Playing = 3 };
 
@@ -53,6 +92,18 @@ public:
     static bool convertStringToQTObject(QString path, QObject **result);
     // Writes the path of every live object with this name and class to stderr.
     static void findQObjectByNameAndClass(QString name, QString className);
+
+    // Trace level of the engine, taken from "qt_macros_debug"; 0 until set.
+    static void setDebugLevel(int level);
+    static int debugLevel();
+
+    // Pre-order walk of every live object: each parentless top-level widget
+    // and its descendants, in children() order. The callback gets the
+    // context, the object and its depth below the top-level widget; it must
+    // not create or destroy objects.
+    typedef void (*ObjectVisitor)(void *context, QObject *object, int level);
+    static void enumerateAllQObjects(ObjectVisitor callback, void *context);
+    static void enumerateQObjectHierarchy(ObjectVisitor callback, void *context, QObject *root, int level);
 
 protected:
     // One lookup in one mode: 1 name+class, 2 also name+subclass, 3 also the

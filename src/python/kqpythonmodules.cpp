@@ -3,6 +3,8 @@
 
 #include "kqpythonmodules.h"
 
+#include "python/kqinspectionbindings_p.h"
+
 #include "app/kq8bittext.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -80,7 +82,8 @@ bool KQPythonModules::install(QString *error)
         static PyModuleDef autotestDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
-        createModule("mv_autotest", &autotestDef);
+        py::module_ autotest = createModule("mv_autotest", &autotestDef);
+        kqDefineInspectionBindings(macroplay, autotest);
         py::module_::import("__main__").attr("macroplay") = macroplay;
 
         // A failing one-line statement is only printed by Python; note it so

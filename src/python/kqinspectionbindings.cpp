@@ -1,0 +1,90 @@
+#include "python/kqinspectionbindings_p.h"
+
+#include "app/kq8bittext.h"
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/qtobjectxmldump.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+QByteArray to8Bit(const std::string &utf8)
+{
+    return KQ8BitText::fromUnicode(QString::fromStdString(utf8));
+}
+
+struct StringResultDeleter
+{
+    void operator()(const char *result) const { macroplayControl::freeStringResult(result); }
+};
+
+// Takes over a query answer, frees it and hands it to Python as str.
+std::string fromStringResult(char *result)
+{
+    const std::unique_ptr<const char, StringResultDeleter> owned(result);
+    return KQ8BitText::toUnicode(owned.get()).toStdString();
+}
+
+using PathQuery = char *(macroplayControl::*)(const char *);
+
+void definePathQuery(py::module_ &m, const char *name, PathQuery query, const char *doc)
+{
+    m.def(
+        name,
+        [query](const std::string &path) {
+            return fromStringResult((macroplayControl::getInstance()->*query)(to8Bit(path).constData()));
+        },
+        py::arg("path"), doc);
+}
+
+bool dumpObjectPath(const std::string &path, const std::string &file, int type)
+{
+    if (type < DUMP_TYPE_OBJECT_ONLY || type > DUMP_TYPE_RECURSIVE)
+        throw py::value_error("mv_autotest.dumpQtObjectPath: the dump type must be DUMP_TYPE_OBJECT_ONLY, "
+                              "DUMP_TYPE_OBJ_PLUS_IMMEDIATES or DUMP_TYPE_RECURSIVE, not "
+            + std::to_string(type));
+    QObject *object = nullptr;
+    if (!KeltaQtMacro::convertStringToQTObject(KQ8BitText::toUnicode(to8Bit(path)), &object))
+        return false;
+    // The file name stays Unicode: the 8-bit codec cannot spell every file name.
+    return dumpQtObject(object, QString::fromStdString(file), qtDumpType_t(type));
+}
+
+} // namespace
+
+void kqDefineInspectionBindings(py::module_ &macroplay, py::module_ &mvAutotest)
+{
+    definePathQuery(macroplay, "getDlg", &macroplayControl::getDlg,
+        "The visible named widgets and tabs of the dialog at `path`, one per line.");
+    definePathQuery(macroplay, "getDlgStatus", &macroplayControl::getDlgStatus,
+        "Check, enabled and content state of the named widgets of the dialog at `path`.");
+    definePathQuery(
+        macroplay, "getTable", &macroplayControl::getTable, "Every cell of the table at `path`, row by row.");
+    definePathQuery(macroplay, "getTabs", &macroplayControl::getTabs, "The tabs of the tab widget at `path`.");
+    definePathQuery(macroplay, "getTree", &macroplayControl::getTree, "The rows of the tree view at `path`.");
+    macroplay.def(
+        "getPropertyValue",
+        [](const std::string &path, const std::string &name) {
+            return fromStringResult(
+                macroplayControl::getInstance()->getPropertyValue(to8Bit(path).constData(), to8Bit(name).constData()));
+        },
+        py::arg("path"), py::arg("name"), "\"name: value\\n\" for a property of the object at `path`.");
+    macroplay.def(
+        "setComboBox",
+        [](const std::string &path, int index) {
+            return fromStringResult(macroplayControl::getInstance()->setComboBox(to8Bit(path).constData(), index));
+        },
+        py::arg("path"), py::arg("index"), "Select an item of the visible combo box at `path`: \"true\" or \"false\".");
+
+    mvAutotest.def("dumpQtObjectPath", &dumpObjectPath, py::arg("path"), py::arg("file"), py::arg("type"),
+        "Write an XML snapshot of the object at `path` to `file`; False when the path finds nothing "
+        "or the file cannot be written.");
+    initQtDumpPythonConstants();
+}
