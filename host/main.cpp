@@ -10,6 +10,7 @@
 #include "unixsignalwatcher.h"
 
 #include "app/kqapplication.h"
+#include "macro/failureevidence.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kqt-host: cannot install the Python modules: %s\n", qPrintable(error));
         return CannotStart;
     }
+    KQFailureEvidence::installFromEnvironment();
 
     HostWindow window;
     window.show();
