@@ -53,6 +53,7 @@ ScriptRun::ScriptRun(
 {
     m_result.script = script;
     m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     connect(&m_timeout, &QTimer::timeout, this, &ScriptRun::onTimeout);
     connect(&m_evidencePoll, &QTimer::timeout, this, &ScriptRun::checkEvidence);
     connect(&m_host, &QProcess::finished, this, &ScriptRun::onHostFinished);
