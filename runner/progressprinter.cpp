@@ -85,9 +85,11 @@ void ProgressPrinter::summary(const QList<ScriptResult> &results)
     std::fprintf(m_out, "\n%-8s %9s  %-*s  %s\n", "Result", "Time", scriptWidth, "Script", "Problem");
     for (const ScriptResult &result : results) {
         ++counts[result.outcome];
-        std::fprintf(m_out, "%-8s %7.1f s  %-*s  %s\n", qPrintable(ScriptResult::outcomeName(result.outcome)),
-            result.seconds, scriptWidth, qPrintable(result.script),
-            result.passed() ? "" : qPrintable(problemText(result)));
+        QString row = QString::asprintf("%-8s %7.1f s  %-*s  ", qPrintable(ScriptResult::outcomeName(result.outcome)),
+            result.seconds, scriptWidth, qPrintable(result.script));
+        if (!result.passed())
+            row += problemText(result);
+        std::fprintf(m_out, "%s\n", qPrintable(row.trimmed()));
     }
     std::fprintf(m_out, "\n%d scripts: %d passed, %d failed, %d timed out, %d errors in %s\n", int(results.size()),
         counts[ScriptResult::Passed], counts[ScriptResult::Failed], counts[ScriptResult::TimedOut],

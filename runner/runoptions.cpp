@@ -13,11 +13,14 @@
 
 namespace {
 
-bool parseCount(const QString &text, int minimum, int *value)
+// The timeout ends up in a millisecond timer of int range.
+constexpr int kMaxTimeoutSeconds = 1000000;
+
+bool parseCount(const QString &text, int minimum, int maximum, int *value)
 {
     bool ok = false;
     const int number = text.toInt(&ok);
-    if (!ok || number < minimum)
+    if (!ok || number < minimum || number > maximum)
         return false;
     *value = number;
     return true;
@@ -152,11 +155,11 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
             return false;
         }
     }
-    if (parser.isSet(jobs) && !parseCount(parser.value(jobs), 1, &options->jobs)) {
-        *error = QStringLiteral("--jobs needs a whole number of at least 1, not \"%1\"").arg(parser.value(jobs));
+    if (parser.isSet(jobs) && !parseCount(parser.value(jobs), 1, 256, &options->jobs)) {
+        *error = QStringLiteral("--jobs needs a whole number from 1 to 256, not \"%1\"").arg(parser.value(jobs));
         return false;
     }
-    if (parser.isSet(timeout) && !parseCount(parser.value(timeout), 0, &options->timeoutSeconds)) {
+    if (parser.isSet(timeout) && !parseCount(parser.value(timeout), 0, kMaxTimeoutSeconds, &options->timeoutSeconds)) {
         *error
             = QStringLiteral("--timeout needs whole seconds (0 for no limit), not \"%1\"").arg(parser.value(timeout));
         return false;
