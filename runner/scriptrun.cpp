@@ -153,9 +153,13 @@ int ScriptRun::snapshotCount() const
 
 void ScriptRun::onTimeout()
 {
-    if (m_host.state() != QProcess::Running)
+    if (m_host.state() == QProcess::NotRunning)
         return;
     m_timedOut = true;
+    if (m_host.state() == QProcess::Starting) {
+        m_host.kill(); // nothing yet to ask for evidence
+        return;
+    }
     m_snapshotsBefore = snapshotCount();
     ::kill(pid_t(m_host.processId()), SIGUSR1);
     if (m_xvfb && !m_setup.screenGrabber.isEmpty()) {
