@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption altLayoutOption(QStringLiteral("alt-layout"),
                                              QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
     const QCommandLineOption mapOption(QStringLiteral("widget-map"),
-                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR1."),
+                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR2."),
                                        QStringLiteral("file"));
     parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption});
     parser.process(app);
