@@ -272,6 +272,10 @@ void KQTableWidgetPlus::createDummyButton()
 {
     m_dummyButton = new QPushButton(QStringLiteral("..."), this);
     m_dummyButton->setObjectName(QStringLiteral("dummyButton"));
+    // The table keeps the focus: a focused button that hides itself hands the
+    // focus back to the table, and the view then selects the current cell,
+    // which the click has just left unselected on purpose.
+    m_dummyButton->setFocusPolicy(Qt::NoFocus);
     m_dummyButton->hide();
     connect(m_dummyButton, &QPushButton::clicked, this, &KQTableWidgetPlus::doubleClickCurrentCell);
     connect(this, &QTableWidget::currentCellChanged, this, &KQTableWidgetPlus::hideDummyPushButtonAtCellChanged);
