@@ -122,7 +122,7 @@ bool KQItemDelegate::rowColumnHasListItems(int row, int column, int &type) const
 QString KQItemDelegate::currentCellText(const QModelIndex &index) const
 {
     const QTableWidgetItem *cell = m_table->item(index.row(), index.column());
-    if (!cell || (m_hierarchyValueMode && !cell->icon().isNull()))
+    if (!cell || (m_hierarchyValueMode && m_table->isHierarchicalCell(index.row(), index.column())))
         return QString();
     return cell->text();
 }
@@ -237,9 +237,8 @@ void KQItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, co
     std::optional<QSignalBlocker> blocker;
     if (!m_indexChanged) {
         blocker.emplace(model);
-        const QTableWidgetItem *cell = m_table->item(index.row(), index.column());
-        if (m_hierarchyValueMode && cell && !cell->icon().isNull())
-            value = cell->text();
+        if (m_hierarchyValueMode && m_table->isHierarchicalCell(index.row(), index.column()))
+            value = m_table->item(index.row(), index.column())->text();
     }
     model->setData(index, value, Qt::EditRole);
 }

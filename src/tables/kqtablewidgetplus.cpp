@@ -380,7 +380,8 @@ void KQTableWidgetPlus::keepHightlightColourDuringDummyButtonEvent(bool keep)
                     cell->setForeground(palette.brush(QPalette::HighlightedText));
                     cell->setBackground(palette.brush(QPalette::Highlight));
                 } else {
-                    cell->setForeground(cell->icon().isNull() ? palette.brush(QPalette::Text) : QBrush(Qt::darkGray));
+                    cell->setForeground(
+                        isHierarchicalCell(row, column) ? QBrush(Qt::darkGray) : palette.brush(QPalette::Text));
                     cell->setBackground(palette.brush(QPalette::Base));
                 }
             }

@@ -69,6 +69,9 @@ public:
     bool isColumnValidString(int column, const QString &text) const;
     bool isRowColumnValidString(int row, int column, const QString &text) const;
 
+    // A hierarchical cell shows an icon (its item has a non-null icon).
+    bool isHierarchicalCell(int row, int column) const;
+
     // Check-box rows, columns and cells (no removal).
     void setRowCheckBox(int row);
     void setColumnCheckBox(int column);
@@ -147,7 +150,6 @@ private:
     QAction *createAction(const char *text, int standardKey, const char *statusTip, void (KQTableWidgetPlus::*slot)());
     bool handleKey(QKeyEvent *event);
     bool hasCheckBox(int row, int column) const;
-    bool isHierarchicalCell(int row, int column) const;
     bool acceptsPastedValue(int row, int column, const QString &value) const;
     void pasteSingleValue(const QString &value, int top, int bottom, int left, int right);
     void pasteBlock(const QString &text, int top, int left);

@@ -339,10 +339,17 @@ void tst_KQTableWidgetPlus::dummyClickActsAsDoubleClick()
     QCOMPARE(changed.size(), 0);
     QVERIFY(!m_table->isDummyClickInProgress());
 
-    // The highlight goes when the mouse next enters an item.
+    // The highlight goes when the mouse next enters an item; hierarchical
+    // cells (with an icon) get their grey text back.
+    QPixmap pixmap(8, 8);
+    pixmap.fill(Qt::green);
+    m_table->item(1, 1)->setIcon(QIcon(pixmap));
+    QVERIFY(m_table->isHierarchicalCell(1, 1));
+    QVERIFY(!m_table->isHierarchicalCell(0, 1));
     hover(2, 2);
     QCOMPARE(m_table->item(0, 1)->background(), palette.brush(QPalette::Base));
     QCOMPARE(m_table->item(0, 1)->foreground(), palette.brush(QPalette::Text));
+    QCOMPARE(m_table->item(1, 1)->foreground(), QBrush(Qt::darkGray));
 }
 
 void tst_KQTableWidgetPlus::dummyClickOutsideTheSelection()
