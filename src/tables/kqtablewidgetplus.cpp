@@ -83,6 +83,18 @@ void KQTableWidgetPlus::initializeTable()
     connect(this, &QTableWidget::itemEntered, this, &KQTableWidgetPlus::tableItemEntered);
 }
 
+KQItemDelegate *KQTableWidgetPlus::itemKQDelegate() const
+{
+    return qobject_cast<KQItemDelegate *>(itemDelegate());
+}
+
+// A new editing session starts: no value has been picked yet.
+void KQTableWidgetPlus::resetDelegateIndexChanged()
+{
+    if (m_delegate)
+        m_delegate->resetIndexChanged();
+}
+
 // The actions only appear in the context menu; they are not added to the
 // table, so their shortcuts never compete with the keyboard handling.
 QAction *KQTableWidgetPlus::createAction(
@@ -343,7 +355,7 @@ void KQTableWidgetPlus::doubleClickCurrentCell()
         return;
     m_dummyClickInProgress = true;
     m_savedSelectionCaptured = true;
-    m_delegate->resetIndexChanged();
+    resetDelegateIndexChanged();
     // Clicking the button of a cell outside the selection acts on that cell
     // alone. A cell without an item counts as not selected.
     const QTableWidgetItem *cell = item(row, column);

@@ -43,7 +43,8 @@ public:
     // Fills a cell without emitting cellChanged or itemChanged.
     void setItem(int row, int column, QTableWidgetItem *item);
     QTableWidgetItem *item(int row, int column) const { return QTableWidget::item(row, column); }
-    KQItemDelegate *itemKQDelegate() const { return m_delegate; }
+    // The installed item delegate; null when a host installed another kind.
+    KQItemDelegate *itemKQDelegate() const;
 
     void editEnabled(bool enabled) { m_editEnabled = enabled; }
     void stopChanging() { m_stopRequested = true; }
@@ -155,7 +156,9 @@ private:
     void pasteBlock(const QString &text, int top, int left);
     void propagate(int row, int col, const QString &text, const QList<QTableWidgetSelectionRange> &ranges);
 
-    KQItemDelegate *m_delegate = nullptr;
+    void resetDelegateIndexChanged();
+
+    QPointer<KQItemDelegate> m_delegate;
     QPointer<QPushButton> m_dummyButton;
     bool m_dummyClickInProgress = false;
     bool m_dummyJustShown = false;

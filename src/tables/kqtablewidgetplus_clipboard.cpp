@@ -3,7 +3,6 @@
 #include "tables/kqtablewidgetplus.h"
 
 #include "app/kqapplication.h"
-#include "tables/kqitemdelegate.h"
 #include "tables/kqtablesupport_p.h"
 
 #include <QApplication>
@@ -215,7 +214,7 @@ void KQTableWidgetPlus::setCurrentSelectionForItemDelegate(const QList<QTableWid
 {
     if (m_savedSelectionCaptured)
         return;
-    m_delegate->resetIndexChanged();
+    resetDelegateIndexChanged();
     m_savedSelectionCaptured = true;
     m_savedSelection = ranges;
 }
