@@ -49,6 +49,7 @@ private Q_SLOTS:
     void propagation();
     void editEnabledSkipsOneEdit();
     void stopRequestIsClearedAfterwards();
+    void hostRemovingRowsMidway();
     void mousePress_data();
     void mousePress();
     void sizeHints();
@@ -432,6 +433,22 @@ void tst_KQTableWidget::stopRequestIsClearedAfterwards()
     QCOMPARE(grid(m_table), QStringLiteral("x|b/c|d"));
     m_table->item(0, 0)->setText(QStringLiteral("y"));
     QCOMPARE(grid(m_table), QStringLiteral("y|y/y|y"));
+}
+
+// A host that reacts to a written cell by removing rows and items: the rest
+// of the propagation must skip what is gone.
+void tst_KQTableWidget::hostRemovingRowsMidway()
+{
+    fill(m_table, { "a|b", "c|d", "e|f", "g|h" });
+    select(m_table, 0, 0, "0,0,3,1");
+    connect(m_table, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (r == 1 && m_table->rowCount() > 2) {
+            m_table->removeRow(m_table->rowCount() - 1);
+            delete m_table->takeItem(0, 0);
+        }
+    });
+    m_table->item(0, 0)->setText(QStringLiteral("x"));
+    QCOMPARE(grid(m_table), QStringLiteral("#|x/x|x"));
 }
 
 void tst_KQTableWidget::mousePress_data()

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void changeSelectedCells();
     void clearCellRequestLastsOnePropagation();
     void propagationKeepsTheSelection();
+    void hostRemovingRowsMidway();
 
 private:
     void applyRules(const QStringList &rules);
@@ -436,6 +437,26 @@ void tst_KQTableWidgetPlusClipboard::propagationKeepsTheSelection()
     QCOMPARE(m_table->currentColumn(), 1);
     m_table->item(1, 1)->setText(QStringLiteral("y"));
     QCOMPARE(grid(m_table), QStringLiteral("y|y/y|y"));
+}
+
+// A host that reacts to a written cell by removing rows: the rest of the
+// operation must skip what is gone.
+void tst_KQTableWidgetPlusClipboard::hostRemovingRowsMidway()
+{
+    fill(m_table, { "a|b", "c|d", "e|f", "g|h" });
+    select(m_table, 0, 0, "0,0,3,1");
+    const QMetaObject::Connection remover = connect(m_table, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (r == 1 && m_table->rowCount() > 2)
+            m_table->removeRow(m_table->rowCount() - 1);
+    });
+    m_table->item(0, 0)->setText(QStringLiteral("x"));
+    QCOMPARE(grid(m_table), QStringLiteral("x|x/x|x"));
+
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6\n"));
+    select(m_table, 0, 0, "0,0,0,0");
+    QTest::keyClick(m_table, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(grid(m_table), QStringLiteral("1 |2 /3 |4 "));
+    disconnect(remover);
 }
 
 KQT_TEST_MAIN(tst_KQTableWidgetPlusClipboard)
