@@ -53,22 +53,22 @@ inline QString grid(const QTableWidget *table)
 }
 
 // "top,left,bottom,right;..." ranges.
-inline QList<QTableWidgetSelectionRange> ranges(const QString &spec)
+inline QList<QTableWidgetSelectionRange> ranges(const QString &text)
 {
     QList<QTableWidgetSelectionRange> result;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList n = part.split(QLatin1Char(','));
         result << QTableWidgetSelectionRange(n.at(0).toInt(), n.at(1).toInt(), n.at(2).toInt(), n.at(3).toInt());
     }
     return result;
 }
 
-// Makes (row, column) current, then selects exactly `spec`.
-inline void select(QTableWidget *table, int row, int column, const QString &spec)
+// Makes (row, column) current, then selects exactly the ranges in `text`.
+inline void select(QTableWidget *table, int row, int column, const QString &text)
 {
     table->selectionModel()->setCurrentIndex(table->model()->index(row, column), QItemSelectionModel::NoUpdate);
     table->clearSelection();
-    for (const QTableWidgetSelectionRange &range : ranges(spec))
+    for (const QTableWidgetSelectionRange &range : ranges(text))
         table->setRangeSelected(range, true);
 }
 
