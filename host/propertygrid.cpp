@@ -43,7 +43,7 @@ QTableWidgetItem *textItem(const char *text, bool editable)
 } // namespace
 
 PropertyGrid::PropertyGrid(QWidget *parent, bool columnsRearranged)
-    : m_table(new KQTableWidgetPlus(int(std::size(kComponents)), ColumnCount, parent, false))
+    : m_table(new KQTableWidgetPlus(int(std::size(kComponents)), ColumnCount, parent))
 {
     m_table->setObjectName(QStringLiteral("propertyGrid"));
     m_table->setHorizontalHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Footprint"),
@@ -62,9 +62,12 @@ PropertyGrid::PropertyGrid(QWidget *parent, bool columnsRearranged)
     m_table->itemKQDelegate()->setColumnItems(Footprint, kFootprints, KQItemDelegate::ComboBoxEditor);
     m_table->setValidColumnStringList(Layer, {QStringLiteral("Top"), QStringLiteral("Bottom")});
     m_table->setColumnCheckBox(Locked);
-    m_table->showColumnFunctionPushButton(Value);
-    QObject::connect(m_table, &KQTableWidgetPlus::widgetItemDoubleClicked, m_table,
-                     [this](int row, int column) { chooseValue(row, column); });
+    m_table->hideColumnsFunctionPushButton({Reference, Footprint, Layer, Locked});
+    // The "..." button acts as a double click on its cell.
+    QObject::connect(m_table, &QTableWidget::cellDoubleClicked, m_table, [this](int row, int column) {
+        if (m_table->isDummyClickInProgress())
+            chooseValue(row, column);
+    });
 
     KQSettingsRestoreTableSetup(m_table, QString::fromLatin1(kLayoutName));
     if (columnsRearranged)
