@@ -39,9 +39,16 @@ void writeItems(QTextStream &out, QWidget *widget)
         }
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int row = 0; row < table->rowCount(); ++row) {
-            for (int column = 0; column < table->columnCount(); ++column)
-                writeTarget(out, QStringLiteral("cell:%1:%2:%3").arg(table->objectName()).arg(row).arg(column),
-                            table->viewport(), table->visualRect(table->model()->index(row, column)));
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QRect rect = table->visualRect(table->model()->index(row, column));
+                const QString cell = QStringLiteral("%1:%2:%3").arg(table->objectName()).arg(row).arg(column);
+                writeTarget(out, QStringLiteral("cell:") + cell, table->viewport(), rect);
+                // The check indicator sits at the cell's left edge.
+                const QTableWidgetItem *item = table->item(row, column);
+                if (item && (item->flags() & Qt::ItemIsUserCheckable))
+                    writeTarget(out, QStringLiteral("check:") + cell, table->viewport(),
+                                QRect(rect.left() + 4, rect.top(), 12, rect.height()));
+            }
         }
     }
 }
