@@ -2,11 +2,18 @@
 
 #include <QHash>
 #include <QList>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 #include "kqt_export.h"
 
+class KeltaQtEventFilter;
 class macroplayEvent;
 class QAbstractItemModel;
 class QEvent;
@@ -26,6 +33,16 @@ enum retry_allowed_t {
 
 // The macro engine: records user actions as macro events and replays them on
 // the live interface. Created and owned by the application object.
+//
+// Recording: an application-wide event filter hands every event to
+// logQTEvent(), which describes it by the receiver's object path, the
+// event's own data and layout-independent facts (the text of the tab,
+// header section, item or button that was hit) and writes the events that
+// came from the window system through macroplayControl::writeEvent().
+//
+// Replay: playQTEvent() rebuilds a Qt event from such a record, finds the
+// target again by its path, moves the position to where the recorded item
+// is now, paces, and posts the event.
 class KQT_EXPORT KeltaQtMacro : public QObject
 {
     Q_OBJECT
@@ -76,12 +93,36 @@ public:
     bool isPlaying() const { return m_state == Playing; }
     bool isRecording() const { return m_state == Recording; }
 
+    // Recording. startRecording() installs the event filter and switches to
+    // Qt's own (non-native) dialogs; stopRecording() undoes both. The file
+    // dialogs stop and restart recording around their own prompt, which also
+    // restarts the delay clock.
     int startRecording();
     int stopRecording();
+    // Describes one event and writes it when it came from the window system.
+    // Returns 1 when the engine has already delivered the event itself and
+    // the filter must swallow it, else 0.
+    int logQTEvent(QObject *receiver, QEvent *event);
+    // Writes a "FILEBROWSER" event carrying the path a file dialog returned.
+    int logFILEBROWSERInfo(QString path);
+
+    // Playback.
     int startPlayback();
+    // Leaves the playing state and ends the event loop of
+    // macroplayControl::startPlayback() when one is running.
     int stopPlayback();
     play_result_t playQTEvent(macroplayEvent *event, retry_allowed_t retry);
+    // Waits (polling from the event loop) until `target` names a live
+    // object, then starts the script already prepared by the controller.
     int dialogPlayback(const char *target);
+    // The path of the last replayed "FILEBROWSER" event, for the next file
+    // dialog: getFileBrowserPath() hands it over once (empty when none).
+    bool isFileBrowserPathValid() const { return m_fileBrowserPath.has_value(); }
+    QString getFileBrowserPath();
+
+    // Reads the trace level (debugLevel()) from "qt_macros_debug"; done when
+    // playback starts or a dialog is awaited.
+    static void readDebugLevel();
 
     // Object paths: "[ordinal]name:Class" per level, top-level first, joined by "/".
     static QString convertQTObjectToString(QObject *object);
@@ -111,6 +152,48 @@ protected:
     // found, 3 ignore this event.
     static int convertStringToQTObject(QString path, QEvent *event, int mode, QObject **result);
 
+    // Adds the layout-independent facts of `event` on `receiver` to `record`.
+    // Returns 2 when it has delivered the event itself (scroll bars and line
+    // edits report their state after the event), else 0 or 1.
+    int deduceHighLevelEventInformation(macroplayEvent *record, QObject *receiver, QEvent *event);
+    // Delivers an event synchronously without recording it.
+    bool guardedSendEvent(QObject *receiver, QEvent *event);
+    // Applies the layout-independent facts of `record` to `target`: 0 nothing
+    // applied, 1 *event replaced by a mouse event at the recomputed position,
+    // 2 the action was performed directly, 3 the target is not ready yet.
+    int replayHighLevelEventInformation(macroplayEvent *record, QObject *target, QEvent **event);
+    // Delivers replayed shortcut overrides in their turn among the posted events.
+    void customEvent(QEvent *event) override;
+
+private Q_SLOTS:
+    void dialogPlaybackDelayHandler();
+
 private:
+    void installEventFilter();
+    void removeEventFilter();
+    // The Qt event a "QT" record describes, aimed at `target` (positions in
+    // its coordinates); null when the record cannot be turned into one.
+    std::unique_ptr<QEvent> rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const;
+    // Where an event that needs a position the record does not carry goes.
+    QPoint neutralPosition(QObject *target) const;
+    play_result_t playFoundEvent(
+        macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay);
+    play_result_t playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry);
+    // Gives a replayed event fresh facts and its target's present path and
+    // appends it to the regeneration file. True when the event has been
+    // delivered on the way (scroll bars, line edits).
+    bool regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent);
+    void reportObjectNotFound(const macroplayEvent &record, const QString &path);
+    void reportRetriesExhausted(const macroplayEvent &record, const QString &path);
+
     int m_state = Idle;
+    QPointer<KeltaQtEventFilter> m_eventFilter;
+    QElapsedTimer m_eventTimer;
+    std::optional<QString> m_fileBrowserPath;
+    QString m_awaitedDialogPath;
+    bool m_awaitingDialog = false;
+    // Where the last replayed mouse event went, for events that need a
+    // position the record does not carry (context menus, tool tips).
+    QPointer<QObject> m_lastMouseTarget;
+    QPoint m_lastMousePos;
 };

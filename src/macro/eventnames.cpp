@@ -1,0 +1,229 @@
+#include "eventnames_p.h"
+
+#include <QHash>
+
+namespace {
+
+struct NamedNumber
+{
+    const char *name;
+    int number;
+};
+
+// Every type a recording can name. Some of them (86, 119, 130, 153) are no
+// longer in QEvent::Type; scripts may still carry them.
+const NamedNumber recordableTypes[] = {
+    { "None", 0 },
+    { "Timer", 1 },
+    { "MouseButtonPress", 2 },
+    { "MouseButtonRelease", 3 },
+    { "MouseButtonDblClick", 4 },
+    { "MouseMove", 5 },
+    { "KeyPress", 6 },
+    { "KeyRelease", 7 },
+    { "FocusIn", 8 },
+    { "FocusOut", 9 },
+    { "Enter", 10 },
+    { "Leave", 11 },
+    { "Paint", 12 },
+    { "Move", 13 },
+    { "Resize", 14 },
+    { "Show", 17 },
+    { "Hide", 18 },
+    { "Close", 19 },
+    { "ParentChange", 21 },
+    { "WindowActivate", 24 },
+    { "WindowDeactivate", 25 },
+    { "ShowToParent", 26 },
+    { "HideToParent", 27 },
+    { "Wheel", 31 },
+    { "WindowTitleChange", 33 },
+    { "WindowIconChange", 34 },
+    { "ApplicationWindowIconChange", 35 },
+    { "ApplicationFontChange", 36 },
+    { "ApplicationLayoutDirectionChange", 37 },
+    { "ApplicationPaletteChange", 38 },
+    { "PaletteChange", 39 },
+    { "Clipboard", 40 },
+    { "MetaCall", 43 },
+    { "SockAct", 50 },
+    { "ShortcutOverride", 51 },
+    { "DeferredDelete", 52 },
+    { "DragEnter", 60 },
+    { "DragMove", 61 },
+    { "DragLeave", 62 },
+    { "Drop", 63 },
+    { "ChildAdded", 68 },
+    { "ChildPolished", 69 },
+    { "ChildRemoved", 71 },
+    { "PolishRequest", 74 },
+    { "Polish", 75 },
+    { "LayoutRequest", 76 },
+    { "UpdateRequest", 77 },
+    { "UpdateLater", 78 },
+    { "ContextMenu", 82 },
+    { "InputMethod", 83 },
+    { "AccessibilityPrepare", 86 },
+    { "TabletMove", 87 },
+    { "LocaleChange", 88 },
+    { "LanguageChange", 89 },
+    { "LayoutDirectionChange", 90 },
+    { "TabletPress", 92 },
+    { "TabletRelease", 93 },
+    { "IconDrag", 96 },
+    { "FontChange", 97 },
+    { "EnabledChange", 98 },
+    { "ActivationChange", 99 },
+    { "StyleChange", 100 },
+    { "IconTextChange", 101 },
+    { "ModifiedChange", 102 },
+    { "WindowBlocked", 103 },
+    { "WindowUnblocked", 104 },
+    { "WindowStateChange", 105 },
+    { "MouseTrackingChange", 109 },
+    { "ToolTip", 110 },
+    { "WhatsThis", 111 },
+    { "StatusTip", 112 },
+    { "ActionChanged", 113 },
+    { "ActionAdded", 114 },
+    { "ActionRemoved", 115 },
+    { "FileOpen", 116 },
+    { "Shortcut", 117 },
+    { "WhatsThisClicked", 118 },
+    { "AccessibilityHelp", 119 },
+    { "ToolBarChange", 120 },
+    { "ApplicationActivated", 121 },
+    { "ApplicationDeactivated", 122 },
+    { "QueryWhatsThis", 123 },
+    { "EnterWhatsThisMode", 124 },
+    { "LeaveWhatsThisMode", 125 },
+    { "ZOrderChange", 126 },
+    { "HoverEnter", 127 },
+    { "HoverLeave", 128 },
+    { "HoverMove", 129 },
+    { "AccessibilityDescription", 130 },
+    { "ParentAboutToChange", 131 },
+    { "WinEventAct", 132 },
+    { "MenubarUpdated", 153 },
+};
+
+// Known to replay only: hand-written scripts may use them.
+const NamedNumber replayOnlyTypes[] = {
+    { "NonClientAreaMouseMove", 173 },
+    { "NonClientAreaMouseButtonPress", 174 },
+    { "NonClientAreaMouseButtonRelease", 175 },
+    { "NonClientAreaMouseButtonDblClick", 176 },
+};
+
+const NamedNumber mouseButtons[] = {
+    { "NoButton", 0 },
+    { "LeftButton", 1 },
+    { "RightButton", 2 },
+    { "MidButton", 4 },
+    { "XButton1", 8 },
+    { "XButton2", 16 },
+};
+
+const NamedNumber orientations[] = {
+    { "Horizontal", 1 },
+    { "Vertical", 2 },
+};
+
+struct Table
+{
+    QHash<QString, int> byName;
+    QHash<int, QString> byNumber;
+
+    template <size_t N> void add(const NamedNumber (&entries)[N], bool nameable)
+    {
+        for (const NamedNumber &entry : entries) {
+            const QString name = QString::fromLatin1(entry.name);
+            byName.insert(name, entry.number);
+            if (nameable)
+                byNumber.insert(entry.number, name);
+        }
+    }
+};
+
+const Table &eventTypes()
+{
+    static const Table table = [] {
+        Table t;
+        t.add(recordableTypes, true);
+        t.add(replayOnlyTypes, false);
+        return t;
+    }();
+    return table;
+}
+
+const Table &buttonTable()
+{
+    static const Table table = [] {
+        Table t;
+        t.add(mouseButtons, true);
+        return t;
+    }();
+    return table;
+}
+
+const Table &orientationTable()
+{
+    static const Table table = [] {
+        Table t;
+        t.add(orientations, true);
+        return t;
+    }();
+    return table;
+}
+
+bool lookUp(const Table &table, const QString &name, int *number)
+{
+    const auto it = table.byName.constFind(name);
+    if (it == table.byName.constEnd())
+        return false;
+    if (number)
+        *number = it.value();
+    return true;
+}
+
+} // namespace
+
+namespace KQtMacroNames {
+
+QString eventTypeName(int type)
+{
+    const QString name = eventTypes().byNumber.value(type);
+    return name.isEmpty() ? QLatin1String("UNKNOWN:") + QString::number(type) : name;
+}
+
+bool eventTypeFromName(const QString &name, int *type)
+{
+    return lookUp(eventTypes(), name, type);
+}
+
+int eventTypeCount()
+{
+    return int(eventTypes().byName.size());
+}
+
+QString mouseButtonName(int button)
+{
+    return buttonTable().byNumber.value(button);
+}
+
+bool mouseButtonFromName(const QString &name, int *button)
+{
+    return lookUp(buttonTable(), name, button);
+}
+
+QString orientationName(int orientation)
+{
+    return orientationTable().byNumber.value(orientation);
+}
+
+bool orientationFromName(const QString &name, int *orientation)
+{
+    return lookUp(orientationTable(), name, orientation);
+}
+
+} // namespace KQtMacroNames

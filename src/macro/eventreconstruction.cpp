@@ -1,0 +1,210 @@
+// Rebuilding Qt events from "QT" records.
+#include "keltaqtmacro.h"
+
+#include "kqtlogging.h"
+#include "macro/eventnames_p.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/macroplayevent.h"
+#include "macro/replayevents_p.h"
+
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QWidget>
+
+namespace KQtMacroReplay {
+
+bool isMouseEvent(int type)
+{
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick
+        || type == QEvent::MouseMove;
+}
+
+bool isDroppedType(int type)
+{
+    switch (type) {
+    case QEvent::Timer:
+    case QEvent::Paint:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::MetaCall:
+    case QEvent::DeferredDelete: // would delete the target
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::TabletMove:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::ActionChanged:
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+    case QEvent::FileOpen:
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+    case QEvent::HoverMove:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int intParam(const macroplayEvent &record, const QString &key, int fallback)
+{
+    if (!record.hasParam(key))
+        return fallback;
+    bool ok = false;
+    const int value = record.param(key).trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    const macroplayControl *control = macroplayControl::getInstance();
+    qCWarning(lcMacroReplay).nospace() << "parameter '" << key << "' is not a number: '" << record.param(key)
+                                       << "', read as 0 (line " << control->getPlayLineNum() << " event "
+                                       << control->getPlayEventNum() << " file " << control->getPlayFilename() << ")";
+    return 0;
+}
+
+QPointF globalPosition(const QObject *target, const QPointF &pos)
+{
+    if (target && target->isWidgetType())
+        return static_cast<const QWidget *>(target)->mapToGlobal(pos);
+    return pos;
+}
+
+QMouseEvent *mouseEventAt(const QMouseEvent *model, const QPointF &pos, const QObject *target)
+{
+    return new QMouseEvent(
+        model->type(), pos, globalPosition(target, pos), model->button(), model->buttons(), model->modifiers());
+}
+
+void moveMouseEvent(QEvent **event, const QPointF &pos, const QObject *target)
+{
+    QMouseEvent *moved = mouseEventAt(static_cast<QMouseEvent *>(*event), pos, target);
+    delete *event;
+    *event = moved;
+}
+
+} // namespace KQtMacroReplay
+
+using namespace KQtMacroReplay;
+
+namespace {
+
+Qt::MouseButton buttonParam(const macroplayEvent &record, const QString &key)
+{
+    int button = Qt::NoButton;
+    if (!KQtMacroNames::mouseButtonFromName(record.param(key), &button))
+        button = Qt::NoButton;
+    return Qt::MouseButton(button);
+}
+
+Qt::KeyboardModifiers modifiersParam(const macroplayEvent &record)
+{
+    return Qt::KeyboardModifiers(intParam(record, QStringLiteral("modifiers")));
+}
+
+} // namespace
+
+QPoint KeltaQtMacro::neutralPosition(QObject *target) const
+{
+    if (target && target == m_lastMouseTarget)
+        return m_lastMousePos;
+    if (target && target->isWidgetType())
+        return static_cast<QWidget *>(target)->rect().center();
+    return QPoint();
+}
+
+std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const
+{
+    const QEvent::Type qtType = QEvent::Type(type);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick: {
+        const QPointF pos(intParam(record, QStringLiteral("x")), intParam(record, QStringLiteral("y")));
+        return std::make_unique<QMouseEvent>(qtType, pos, globalPosition(target, pos),
+            buttonParam(record, QStringLiteral("button")),
+            Qt::MouseButtons(buttonParam(record, QStringLiteral("buttons"))), modifiersParam(record));
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        // "state" is part of every recorded key event but carries nothing
+        // that the modifiers do not. A shortcut override stays one: replaying
+        // it as a key press would type every recorded key twice.
+        return std::make_unique<QKeyEvent>(qtType, intParam(record, QStringLiteral("key")), modifiersParam(record),
+            record.param(QStringLiteral("text")), intParam(record, QStringLiteral("isAutoRepeat")) != 0,
+            ushort(qBound(1, intParam(record, QStringLiteral("count"), 1), 0xffff)));
+    case QEvent::Wheel: {
+        const QPointF pos(intParam(record, QStringLiteral("x")), intParam(record, QStringLiteral("y")));
+        const int delta = intParam(record, QStringLiteral("delta"), 120);
+        int orientation = Qt::Vertical;
+        if (!KQtMacroNames::orientationFromName(record.param(QStringLiteral("orientation")), &orientation))
+            orientation = Qt::Vertical;
+        const QPoint angle = orientation == Qt::Horizontal ? QPoint(delta, 0) : QPoint(0, delta);
+        return std::make_unique<QWheelEvent>(pos, globalPosition(target, pos), QPoint(), angle,
+            Qt::MouseButtons(buttonParam(record, QStringLiteral("buttons"))), modifiersParam(record), Qt::NoScrollPhase,
+            false);
+    }
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved: {
+        if (!record.hasParam(QStringLiteral("child")))
+            return nullptr;
+        QEvent none(QEvent::None);
+        QObject *child = nullptr;
+        if (convertStringToQTObject(record.param(QStringLiteral("child")), &none, 1, &child) != 1)
+            return nullptr;
+        return std::make_unique<QChildEvent>(qtType, child);
+    }
+    case QEvent::Close:
+        return std::make_unique<QCloseEvent>();
+    case QEvent::Show:
+        return std::make_unique<QShowEvent>();
+    case QEvent::Hide:
+        return std::make_unique<QHideEvent>();
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        return std::make_unique<QFocusEvent>(qtType, Qt::OtherFocusReason);
+    case QEvent::Enter: {
+        const QPointF pos = neutralPosition(target);
+        return std::make_unique<QEnterEvent>(pos, pos, globalPosition(target, pos));
+    }
+    case QEvent::ContextMenu: {
+        const QPoint pos = neutralPosition(target);
+        return std::make_unique<QContextMenuEvent>(
+            QContextMenuEvent::Mouse, pos, globalPosition(target, pos).toPoint(), modifiersParam(record));
+    }
+    case QEvent::ToolTip:
+    case QEvent::WhatsThis: {
+        const QPoint pos = neutralPosition(target);
+        return std::make_unique<QHelpEvent>(qtType, pos, globalPosition(target, pos).toPoint());
+    }
+    case QEvent::StatusTip:
+        return std::make_unique<QStatusTipEvent>(QString());
+    case QEvent::WhatsThisClicked:
+        return std::make_unique<QWhatsThisClickedEvent>(QString());
+    case QEvent::ToolBarChange:
+        return std::make_unique<QToolBarChangeEvent>(false);
+    case QEvent::IconDrag:
+        return std::make_unique<QIconDragEvent>();
+    case QEvent::DragLeave:
+        return std::make_unique<QDragLeaveEvent>();
+    case QEvent::InputMethod:
+        return std::make_unique<QInputMethodEvent>();
+    case QEvent::Shortcut:
+        return std::make_unique<QShortcutEvent>(QKeySequence(intParam(record, QStringLiteral("key"))),
+            intParam(record, QStringLiteral("shortcutId")), intParam(record, QStringLiteral("isAmbiguous")) != 0);
+    case QEvent::WindowStateChange: {
+        // The window keeps its state: the record does not say what it was.
+        const Qt::WindowStates state = target && target->isWidgetType() ? static_cast<QWidget *>(target)->windowState()
+                                                                        : Qt::WindowStates(Qt::WindowNoState);
+        return std::make_unique<QWindowStateChangeEvent>(state);
+    }
+    default:
+        return std::make_unique<QEvent>(qtType);
+    }
+}

@@ -1,0 +1,153 @@
+// Recording: turning the events that pass the application-wide filter into
+// "QT" macro events.
+#include "keltaqtmacro.h"
+
+#include "app/kqapplication.h"
+#include "macro/eventnames_p.h"
+#include "macro/keltaqteventfilter.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/macroplayevent.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShortcutEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace {
+
+using namespace KQtMacroNames;
+
+void addButtons(macroplayEvent &record, Qt::MouseButtons buttons)
+{
+    // More than one button held cannot be named.
+    const int value = int(buttons);
+    if (value & (value - 1))
+        return;
+    const QString name = mouseButtonName(value);
+    if (!name.isEmpty())
+        record.addParam(QStringLiteral("buttons"), name);
+}
+
+void addKeyParams(macroplayEvent &record, const QKeyEvent *key)
+{
+    record.addParam(QStringLiteral("key"), key->key());
+    record.addParam(QStringLiteral("modifiers"), int(key->modifiers()));
+    // The legacy state word of a key event is its modifier flags.
+    record.addParam(QStringLiteral("state"), int(key->modifiers()));
+    record.addParam(QStringLiteral("text"), key->text());
+    record.addParam(QStringLiteral("isAutoRepeat"), key->isAutoRepeat() ? 1 : 0);
+    record.addParam(QStringLiteral("count"), key->count());
+}
+
+void addMouseParams(macroplayEvent &record, const QMouseEvent *mouse)
+{
+    const QString button = mouseButtonName(int(mouse->button()));
+    if (!button.isEmpty())
+        record.addParam(QStringLiteral("button"), button);
+    addButtons(record, mouse->buttons());
+    const QPoint pos = mouse->position().toPoint();
+    record.addParam(QStringLiteral("x"), pos.x());
+    record.addParam(QStringLiteral("y"), pos.y());
+    record.addParam(QStringLiteral("modifiers"), int(mouse->modifiers()));
+}
+
+void addWheelParams(macroplayEvent &record, const QWheelEvent *wheel)
+{
+    addButtons(record, wheel->buttons());
+    const QPoint pos = wheel->position().toPoint();
+    record.addParam(QStringLiteral("x"), pos.x());
+    record.addParam(QStringLiteral("y"), pos.y());
+    // Scripts carry one distance and its orientation; the larger component
+    // of the angle delta wins, as it did for single-axis wheels.
+    const QPoint angle = wheel->angleDelta();
+    const bool horizontal = qAbs(angle.x()) > qAbs(angle.y());
+    record.addParam(QStringLiteral("delta"), horizontal ? angle.x() : angle.y());
+    if (!angle.isNull())
+        record.addParam(QStringLiteral("orientation"), orientationName(horizontal ? Qt::Horizontal : Qt::Vertical));
+    record.addParam(QStringLiteral("modifiers"), int(wheel->modifiers()));
+}
+
+} // namespace
+
+int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
+{
+    if (!receiver || !event)
+        return 0;
+    const QEvent::Type type = event->type();
+    // Qt hands window-system input to the QWindow first and forwards it to
+    // the widget underneath; only the widget's copy can be found again.
+    bool write = event->spontaneous() && type != QEvent::Paint && !receiver->isWindowType();
+    if (type == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
+        const QWidget *widget = receiver->isWidgetType() ? static_cast<QWidget *>(receiver) : nullptr;
+        write = widget && widget->hasMouseTracking();
+    }
+
+    macroplayEvent record(QStringLiteral("QT"));
+    const bool delivered = deduceHighLevelEventInformation(&record, receiver, event) == 2;
+    if (!write)
+        return delivered ? 1 : 0;
+
+    record.addParam(QStringLiteral("object"), convertQTObjectToString(receiver));
+    record.addParam(QStringLiteral("eventName"), eventTypeName(type));
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        addKeyParams(record, static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+        addMouseParams(record, static_cast<QMouseEvent *>(event));
+        break;
+    case QEvent::Wheel:
+        addWheelParams(record, static_cast<QWheelEvent *>(event));
+        break;
+    case QEvent::Shortcut: {
+        const auto *shortcut = static_cast<QShortcutEvent *>(event);
+        record.addParam(QStringLiteral("key"), shortcut->key().isEmpty() ? 0 : shortcut->key()[0].toCombined());
+        record.addParam(QStringLiteral("shortcutId"), shortcut->shortcutId());
+        record.addParam(QStringLiteral("isAmbiguous"), shortcut->isAmbiguous() ? 1 : 0);
+        break;
+    }
+    case QEvent::ChildAdded:
+    case QEvent::ChildPolished:
+    case QEvent::ChildRemoved:
+        record.addParam(QStringLiteral("child"), convertQTObjectToString(static_cast<QChildEvent *>(event)->child()));
+        break;
+    default:
+        break;
+    }
+    record.addParam(QStringLiteral("delay"), int(qMin<qint64>(m_eventTimer.restart(), INT_MAX)));
+    macroplayControl::getInstance()->writeEvent(&record);
+    return delivered ? 1 : 0;
+}
+
+int KeltaQtMacro::logFILEBROWSERInfo(QString path)
+{
+    macroplayEvent record(QStringLiteral("FILEBROWSER"));
+    record.addParam(QStringLiteral("path"), path);
+    macroplayControl::getInstance()->writeEvent(&record);
+    return 1;
+}
+
+bool KeltaQtMacro::guardedSendEvent(QObject *receiver, QEvent *event)
+{
+    if (!theQApp || !receiver || !event)
+        return false;
+    // The filter sits out the delivery so the event is not logged twice; it
+    // stays alive, since its own callback is further up this call stack.
+    const QPointer<KeltaQtEventFilter> filter = m_eventFilter;
+    if (filter)
+        theQApp->removeEventFilter(filter);
+    // sendEvent() clears the spontaneous flag.
+    const bool result = QCoreApplication::sendEvent(receiver, event);
+    // Put it back unless recording stopped, or restarted with a fresh filter,
+    // during the delivery. No filter is left behind when there was none, as
+    // when a replay is being regenerated.
+    if (filter && filter == m_eventFilter)
+        theQApp->installEventFilter(filter);
+    return result;
+}

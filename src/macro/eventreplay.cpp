@@ -1,0 +1,358 @@
+// Replay: playing one macro event on the live interface.
+#include "keltaqtmacro.h"
+
+#include "app/kq8bittext.h"
+#include "app/kqapplication.h"
+#include "kqtlogging.h"
+#include "macro/eventnames_p.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/objectlookup_p.h"
+#include "macro/replayevents_p.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+// Qt's own way of sending a key through the focus widget's shortcut override
+// and then the application's shortcuts, as the window system's keys go; it
+// is exported for QtTest, which declares it the same way.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(
+    QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods, const QString &text, bool autorep, ushort count);
+
+using namespace KQtMacroReport;
+using namespace KQtMacroReplay;
+
+namespace {
+
+// Parameters that describe what an event hit. A regenerated event gets them
+// afresh, so values from the old layout must not survive.
+const char *const recordedFacts[] = {
+    "scrollValue",
+    "tabText",
+    "buttonText",
+    "lineEditCursor",
+    "headerIndex",
+    "headerText",
+    "viewX",
+    "viewY",
+    "viewW",
+    "viewH",
+    "viewRow",
+    "viewCol",
+    "viewParent",
+    "viewParentText",
+    "viewText",
+    "viewColHead",
+    "viewRowHead",
+};
+
+// A recorded shortcut override waiting in the posted-event queue. Qt sends
+// the override first and, unless the focus widget claims the key, fires the
+// matching shortcut instead of delivering a key press; the recording then
+// holds the override but no key press, so replay must do the same.
+class ShortcutOverrideReplay : public QEvent
+{
+public:
+    static QEvent::Type eventType()
+    {
+        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+        return type;
+    }
+
+    ShortcutOverrideReplay(QObject *target, const QKeyEvent &key)
+        : QEvent(eventType())
+        , target(target)
+        , key(key.key())
+        , modifiers(key.modifiers())
+        , text(key.text())
+        , autoRepeat(key.isAutoRepeat())
+        , count(key.count())
+    {
+    }
+
+    void deliver() const
+    {
+        if (target)
+            qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, count);
+    }
+
+private:
+    QPointer<QObject> target;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+    bool autoRepeat;
+    ushort count;
+};
+
+// Shows a modal box while the real user may answer it.
+void informUser(const QString &title, const QString &text)
+{
+    const bool blocked = theQApp && theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+    if (theQApp)
+        theQApp->setBlockLiveInputWhilstPlayingMacros(blocked);
+}
+
+// "Line L Event E File F\nP\nEVENT INFO\nV\n": the body of both failure reports.
+QByteArray failureBody(const macroplayEvent &record, const QString &path)
+{
+    return positionWithFile() + bytes(path) + "\nEVENT INFO\n" + bytes(record.formatEvent()) + "\n";
+}
+
+// The recorded delay, slept only when the pacing rules ask for it. The sleep
+// blocks the GUI thread on purpose: nothing queued may run in between.
+void pace(const macroplayEvent &record, bool gap, int minimumDelay)
+{
+    const int delay = intParam(record, QStringLiteral("delay"));
+    if (delay <= 0)
+        return;
+    int ms = qMin(delay, QApplication::doubleClickInterval());
+    if (minimumDelay >= 0)
+        ms = minimumDelay;
+    if (!gap) {
+        const char *step = std::getenv("tav_step_delay");
+        if (!step || std::sscanf(step, "%d", &ms) != 1)
+            return;
+    }
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
+} // namespace
+
+play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t retry)
+{
+    if (!record)
+        return PLAY_DONE;
+    macroplayControl *control = macroplayControl::getInstance();
+    const QString kind = record->getType();
+    if (kind == QLatin1String("UIC")) {
+        control->regenerationHook(record);
+        if (theQApp)
+            QCoreApplication::postEvent(theQApp, new KeltaQtCustomEvent_UICEvent(new macroplayEvent(*record)));
+        return PLAY_DONE;
+    }
+    if (kind == QLatin1String("FILEBROWSER")) {
+        // Without a path the next file dialog gets an empty answer (as if
+        // cancelled) rather than waiting for a user who is not there.
+        if (!record->hasParam(QStringLiteral("path")))
+            qCWarning(lcMacroReplay).noquote() << "FILEBROWSER event without 'path' at" << positionWithFile().trimmed();
+        m_fileBrowserPath = record->param(QStringLiteral("path"));
+        control->regenerationHook(record);
+        return PLAY_DONE;
+    }
+    if (kind == QLatin1String("QTSIG"))
+        return PLAY_DONE;
+
+    const QString name = record->param(QStringLiteral("eventName"));
+    int type = 0;
+    if (!KQtMacroNames::eventTypeFromName(name, &type)) {
+        qCWarning(lcMacroReplay).noquote()
+            << "unknown event name" << ("'" + name + "'") << "skipped at" << positionWithFile().trimmed();
+        return PLAY_UNKNOWN_EVENT;
+    }
+    if (isDroppedType(type)) {
+        trace(1, "QT MACRO : IGNORING THIS EVENT - %s events carry data a script does not hold\n",
+            bytes(name).constData());
+        return PLAY_DONE;
+    }
+
+    const QString path = record->param(QStringLiteral("object"));
+    bool gap = false;
+    int minimumDelay = -1;
+    if (path.contains(QLatin1String("QComboBoxPrivateContainer")) && path.contains(QLatin1String("QComboBoxListView"))
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+        // A pop-up list needs time before it takes a click.
+        gap = true;
+        minimumDelay = QApplication::doubleClickInterval();
+    }
+    if (record->hasParam(QStringLiteral("usegap")))
+        gap = true;
+    if (type == QEvent::WindowActivate && !std::getenv("tav_step_delay"))
+        gap = true;
+
+    // The lookup looks at the event (its type, and the key of key events).
+    const std::unique_ptr<QEvent> probe = rebuildQtEvent(*record, type, nullptr);
+    QEvent plain { QEvent::Type(type) };
+    QEvent *lookupEvent = probe ? probe.get() : &plain;
+    QObject *target = nullptr;
+    int found = convertStringToQTObject(path, lookupEvent, 1, &target);
+    for (int mode = 2; found == 2 && mode <= 3; ++mode)
+        found = convertStringToQTObject(path, lookupEvent, mode, &target);
+
+    if (found == 1)
+        return playFoundEvent(record, type, target, retry, gap, minimumDelay);
+    if (found == 3) {
+        if (tracing(1))
+            traceText(1, "QT MACRO : IGNORING THIS EVENT\n" + bytes(record->formatEvent()));
+        return PLAY_DONE;
+    }
+    return playNotFound(record, path, retry);
+}
+
+play_result_t KeltaQtMacro::playFoundEvent(
+    macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay)
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    const QPointer<QObject> guard(target);
+    std::unique_ptr<QEvent> qtEvent = rebuildQtEvent(*record, type, target);
+    if (!qtEvent)
+        return PLAY_DONE; // a child event whose child is not there
+
+    if (std::getenv("tav_step_macro"))
+        informUser(QStringLiteral("macroplay"), record->formatEvent());
+    pace(*record, gap, minimumDelay);
+    if (!guard) // closed while the step box was open
+        return playNotFound(record, record->param(QStringLiteral("object")), retry);
+
+    QEvent *raw = qtEvent.release();
+    const int applied = replayHighLevelEventInformation(record, target, &raw);
+    qtEvent.reset(raw);
+
+    if (applied == 3) {
+        if (retry == RETRY_ALLOWED)
+            return PLAY_RETRY;
+        reportRetriesExhausted(*record, record->param(QStringLiteral("object")));
+        return PLAY_FATAL;
+    }
+    if (applied == 2) {
+        if (control->regenerating()) {
+            record->addParam(QStringLiteral("object"), convertQTObjectToString(target));
+            control->regenerationHook(record);
+        }
+        return PLAY_DONE;
+    }
+    // A corrected position is regenerated too, so the new file holds where
+    // the click really went.
+    if (control->regenerating() && regenerate(record, target, qtEvent.get()))
+        return PLAY_DONE;
+
+    if (isMouseEvent(type)) {
+        m_lastMouseTarget = target;
+        m_lastMousePos = static_cast<QMouseEvent *>(qtEvent.get())->position().toPoint();
+    }
+    if (type == QEvent::ShortcutOverride)
+        QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
+    else
+        QCoreApplication::postEvent(target, qtEvent.release());
+    return PLAY_DONE;
+}
+
+void KeltaQtMacro::customEvent(QEvent *event)
+{
+    if (event->type() == ShortcutOverrideReplay::eventType())
+        static_cast<ShortcutOverrideReplay *>(event)->deliver();
+}
+
+play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)
+{
+    const QString name = record->param(QStringLiteral("eventName"));
+    if (name == QLatin1String("WindowActivate") && retry == RETRY_ALLOWED) {
+        trace(2, "WindowActivate .. window not (yet?) found .. retrying\n");
+        return PLAY_RETRY;
+    }
+    if (name == QLatin1String("ShortcutOverride")) {
+        if (tracing(1))
+            traceText(1, "QT MACRO : IGNORING THIS EVENT - due to ShortcutOverride\n" + bytes(record->formatEvent()));
+        return PLAY_DONE;
+    }
+    if (std::getenv("qt_macros_retrynotfound") && retry == RETRY_ALLOWED) {
+        trace(2, "qt_macros_retrynotfound is TRUE .. retrying\n");
+        return PLAY_RETRY;
+    }
+    reportObjectNotFound(*record, path);
+    return PLAY_FATAL;
+}
+
+bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent)
+{
+    for (const char *fact : recordedFacts)
+        record->removeParam(QLatin1String(fact));
+    if (isMouseEvent(qtEvent->type())) {
+        const QPoint pos = static_cast<QMouseEvent *>(qtEvent)->position().toPoint();
+        record->addParam(QStringLiteral("x"), pos.x());
+        record->addParam(QStringLiteral("y"), pos.y());
+    }
+    const QPointer<QObject> guard(target);
+    const bool delivered = deduceHighLevelEventInformation(record, target, qtEvent) == 2;
+    if (guard)
+        record->addParam(QStringLiteral("object"), convertQTObjectToString(target));
+    macroplayControl::getInstance()->regenerationHook(record);
+    return delivered;
+}
+
+void KeltaQtMacro::reportObjectNotFound(const macroplayEvent &record, const QString &path)
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    const QByteArray body = failureBody(record, path);
+    control->noteFailure(QStringLiteral("QT MACRO: OBJECT NOT FOUND\n") + KQ8BitText::toUnicode(body));
+    if (debugLevel() >= 1) {
+        // Shown by default: with a debug level set this is the only trace of
+        // the failure.
+        const QByteArray dashes("------------------------------------------------\n");
+        const QByteArray text = dashes + "QT MACRO ERROR - COULDN'T FIND THIS OBJECT ...\n" + bytes(path) + "\n"
+            + positionWithFile() + "EVENT INFO\n" + bytes(record.formatEvent()) + "\n" + dashes;
+        qCInfo(lcMacroReplay).noquote() << KQ8BitText::toUnicode(text.trimmed());
+        return;
+    }
+    if (std::getenv("AUTOTEST")) {
+        writeStderr("QT MACRO: OBJECT NOT FOUND\n" + body + "LIKELY ALTERNATIVES...\n"
+            + bytes(KQT::Lookup::likelyAlternatives(path)) + "\n");
+        return;
+    }
+    informUser(QStringLiteral("QT MACRO: OBJECT NOT FOUND"), KQ8BitText::toUnicode(body));
+}
+
+void KeltaQtMacro::reportRetriesExhausted(const macroplayEvent &record, const QString &path)
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    const QByteArray body = failureBody(record, path);
+    control->noteFailure(QStringLiteral("QT MACRO: RETRIES EXHAUSTED\n") + KQ8BitText::toUnicode(body));
+    if (std::getenv("AUTOTEST")) {
+        writeStderr("QT MACRO: RETRIES EXHAUSTED\n" + body);
+        return;
+    }
+    informUser(QStringLiteral("QT MACRO: RETRIES EXHAUSTED"), KQ8BitText::toUnicode(body));
+}
+
+int KeltaQtMacro::dialogPlayback(const char *target)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    readDebugLevel();
+    m_awaitedDialogPath = KQ8BitText::toUnicode(target ? target : "");
+    m_awaitingDialog = true;
+    QTimer::singleShot(0, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
+    return 1;
+}
+
+void KeltaQtMacro::dialogPlaybackDelayHandler()
+{
+    if (!m_awaitingDialog)
+        return;
+    // A run stopped while waiting must not start later by itself.
+    if (!macroplayControl::getInstance()->isPlaying()) {
+        m_awaitingDialog = false;
+        m_awaitedDialogPath.clear();
+        return;
+    }
+    QEvent none(QEvent::None);
+    QObject *found = nullptr;
+    if (convertStringToQTObject(m_awaitedDialogPath, &none, 1, &found) == 1) {
+        m_awaitingDialog = false;
+        m_awaitedDialogPath.clear();
+        m_state = Playing;
+        if (theQApp)
+            theQApp->delayed_macrokick(0);
+        return;
+    }
+    QTimer::singleShot(0, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
+}

@@ -1,0 +1,16 @@
+#include "keltaqteventfilter.h"
+
+#include "macro/keltaqtmacro.h"
+
+KeltaQtEventFilter::KeltaQtEventFilter(KeltaQtMacro *engine)
+    : m_engine(engine)
+{
+}
+
+bool KeltaQtEventFilter::eventFilter(QObject *receiver, QEvent *event)
+{
+    // The engine may stop recording (and retire this filter) while it handles
+    // the event; nothing of this object is used after the call.
+    KeltaQtMacro *engine = m_engine.data();
+    return engine && engine->logQTEvent(receiver, event) != 0;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class KeltaQtMacro;
+
+// The recorder's application-wide event filter: hands every event to the
+// engine and swallows the ones the engine has already delivered itself.
+class KeltaQtEventFilter : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(KeltaQtEventFilter)
+public:
+    explicit KeltaQtEventFilter(KeltaQtMacro *engine);
+
+    bool eventFilter(QObject *receiver, QEvent *event) override;
+
+private:
+    QPointer<KeltaQtMacro> m_engine;
+};

@@ -1,0 +1,101 @@
+#include "macroreport_p.h"
+
+#include "app/kq8bittext.h"
+#include "kqtlogging.h"
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplaycontrol.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+QByteArray vformat(const char *format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    const int size = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (size <= 0)
+        return QByteArray();
+    QByteArray out(size, '\0');
+    std::vsnprintf(out.data(), size_t(size) + 1, format, args);
+    return out;
+}
+
+} // namespace
+
+namespace KQtMacroReport {
+
+QByteArray bytes(const QString &text)
+{
+    return KQ8BitText::fromUnicode(text);
+}
+
+void writeStderr(const QByteArray &text)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+}
+
+void printStderr(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const QByteArray text = vformat(format, args);
+    va_end(args);
+    writeStderr(text);
+}
+
+void reportNotFound(const QByteArray &text)
+{
+    writeStderr(text);
+    macroplayControl::getInstance()->noteFailure(KQ8BitText::toUnicode(text));
+}
+
+void reportWarning(const QByteArray &text)
+{
+    writeStderr(text);
+}
+
+QByteArray positionWithFile()
+{
+    const macroplayControl *control = macroplayControl::getInstance();
+    return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
+        + QByteArray::number(control->getPlayEventNum()) + " File " + bytes(control->getPlayFilename()) + "\n";
+}
+
+QByteArray position()
+{
+    const macroplayControl *control = macroplayControl::getInstance();
+    return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
+        + QByteArray::number(control->getPlayEventNum()) + "\n";
+}
+
+bool tracing(int level)
+{
+    return KeltaQtMacro::debugLevel() >= level && lcMacroReplay().isDebugEnabled();
+}
+
+void trace(int level, const char *format, ...)
+{
+    if (!tracing(level))
+        return;
+    va_list args;
+    va_start(args, format);
+    const QByteArray text = vformat(format, args);
+    va_end(args);
+    traceText(level, text);
+}
+
+void traceText(int level, const QByteArray &text)
+{
+    if (!tracing(level))
+        return;
+    QByteArray line = text;
+    while (line.endsWith('\n'))
+        line.chop(1);
+    qCDebug(lcMacroReplay).noquote() << KQ8BitText::toUnicode(line);
+}
+
+} // namespace KQtMacroReport

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "macro/macroplayevent.h"
+
+class QCheckBox;
+class QLineEdit;
+class QListView;
+class QPushButton;
+class QScrollBar;
+class QStringListModel;
+class QTabBar;
+class QTableWidget;
+class QTreeWidget;
+
+// A window with one of each widget the engine has special knowledge of. The
+// changed layout keeps every object name and the object tree, but differs
+// in everything a recorded position depends on: sizes, the order of tabs,
+// table columns and rows, list rows and tree rows.
+class EngineFixture : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Layout { Original, Changed };
+    explicit EngineFixture(Layout layout = Original);
+
+    QPushButton *button = nullptr;
+    QTabBar *tabs = nullptr;
+    QListView *list = nullptr;
+    QStringListModel *listModel = nullptr;
+    QTableWidget *table = nullptr;
+    QTreeWidget *tree = nullptr;
+    QLineEdit *edit = nullptr;
+    QScrollBar *scroll = nullptr;
+    QCheckBox *check = nullptr;
+    int buttonClicks = 0;
+
+    // Positions inside widgets, in the coordinates of the widget that
+    // receives the mouse (viewports for item views).
+    QPoint tabCentre(const QString &text) const;
+    QPoint listItemCentre(const QString &text) const;
+    QPoint tableCellPoint(const QString &text, QPoint offset = QPoint(5, 4)) const;
+    QPoint headerSectionCentre(const QString &text) const;
+    QPoint treeItemPoint(const QStringList &textPath, int dx = 6) const;
+    // A point in the scroll bar's page area right of the handle.
+    QPoint scrollPageRight() const;
+};
+
+// The events of a recorded script file, in order.
+QList<macroplayEvent> readRecordedScript(const QString &fileName, QString *error = nullptr);
+
+// The recorded events on `objectPathEnd` (a suffix of their object path)
+// named `eventName`.
+QList<macroplayEvent> eventsNamed(
+    const QList<macroplayEvent> &events, const QString &eventName, const QString &objectPathEnd);
