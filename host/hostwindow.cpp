@@ -3,13 +3,13 @@
 #include "boardsettingsdialog.h"
 #include "kqtextbrowser.h"
 
+#include "dialogs/kqfiledialog.h"
 #include "dialogs/qtkeltamsgboxdlg.h"
 #include "dialogs/selectstringdlg.h"
 #include "settings/kqsettings.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +50,7 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
     m_tree->setHeaderLabel(QStringLiteral("Design"));
     addBranch(m_tree, QStringLiteral("Components"), {QStringLiteral("C1"), QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("U1")});
     addBranch(m_tree, QStringLiteral("Nets"), {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("CLK")});
+    m_tree->expandAll();
 
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
     const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(), QStringLiteral("Properties")},
@@ -194,7 +195,7 @@ void HostWindow::openBoardSettings()
 
 void HostWindow::openDesign()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
+    const QString file = KQFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
                                                       QStringLiteral("Designs (*.pcb);;All files (*)"));
     if (file.isEmpty())
         return;

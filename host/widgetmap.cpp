@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QFile>
 #include <QListWidget>
 #include <QSaveFile>
@@ -43,6 +46,18 @@ void writeItems(QTextStream &out, QWidget *widget)
     }
 }
 
+// Where a click acts: a check box only reacts on its box and label.
+QRect clickRect(QWidget *widget)
+{
+    if (auto *box = qobject_cast<QCheckBox *>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+    }
+    return widget->rect();
+}
+
 } // namespace
 
 WidgetMap::WidgetMap(const QString &path)
@@ -67,7 +82,7 @@ void WidgetMap::write()
             if (!widget->isVisible())
                 continue;
             if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
-                writeTarget(out, widget->objectName(), widget, widget->rect());
+                writeTarget(out, widget->objectName(), widget, clickRect(widget));
             writeItems(out, widget);
         }
     }
