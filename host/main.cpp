@@ -12,6 +12,7 @@
 #include "widgetmap.h"
 
 #include "app/kqapplication.h"
+#include "macro/failureevidence.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
 
@@ -87,7 +88,7 @@ int main(int argc, char *argv[])
     const QCommandLineOption altLayoutOption(QStringLiteral("alt-layout"),
                                              QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
     const QCommandLineOption mapOption(QStringLiteral("widget-map"),
-                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR1."),
+                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR2."),
                                        QStringLiteral("file"));
     parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption});
     parser.process(app);
@@ -99,6 +100,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kqt-host: cannot install the Python modules: %s\n", qPrintable(error));
         return CannotStart;
     }
+    KQFailureEvidence::installFromEnvironment();
 
     HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout);
     const bool playing = parser.isSet(playOption);

@@ -4,7 +4,7 @@
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM (end the session) and SIGUSR1 (a test driver asks
+// Turns SIGINT and SIGTERM (end the session) and SIGUSR2 (a test driver asks
 // for a fresh widget map) into Qt signals delivered on the GUI thread.
 class UnixSignalWatcher : public QObject
 {

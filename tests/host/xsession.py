@@ -35,7 +35,7 @@ class XSession:
 
 
 class WidgetMap:
-    """Reads the targets a host writes with --widget-map; SIGUSR1 asks it for a fresh map."""
+    """Reads the targets a host writes with --widget-map; SIGUSR2 asks it for a fresh map."""
 
     def __init__(self, path, process):
         self.path = path
@@ -46,7 +46,7 @@ class WidgetMap:
     def refresh(self, timeout=20):
         wanted = self.generation + 1
         if self.generation:
-            self.process.send_signal(10)  # SIGUSR1
+            self.process.send_signal(12)  # SIGUSR2
         deadline = time.time() + timeout
         while time.time() < deadline:
             try:

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reading a host's failure reports back out of what it wrote.
+namespace FailureReports {
+
+// Decodes host output line by line: the library writes its reports in the
+// 8-bit codec (Latin-1 by default) while Python writes UTF-8, so each line is
+// UTF-8 when it is valid UTF-8 and Latin-1 otherwise.
+QString decodeOutput(const QByteArray &bytes);
+
+// The failure reports in a host's standard error, each as one block of
+// lines: "macroplay: FILE ERROR / END OF FILE", the "at line #N of FILE"
+// script errors, "QT MACRO:" replay failures (warnings are left out) and
+// Python tracebacks. Used when the host left no report files.
+QStringList scan(const QString &standardError);
+
+// Only the Python tracebacks of scan().
+QStringList tracebacks(const QString &standardError);
+
+// The Python stack dumps in a host's standard error (what the evidence
+// collector's SIGUSR1 handler writes: "Current thread 0x... (most recent
+// call first):" and indented frames), each as one block.
+QStringList stackDumps(const QString &standardError);
+
+// The reports the evidence collector wrote into `directory`
+// ("<n>-failure.txt"), in capture order.
+QStringList readReportFiles(const QString &directory);
+
+// One line for a JUnit message attribute or a summary table.
+QString condense(const QString &report, int maxLength = 300);
+
+// A short name for the kind of failure a report describes, for the JUnit
+// type attribute.
+QString kindOf(const QString &report);
+
+} // namespace FailureReports

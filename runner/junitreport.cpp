@@ -1,0 +1,270 @@
+#include "junitreport.h"
+
+#include "failurereports.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+// Host output may hold bytes XML 1.0 cannot carry (escape sequences, NULs).
+QString xmlSafe(const QString &text)
+{
+    QString safe = text;
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        const QChar c = safe.at(i);
+        const ushort u = c.unicode();
+        const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\r';
+        const bool paired = c.isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate();
+        if (paired) {
+            ++i;
+            continue;
+        }
+        if (control || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
+            safe[i] = QChar::ReplacementCharacter;
+    }
+    return safe;
+}
+
+QString seconds(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+struct Totals
+{
+    int tests = 0;
+    int failures = 0;
+    int errors = 0;
+    double time = 0;
+};
+
+Totals totalsOf(const QList<ScriptResult> &results)
+{
+    Totals totals;
+    for (const ScriptResult &result : results) {
+        ++totals.tests;
+        if (result.outcome == ScriptResult::Failed || result.outcome == ScriptResult::TimedOut)
+            ++totals.failures;
+        else if (result.outcome == ScriptResult::Error)
+            ++totals.errors;
+        totals.time += result.seconds;
+    }
+    return totals;
+}
+
+void writeTotals(QXmlStreamWriter &xml, const Totals &totals, double time)
+{
+    xml.writeAttribute(QStringLiteral("tests"), QString::number(totals.tests));
+    xml.writeAttribute(QStringLiteral("failures"), QString::number(totals.failures));
+    xml.writeAttribute(QStringLiteral("errors"), QString::number(totals.errors));
+    xml.writeAttribute(QStringLiteral("time"), seconds(time));
+}
+
+void writeProblem(QXmlStreamWriter &xml, const ScriptResult &result)
+{
+    QString message;
+    QString type;
+    QStringList body;
+    if (result.outcome == ScriptResult::TimedOut) {
+        message = result.detail;
+        type = QStringLiteral("timeout");
+        body.append(result.detail);
+    } else if (!result.reports.isEmpty()) {
+        message = FailureReports::condense(result.reports.first());
+        type = FailureReports::kindOf(result.reports.first());
+    } else {
+        message = result.detail;
+        type = result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure");
+    }
+    body += result.reports;
+    if (result.outcome != ScriptResult::TimedOut && !result.detail.isEmpty())
+        body.append(result.detail);
+
+    xml.writeStartElement(result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure"));
+    xml.writeAttribute(QStringLiteral("message"), xmlSafe(message));
+    xml.writeAttribute(QStringLiteral("type"), type);
+    xml.writeCharacters(xmlSafe(body.join(QStringLiteral("\n\n"))));
+    xml.writeEndElement();
+}
+
+void writeTestCase(QXmlStreamWriter &xml, const ScriptResult &result)
+{
+    xml.writeStartElement(QStringLiteral("testcase"));
+    xml.writeAttribute(QStringLiteral("name"), JUnitReport::testName(result.script));
+    xml.writeAttribute(QStringLiteral("classname"), JUnitReport::className(result.script));
+    xml.writeAttribute(QStringLiteral("time"), seconds(result.seconds));
+    if (!result.passed())
+        writeProblem(xml, result);
+    QString out = result.standardOutput;
+    for (const QString &attachment : result.attachments) {
+        // Each link alone on its line, as the attachment readers require.
+        if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
+            out += QLatin1Char('\n');
+        out += QStringLiteral("[[ATTACHMENT|%1]]\n").arg(attachment);
+    }
+    if (!out.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-out"), xmlSafe(out));
+    if (!result.standardError.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(result.standardError));
+    xml.writeEndElement();
+}
+
+bool commit(QSaveFile &file, const QXmlStreamWriter &xml, QString *error)
+{
+    if (xml.hasError() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(file.fileName(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Copies the element the reader stands on, with everything inside it.
+void copyElement(QXmlStreamReader &reader, QXmlStreamWriter &xml)
+{
+    int depth = 0;
+    while (!reader.atEnd()) {
+        xml.writeCurrentToken(reader);
+        if (reader.isStartElement())
+            ++depth;
+        else if (reader.isEndElement() && --depth == 0)
+            return;
+        reader.readNext();
+    }
+}
+
+// Calls `visit` with the reader on each top-level <testsuite> of a report;
+// `visit` must consume the element. False with *error for an unreadable or
+// malformed file.
+template <typename Visit> bool forEachSuite(const QString &input, QString *error, Visit visit)
+{
+    QFile file(input);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(input, file.errorString());
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    if (!reader.readNextStartElement()
+        || (reader.name() != QLatin1String("testsuites") && reader.name() != QLatin1String("testsuite"))) {
+        *error = QStringLiteral("%1 is not a JUnit report").arg(input);
+        return false;
+    }
+    const bool wrapped = reader.name() == QLatin1String("testsuites");
+    if (wrapped)
+        reader.readNext();
+    while (!reader.hasError() && !reader.atEnd()) {
+        if (reader.isStartElement()) {
+            if (reader.name() == QLatin1String("testsuite"))
+                visit(reader);
+            else
+                reader.skipCurrentElement();
+            if (!wrapped)
+                break;
+        }
+        reader.readNext();
+    }
+    if (reader.hasError()) {
+        *error = QStringLiteral("%1, line %2: %3").arg(input).arg(reader.lineNumber()).arg(reader.errorString());
+        return false;
+    }
+    return true;
+}
+
+Totals suiteTotals(const QXmlStreamAttributes &attributes)
+{
+    Totals totals;
+    totals.tests = attributes.value(QStringLiteral("tests")).toInt();
+    totals.failures = attributes.value(QStringLiteral("failures")).toInt();
+    totals.errors = attributes.value(QStringLiteral("errors")).toInt();
+    totals.time = attributes.value(QStringLiteral("time")).toDouble();
+    return totals;
+}
+
+} // namespace
+
+namespace JUnitReport {
+
+QString testName(const QString &script)
+{
+    return QFileInfo(script).fileName();
+}
+
+QString className(const QString &script)
+{
+    QStringList parts = QDir::cleanPath(QFileInfo(script).path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("."));
+    parts.removeAll(QStringLiteral(".."));
+    return parts.isEmpty() ? QStringLiteral("kqt-run") : parts.join(QLatin1Char('.'));
+}
+
+bool write(const QString &fileName, const Suite &suite, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    const Totals totals = totalsOf(suite.results);
+    xml.writeStartElement(QStringLiteral("testsuites"));
+    xml.writeAttribute(QStringLiteral("name"), suite.name);
+    writeTotals(xml, totals, suite.seconds);
+    xml.writeStartElement(QStringLiteral("testsuite"));
+    xml.writeAttribute(QStringLiteral("name"), suite.name);
+    writeTotals(xml, totals, suite.seconds);
+    xml.writeAttribute(QStringLiteral("skipped"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("timestamp"), suite.started.toString(Qt::ISODate));
+    xml.writeAttribute(QStringLiteral("hostname"), QSysInfo::machineHostName());
+    for (const ScriptResult &result : suite.results)
+        writeTestCase(xml, result);
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return commit(file, xml, error);
+}
+
+bool merge(const QString &fileName, const QStringList &inputs, QString *error)
+{
+    // A first pass adds up the totals the root carries and makes sure every
+    // input reads, so a broken one leaves no half-written output.
+    Totals totals;
+    for (const QString &input : inputs) {
+        const bool ok = forEachSuite(input, error, [&totals](QXmlStreamReader &reader) {
+            const Totals suite = suiteTotals(reader.attributes());
+            totals.tests += suite.tests;
+            totals.failures += suite.failures;
+            totals.errors += suite.errors;
+            totals.time += suite.time;
+            reader.skipCurrentElement();
+        });
+        if (!ok)
+            return false;
+    }
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QXmlStreamWriter xml(&file);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("testsuites"));
+    xml.writeAttribute(QStringLiteral("name"), QStringLiteral("kqt-run"));
+    writeTotals(xml, totals, totals.time);
+    for (const QString &input : inputs) {
+        if (!forEachSuite(input, error, [&xml](QXmlStreamReader &reader) { copyElement(reader, xml); }))
+            return false;
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return commit(file, xml, error);
+}
+
+} // namespace JUnitReport

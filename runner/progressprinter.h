@@ -1,0 +1,38 @@
+#pragma once
+
+#include "scriptresult.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <cstdio>
+
+// What kqt-run tells the person or the CI log watching it.
+//
+// On a terminal one status line is redrawn in place (done/total, failures,
+// elapsed time) and only failures are printed as lines of their own; in a
+// log every script gets one line as it finishes. The summary table comes
+// at the end either way.
+class ProgressPrinter
+{
+public:
+    ProgressPrinter(int total, FILE *out);
+
+    bool interactive() const { return m_interactive; }
+    void scriptStarted(const QString &script);
+    void scriptFinished(const ScriptResult &result);
+    void redraw(); // the status line; called once a second on a terminal
+    void summary(const QList<ScriptResult> &results);
+
+private:
+    void clearStatusLine();
+    QString elapsedText() const;
+
+    FILE *m_out;
+    bool m_interactive;
+    int m_total;
+    int m_done = 0;
+    int m_problems = 0;
+    int m_running = 0;
+    QElapsedTimer m_clock;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything kqt-run was asked to do, checked once up front so that the
+// rest of the program never meets a half-valid setting.
+struct RunOptions
+{
+    enum Mode { Run, Merge, GrabScreen };
+
+    Mode mode = Run;
+    QStringList inputs; // scripts and folders, or JUnit files to merge
+    QStringList hostCommand; // program and its own arguments; "--play SCRIPT" is appended
+    int jobs = 1;
+    int timeoutSeconds = 300; // 0: no limit
+    QString junitFile;
+    QString artifactsDir;
+    int shardIndex = 0; // zero-based
+    int shardCount = 1;
+    bool xvfb = false;
+    QString outputFile; // --merge OUT, or the picture of --grab-screen
+
+    bool sharded() const { return shardCount > 1; }
+    QString shardText() const;
+};
+
+// Parses the command line (arguments[0] is the program). On a usage error
+// returns false and sets *error; for --help and --version prints and exits
+// like QCommandLineParser::process.
+bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString *error);
+
+// The host used when --host is not given: kqt-host next to this program,
+// else on PATH. Empty when neither exists.
+QStringList defaultHostCommand();

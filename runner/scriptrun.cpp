@@ -1,0 +1,289 @@
+#include "scriptrun.h"
+
+#include "failurereports.h"
+#include "xvfbserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+
+namespace {
+
+QStringList evidenceFiles(const QString &directory)
+{
+    QStringList names = QDir(directory).entryList(QDir::Files);
+    // Capture number first ("10-" after "9-"), then name.
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        const int na = a.left(a.indexOf(QLatin1Char('-'))).toInt();
+        const int nb = b.left(b.indexOf(QLatin1Char('-'))).toInt();
+        return na != nb ? na < nb : a < b;
+    });
+    return names;
+}
+
+// Swaps a one-line Python report for the full traceback that ends with it.
+QStringList withTracebacks(QStringList reports, const QString &standardError)
+{
+    const QStringList tracebacks = FailureReports::tracebacks(standardError);
+    for (const QString &traceback : tracebacks) {
+        const QString exception = FailureReports::condense(traceback, INT_MAX);
+        auto it = std::find_if(reports.begin(), reports.end(),
+            [&exception](const QString &report) { return FailureReports::condense(report, INT_MAX) == exception; });
+        if (it != reports.end())
+            *it = traceback;
+        else if (!reports.contains(traceback))
+            reports.append(traceback);
+    }
+    return reports;
+}
+
+} // namespace
+
+ScriptRun::ScriptRun(
+    const QString &script, const QString &folder, const QString &artifactName, const Setup &setup, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+    , m_artifactName(artifactName)
+    , m_scriptName(QFileInfo(script).fileName())
+    , m_setup(setup)
+{
+    m_result.script = script;
+    m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
+    connect(&m_timeout, &QTimer::timeout, this, &ScriptRun::onTimeout);
+    connect(&m_evidencePoll, &QTimer::timeout, this, &ScriptRun::checkEvidence);
+    connect(&m_host, &QProcess::finished, this, &ScriptRun::onHostFinished);
+    connect(&m_host, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(ScriptResult::Error,
+                QStringLiteral("cannot start the host %1: %2").arg(m_setup.hostCommand.value(0), m_host.errorString()));
+    });
+}
+
+ScriptRun::~ScriptRun()
+{
+    m_host.disconnect(this);
+    if (m_host.state() != QProcess::NotRunning) {
+        m_host.kill();
+        m_host.waitForFinished(3000);
+    }
+    if (m_grabber.state() != QProcess::NotRunning) {
+        m_grabber.kill();
+        m_grabber.waitForFinished(1000);
+    }
+    QDir(m_folder).removeRecursively();
+}
+
+QString ScriptRun::path(const QString &name) const
+{
+    return QDir(m_folder).filePath(name);
+}
+
+void ScriptRun::start()
+{
+    QString error;
+    if (!prepare(&error)) {
+        finish(ScriptResult::Error, error);
+        return;
+    }
+    if (!m_setup.xvfb) {
+        launchHost(QString());
+        return;
+    }
+    m_xvfb = new XvfbServer(this);
+    connect(m_xvfb, &XvfbServer::ready, this, &ScriptRun::launchHost);
+    connect(m_xvfb, &XvfbServer::failed, this, [this](const QString &why) { finish(ScriptResult::Error, why); });
+    m_xvfb->start();
+}
+
+bool ScriptRun::prepare(QString *error)
+{
+    for (const char *sub : { "config", "data", "runtime", "work", "evidence" }) {
+        if (!QDir().mkpath(path(QLatin1String(sub)))) {
+            *error = QStringLiteral("cannot create %1").arg(path(QLatin1String(sub)));
+            return false;
+        }
+    }
+    // Qt ignores a runtime folder that others may enter.
+    QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFile::copy(m_result.script, path(QStringLiteral("work/") + m_scriptName))) {
+        *error = QStringLiteral("cannot copy %1 into the working folder").arg(m_result.script);
+        return false;
+    }
+    return true;
+}
+
+void ScriptRun::launchHost(const QString &display)
+{
+    if (m_aborted) {
+        finish(ScriptResult::Error, QStringLiteral("interrupted before it started"));
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
+    env.insert(QStringLiteral("qt_macros_regen"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("KQT_ARTIFACTS_DIR"), path(QStringLiteral("evidence")));
+    if (display.isEmpty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    }
+    m_host.setProcessEnvironment(env);
+    m_host.setWorkingDirectory(path(QStringLiteral("work")));
+    const QStringList arguments = m_setup.hostCommand.mid(1) + QStringList { QStringLiteral("--play"), m_scriptName };
+    m_clock.start();
+    m_host.start(m_setup.hostCommand.first(), arguments);
+    if (m_setup.timeoutSeconds > 0)
+        m_timeout.start(m_setup.timeoutSeconds * 1000);
+}
+
+int ScriptRun::snapshotCount() const
+{
+    return QDir(path(QStringLiteral("evidence"))).entryList({ QStringLiteral("*-snapshot.txt") }, QDir::Files).size();
+}
+
+void ScriptRun::onTimeout()
+{
+    if (m_host.state() == QProcess::NotRunning)
+        return;
+    m_timedOut = true;
+    if (m_host.state() == QProcess::Starting) {
+        m_host.kill(); // nothing yet to ask for evidence
+        return;
+    }
+    m_snapshotsBefore = snapshotCount();
+    ::kill(pid_t(m_host.processId()), SIGUSR1);
+    if (m_xvfb && !m_setup.screenGrabber.isEmpty()) {
+        // Works even when the host's GUI thread is stuck: the X server still
+        // holds what was last drawn.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_xvfb->display());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_grabber.setProcessEnvironment(env);
+        m_grabber.start(
+            m_setup.screenGrabber, { QStringLiteral("--grab-screen"), path(QStringLiteral("evidence/screen.png")) });
+    }
+    m_graceClock.start();
+    m_evidencePoll.start(100);
+}
+
+void ScriptRun::checkEvidence()
+{
+    const bool hostAnswered = snapshotCount() > m_snapshotsBefore;
+    const bool grabberDone = m_grabber.state() == QProcess::NotRunning;
+    if ((hostAnswered && grabberDone) || m_graceClock.elapsed() >= kEvidenceGraceMs) {
+        m_evidencePoll.stop();
+        m_host.kill();
+    }
+}
+
+void ScriptRun::onHostFinished(int exitCode, QProcess::ExitStatus status)
+{
+    m_timeout.stop();
+    m_evidencePoll.stop();
+    if (m_grabber.state() != QProcess::NotRunning && !m_grabber.waitForFinished(kEvidenceGraceMs))
+        m_grabber.kill();
+    judge(exitCode, status);
+}
+
+void ScriptRun::judge(int exitCode, QProcess::ExitStatus status)
+{
+    m_result.seconds = double(m_clock.elapsed()) / 1000.0;
+    m_result.standardOutput = FailureReports::decodeOutput(m_host.readAllStandardOutput());
+    m_result.standardError = FailureReports::decodeOutput(m_host.readAllStandardError());
+    QStringList reports = FailureReports::readReportFiles(path(QStringLiteral("evidence")));
+    if (reports.isEmpty())
+        reports = FailureReports::scan(m_result.standardError); // a host without the evidence collector
+    m_result.reports = withTracebacks(reports, m_result.standardError);
+
+    if (m_aborted) {
+        finish(ScriptResult::Error, QStringLiteral("interrupted"));
+    } else if (m_timedOut) {
+        const QString answer = snapshotCount() > m_snapshotsBefore
+            ? QStringLiteral("the host wrote its evidence")
+            : QStringLiteral("the host wrote no evidence (its GUI thread was busy, or it has no evidence collector)");
+        const QStringList stacks = FailureReports::stackDumps(m_result.standardError);
+        for (const QString &stack : stacks)
+            m_result.reports.append(QStringLiteral("Python stack when the run was stopped:\n") + stack);
+        finish(ScriptResult::TimedOut,
+            QStringLiteral("timed out after %1 s; %2; killed").arg(m_setup.timeoutSeconds).arg(answer));
+    } else if (status == QProcess::CrashExit) {
+        finish(ScriptResult::Error, QStringLiteral("the host crashed"));
+    } else if (exitCode == 0) {
+        finish(ScriptResult::Passed, QString());
+    } else if (exitCode == 2) {
+        finish(ScriptResult::Error, QStringLiteral("the host could not play the script (exit status 2)"));
+    } else {
+        finish(ScriptResult::Failed, QStringLiteral("the host exited with status %1").arg(exitCode));
+    }
+}
+
+void ScriptRun::abort()
+{
+    if (m_done)
+        return;
+    m_aborted = true;
+    if (m_host.state() != QProcess::NotRunning)
+        m_host.kill(); // finishes through onHostFinished
+    else if (!m_xvfb || !m_xvfb->display().isEmpty())
+        finish(ScriptResult::Error, QStringLiteral("interrupted"));
+    // else: launchHost() sees the flag once the display is up
+}
+
+void ScriptRun::keepArtifacts()
+{
+    const QString base = QDir::cleanPath(m_setup.artifactsDir + QLatin1Char('/') + m_artifactName);
+    QDir destination(base);
+    if (destination.exists())
+        destination.removeRecursively(); // a previous run's evidence would mislead
+    if (!QDir().mkpath(base)) {
+        m_result.detail += QStringLiteral("; cannot create %1").arg(base);
+        return;
+    }
+    auto keep = [this, &base](const QString &source, const QString &name) {
+        if (QFile::copy(source, base + QLatin1Char('/') + name))
+            m_result.attachments.append(base + QLatin1Char('/') + name);
+    };
+    const QString evidence = path(QStringLiteral("evidence"));
+    const QStringList files = evidenceFiles(evidence);
+    for (const QString &name : files)
+        keep(QDir(evidence).filePath(name), name);
+    const QString regen = path(QStringLiteral("work/") + m_scriptName + QStringLiteral(".regen"));
+    if (QFileInfo::exists(regen))
+        keep(regen, m_scriptName + QStringLiteral(".regen"));
+    if (!m_result.standardError.isEmpty()) {
+        QFile log(base + QStringLiteral("/stderr.log"));
+        if (log.open(QIODevice::WriteOnly)) {
+            log.write(m_result.standardError.toUtf8());
+            m_result.attachments.append(log.fileName());
+        }
+    }
+}
+
+void ScriptRun::finish(ScriptResult::Outcome outcome, const QString &detail)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_timeout.stop();
+    m_evidencePoll.stop();
+    m_result.outcome = outcome;
+    m_result.detail = detail;
+    if (outcome != ScriptResult::Passed && !m_setup.artifactsDir.isEmpty())
+        keepArtifacts();
+    if (m_xvfb)
+        m_xvfb->deleteLater();
+    QDir(m_folder).removeRecursively();
+    // Always from the event loop, so a run that fails at once does not
+    // re-enter the scheduler that is starting it.
+    QMetaObject::invokeMethod(this, &ScriptRun::finished, Qt::QueuedConnection);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "scriptresult.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+
+class XvfbServer;
+
+// One script played by one host process, in a folder of its own.
+//
+// The folder holds the settings tree (XDG_CONFIG_HOME and friends), the
+// working folder with a copy of the script (so the ".regen" file lands
+// there) and the evidence folder the host writes into (KQT_ARTIFACTS_DIR).
+// A run that outlives its timeout is asked for evidence with SIGUSR1 (and,
+// under Xvfb, the screen is photographed from outside), then killed.
+class ScriptRun : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(ScriptRun)
+public:
+    struct Setup
+    {
+        QStringList hostCommand;
+        int timeoutSeconds = 0;
+        bool xvfb = false;
+        QString artifactsDir; // empty: keep nothing
+        QString screenGrabber; // program that saves an X display as PNG (--grab-screen)
+    };
+
+    // `folder` must not exist yet; it is removed when the run is over.
+    ScriptRun(const QString &script, const QString &folder, const QString &artifactName, const Setup &setup,
+        QObject *parent = nullptr);
+    ~ScriptRun() override;
+
+    void start();
+    // Ends the run early (kqt-run itself was interrupted); it finishes as an error.
+    void abort();
+
+    const ScriptResult &result() const { return m_result; }
+
+    // How long a hung host gets to write its evidence before it is killed.
+    static constexpr int kEvidenceGraceMs = 5000;
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    bool prepare(QString *error);
+    void launchHost(const QString &display);
+    void onTimeout();
+    void checkEvidence();
+    void onHostFinished(int exitCode, QProcess::ExitStatus status);
+    void judge(int exitCode, QProcess::ExitStatus status);
+    void keepArtifacts();
+    void finish(ScriptResult::Outcome outcome, const QString &detail);
+    QString path(const QString &name) const;
+    int snapshotCount() const;
+
+    QString m_folder;
+    QString m_artifactName;
+    QString m_scriptName; // file name inside the working folder
+    Setup m_setup;
+    ScriptResult m_result;
+    QProcess m_host;
+    QProcess m_grabber;
+    QPointer<XvfbServer> m_xvfb;
+    QTimer m_timeout;
+    QTimer m_evidencePoll;
+    QElapsedTimer m_clock;
+    QElapsedTimer m_graceClock;
+    int m_snapshotsBefore = 0;
+    bool m_timedOut = false;
+    bool m_aborted = false;
+    bool m_done = false;
+};

@@ -1,0 +1,179 @@
+// Python.h must come before any Qt header.
+#include <Python.h>
+
+#include "failureevidence.h"
+
+#include "kqtlogging.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/qtobjectxmldump.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The signal handler may only write to a descriptor; the GUI thread reads
+// the other end. One pair per process, because signal dispositions are.
+int requestPipe[2] = { -1, -1 };
+
+void forwardRequest(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(requestPipe[0], &byte, 1);
+}
+
+// Installed after our own handler so that it chains to it: the Python stack
+// is dumped from inside the signal handler, so it is written even while a
+// script holds the GUI thread (time.sleep, an endless loop).
+void dumpPythonStackOnRequest()
+{
+    if (!Py_IsInitialized())
+        return;
+    const PyGILState_STATE gil = PyGILState_Ensure();
+    PyRun_SimpleString("try:\n"
+                       "    import faulthandler as _kqt_fh, signal as _kqt_sig\n"
+                       "    _kqt_fh.register(_kqt_sig.SIGUSR1, all_threads=True, chain=True)\n"
+                       "    del _kqt_fh, _kqt_sig\n"
+                       "except Exception:\n"
+                       "    pass\n");
+    PyGILState_Release(gil);
+}
+
+QString fileNamePart(const QWidget *widget)
+{
+    QString name = widget->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(widget->metaObject()->className());
+    for (QChar &c : name) {
+        const bool safe = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || c == QLatin1Char('_') || c == QLatin1Char('-') || c == QLatin1Char('.');
+        if (!safe)
+            c = QLatin1Char('_');
+    }
+    return name;
+}
+
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(text.toUtf8());
+    if (!text.endsWith(QLatin1Char('\n')))
+        file.write("\n");
+    return file.flush();
+}
+
+} // namespace
+
+KQFailureEvidence::KQFailureEvidence(const QString &directory, QObject *parent)
+    : QObject(parent)
+    , m_directory(directory)
+{
+}
+
+KQFailureEvidence::~KQFailureEvidence()
+{
+    if (m_signalNotifier)
+        std::signal(SIGUSR1, SIG_DFL);
+}
+
+KQFailureEvidence *KQFailureEvidence::installFromEnvironment()
+{
+    const QString directory = qEnvironmentVariable("KQT_ARTIFACTS_DIR");
+    if (directory.isEmpty())
+        return nullptr;
+    if (!QDir().mkpath(directory)) {
+        qCWarning(lcMacro).noquote() << "cannot create the evidence folder" << directory << "; no evidence is kept";
+        return nullptr;
+    }
+    macroplayControl *control = macroplayControl::getInstance();
+    // Owned by the application, so that its socket notifier dies before the event dispatcher.
+    QObject *owner = QCoreApplication::instance() ? static_cast<QObject *>(QCoreApplication::instance()) : control;
+    auto *evidence = new KQFailureEvidence(QDir(directory).absolutePath(), owner);
+    connect(control, &macroplayControl::failureNoted, evidence,
+        [evidence](const QString &report) { evidence->capture(report, Failure); });
+    evidence->answerSignals();
+    return evidence;
+}
+
+void KQFailureEvidence::answerSignals()
+{
+    if (requestPipe[0] >= 0 || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, requestPipe) != 0)
+        return;
+    m_signalNotifier = new QSocketNotifier(requestPipe[1], QSocketNotifier::Read, this);
+    connect(m_signalNotifier, &QSocketNotifier::activated, this, [this] {
+        char byte;
+        [[maybe_unused]] const ssize_t got = ::read(requestPipe[1], &byte, 1);
+        capture(QStringLiteral("evidence requested by signal SIGUSR1 (the run did not finish in time)"), Request);
+    });
+    struct sigaction action = {};
+    action.sa_handler = forwardRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGUSR1, &action, nullptr);
+    dumpPythonStackOnRequest();
+}
+
+QStringList KQFailureEvidence::capture(const QString &report, Trigger trigger)
+{
+    ++m_captures;
+    const QString prefix = QString::number(m_captures) + QLatin1Char('-');
+    QStringList written;
+    if (m_captures <= kMaxPictureCaptures)
+        written = captureWindows(prefix);
+    const QString textName
+        = prefix + (trigger == Failure ? QStringLiteral("failure.txt") : QStringLiteral("snapshot.txt"));
+    if (writeText(QDir(m_directory).filePath(textName), report))
+        written.append(textName);
+    else
+        qCWarning(lcMacro).noquote() << "cannot write" << QDir(m_directory).filePath(textName);
+    return written;
+}
+
+QStringList KQFailureEvidence::captureWindows(const QString &prefix)
+{
+    QList<QWidget *> windows;
+    const QWidgetList topLevels = QApplication::topLevelWidgets();
+    for (QWidget *widget : topLevels) {
+        if (widget->isVisible())
+            windows.append(widget);
+    }
+    // The widget list has no stable order; names make the files comparable
+    // from one run to the next.
+    std::stable_sort(windows.begin(), windows.end(),
+        [](const QWidget *a, const QWidget *b) { return fileNamePart(a) < fileNamePart(b); });
+
+    const QDir dir(m_directory);
+    QStringList written;
+    QSet<QString> used;
+    for (QWidget *window : std::as_const(windows)) {
+        QString base = prefix + fileNamePart(window);
+        for (int copy = 2; used.contains(base); ++copy)
+            base = prefix + fileNamePart(window) + QLatin1Char('-') + QString::number(copy);
+        used.insert(base);
+
+        const QString png = base + QStringLiteral(".png");
+        if (window->grab().save(dir.filePath(png), "PNG"))
+            written.append(png);
+        else
+            qCWarning(lcMacro).noquote() << "cannot write" << dir.filePath(png);
+        const QString xml = base + QStringLiteral(".xml");
+        if (dumpQtObject(window, dir.filePath(xml), DUMP_TYPE_RECURSIVE))
+            written.append(xml);
+        else
+            qCWarning(lcMacro).noquote() << "cannot write" << dir.filePath(xml);
+    }
+    return written;
+}

@@ -1,0 +1,201 @@
+#include "junitcheck.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct Shape
+{
+    QSet<QString> required;
+    QSet<QString> allowed; // besides the required ones
+    QSet<QString> children; // empty: text only
+};
+
+const QMap<QString, Shape> &shapes()
+{
+    static const QMap<QString, Shape> table {
+        { QStringLiteral("testsuites"), { {}, { "name", "time", "tests", "failures", "errors" }, { "testsuite" } } },
+        { QStringLiteral("testsuite"),
+            { { "name", "tests", "failures", "errors" },
+                { "group", "time", "skipped", "timestamp", "hostname", "id", "package", "file", "log", "url" },
+                { "testsuite", "properties", "testcase", "system-out", "system-err" } } },
+        { QStringLiteral("properties"), { {}, {}, { "property" } } },
+        { QStringLiteral("property"), { { "name", "value" }, {}, {} } },
+        { QStringLiteral("testcase"),
+            { { "name" }, { "time", "classname", "group" },
+                { "skipped", "error", "failure", "system-out", "system-err" } } },
+        { QStringLiteral("failure"), { {}, { "type", "message" }, {} } },
+        { QStringLiteral("error"), { {}, { "type", "message" }, {} } },
+        { QStringLiteral("skipped"), { {}, { "type", "message" }, {} } },
+        { QStringLiteral("system-out"), { {}, {}, {} } },
+        { QStringLiteral("system-err"), { {}, {}, {} } },
+    };
+    return table;
+}
+
+bool validTime(const QString &text)
+{
+    static const QRegularExpression seconds(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    return seconds.match(text).hasMatch();
+}
+
+class Reader
+{
+public:
+    explicit Reader(QXmlStreamReader &xml)
+        : m_xml(xml)
+    {
+    }
+
+    void fail(const QString &what)
+    {
+        if (m_report.error.isEmpty())
+            m_report.error = QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(what);
+    }
+
+    // Checks the element the reader stands on against its shape.
+    bool checkElement(const QString &parent)
+    {
+        const QString name = m_xml.name().toString();
+        if (!shapes().contains(name) || (!parent.isEmpty() && !shapes().value(parent).children.contains(name))) {
+            fail(QStringLiteral("<%1> may not appear in <%2>")
+                     .arg(name, parent.isEmpty() ? QStringLiteral("document") : parent));
+            return false;
+        }
+        const Shape shape = shapes().value(name);
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        for (const QString &required : shape.required) {
+            if (!attributes.hasAttribute(required))
+                fail(QStringLiteral("<%1> lacks %2").arg(name, required));
+        }
+        for (const QXmlStreamAttribute &attribute : attributes) {
+            const QString key = attribute.name().toString();
+            if (!shape.required.contains(key) && !shape.allowed.contains(key))
+                fail(QStringLiteral("<%1> has an unknown attribute %2").arg(name, key));
+            if (key == QLatin1String("time") && !validTime(attribute.value().toString()))
+                fail(QStringLiteral("<%1> time \"%2\" is no decimal number").arg(name, attribute.value().toString()));
+        }
+        return true;
+    }
+
+    JUnitCheck::TestCase readTestCase()
+    {
+        JUnitCheck::TestCase testCase;
+        testCase.name = m_xml.attributes().value(QStringLiteral("name")).toString();
+        testCase.className = m_xml.attributes().value(QStringLiteral("classname")).toString();
+        testCase.time = m_xml.attributes().value(QStringLiteral("time")).toDouble();
+        while (m_xml.readNextStartElement()) {
+            if (!checkElement(QStringLiteral("testcase"))) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const QString child = m_xml.name().toString();
+            if (child == QLatin1String("failure") || child == QLatin1String("error")) {
+                testCase.problems.append(child);
+                testCase.message = m_xml.attributes().value(QStringLiteral("message")).toString();
+                testCase.type = m_xml.attributes().value(QStringLiteral("type")).toString();
+            }
+            const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (child == QLatin1String("failure") || child == QLatin1String("error"))
+                testCase.body = text;
+            else if (child == QLatin1String("system-out"))
+                testCase.systemOut = text;
+            else if (child == QLatin1String("system-err"))
+                testCase.systemErr = text;
+        }
+        const QString key = testCase.className + QLatin1Char('/') + testCase.name;
+        if (m_report.cases.contains(key))
+            fail(QStringLiteral("two test cases named %1").arg(key));
+        m_report.cases.insert(key, testCase);
+        return testCase;
+    }
+
+    void readSuite(int *tests, int *failures, int *errors)
+    {
+        const QXmlStreamAttributes attributes = m_xml.attributes();
+        int ownTests = 0, ownFailures = 0, ownErrors = 0;
+        while (m_xml.readNextStartElement()) {
+            if (!checkElement(QStringLiteral("testsuite"))) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            if (m_xml.name() == QLatin1String("testcase")) {
+                const JUnitCheck::TestCase last = readTestCase();
+                ++ownTests;
+                ownFailures += last.problems.count(QStringLiteral("failure"));
+                ownErrors += last.problems.count(QStringLiteral("error"));
+            } else if (m_xml.name() == QLatin1String("testsuite")) {
+                readSuite(&ownTests, &ownFailures, &ownErrors);
+            } else {
+                m_xml.skipCurrentElement();
+            }
+        }
+        if (attributes.value(QStringLiteral("tests")).toInt() != ownTests
+            || attributes.value(QStringLiteral("failures")).toInt() != ownFailures
+            || attributes.value(QStringLiteral("errors")).toInt() != ownErrors)
+            fail(QStringLiteral("suite %1 counts do not match its test cases")
+                     .arg(attributes.value(QStringLiteral("name"))));
+        *tests += ownTests;
+        *failures += ownFailures;
+        *errors += ownErrors;
+    }
+
+    JUnitCheck::Report read()
+    {
+        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("testsuites")) {
+            fail(QStringLiteral("the root is not <testsuites>"));
+            return m_report;
+        }
+        checkElement(QString());
+        const QXmlStreamAttributes root = m_xml.attributes();
+        while (m_xml.readNextStartElement()) {
+            if (checkElement(QStringLiteral("testsuites")))
+                readSuite(&m_report.tests, &m_report.failures, &m_report.errors);
+            else
+                m_xml.skipCurrentElement();
+        }
+        if (m_xml.hasError())
+            fail(m_xml.errorString());
+        if (root.value(QStringLiteral("tests")).toInt() != m_report.tests
+            || root.value(QStringLiteral("failures")).toInt() != m_report.failures
+            || root.value(QStringLiteral("errors")).toInt() != m_report.errors)
+            fail(QStringLiteral("the root's totals do not match the test cases"));
+        return m_report;
+    }
+
+private:
+    QXmlStreamReader &m_xml;
+    JUnitCheck::Report m_report;
+};
+
+} // namespace
+
+namespace JUnitCheck {
+
+QStringList TestCase::attachments() const
+{
+    static const QRegularExpression link(
+        QStringLiteral("^\\[\\[ATTACHMENT\\|(.+)\\]\\]$"), QRegularExpression::MultilineOption);
+    QStringList paths;
+    auto it = link.globalMatch(systemOut);
+    while (it.hasNext())
+        paths.append(it.next().captured(1));
+    return paths;
+}
+
+Report read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Report report;
+        report.error = QStringLiteral("cannot read %1").arg(fileName);
+        return report;
+    }
+    QXmlStreamReader xml(&file);
+    return Reader(xml).read();
+}
+
+} // namespace JUnitCheck

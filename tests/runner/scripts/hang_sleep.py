@@ -1,0 +1,3 @@
+# Holds the GUI thread: the host cannot answer, the runner must kill it.
+import time; time.sleep(600)
+macroplay.stop()

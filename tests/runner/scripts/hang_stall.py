@@ -1,0 +1,4 @@
+# Waits with the event loop running, as a modal dialog nobody closes would:
+# the host can still take its pictures when the runner asks.
+macroplay.suspend(600000)
+macroplay.stop()

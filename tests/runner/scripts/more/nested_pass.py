@@ -1,0 +1,3 @@
+# Lives one folder down: a folder given to the runner is searched recursively.
+words = ' '.join(['kqt', 'run'])
+macroplay.stop()
