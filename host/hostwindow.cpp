@@ -2,11 +2,13 @@
 
 #include "boardsettingsdialog.h"
 #include "kqtextbrowser.h"
+#include "propertygrid.h"
 
 #include "dialogs/kqfiledialog.h"
 #include "dialogs/qtkeltamsgboxdlg.h"
 #include "dialogs/selectstringdlg.h"
 #include "settings/kqsettings.h"
+#include "tables/kqtablewidgetplus.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -21,7 +23,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +54,7 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
     m_tree->expandAll();
 
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
-    const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(), QStringLiteral("Properties")},
+    const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(layout), QStringLiteral("Properties")},
                                                  {buildLayersPage(), QStringLiteral("Layers")},
                                                  {buildBoardPage(), QStringLiteral("Board")},
                                                  {buildNotesPage(), QStringLiteral("Notes")}};
@@ -63,7 +64,7 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
         else
             m_tabs->addTab(page.first, page.second);
     }
-    m_tabs->setCurrentWidget(m_properties);
+    m_tabs->setCurrentWidget(m_properties->table());
 
     auto *splitter = new QSplitter;
     splitter->setObjectName(QStringLiteral("mainSplitter"));
@@ -98,21 +99,17 @@ void HostWindow::buildMenus()
     tools->addAction(QStringLiteral("C&hoose Layer..."), this, &HostWindow::chooseLayer);
 }
 
-QWidget *HostWindow::buildPropertiesPage()
+QWidget *HostWindow::buildPropertiesPage(Layout layout)
 {
-    m_properties = new QTableWidget(4, 2);
-    m_properties->setObjectName(QStringLiteral("propertyGrid"));
-    m_properties->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Value")});
-    const QStringList names{QStringLiteral("Reference"), QStringLiteral("Footprint"), QStringLiteral("Value"), QStringLiteral("Layer")};
-    const QStringList values{QStringLiteral("R1"), QStringLiteral("0603"), QStringLiteral("10k"), QStringLiteral("Top")};
-    for (int row = 0; row < names.size(); ++row) {
-        auto *name = new QTableWidgetItem(names.at(row));
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        m_properties->setItem(row, 0, name);
-        m_properties->setItem(row, 1, new QTableWidgetItem(values.at(row)));
-    }
-    m_properties->horizontalHeader()->setStretchLastSection(true);
-    return m_properties;
+    m_properties = new PropertyGrid(nullptr, layout == AlternativeLayout);
+    m_properties->table()->horizontalHeader()->setStretchLastSection(true);
+    return m_properties->table();
+}
+
+HostWindow::~HostWindow()
+{
+    m_properties->storeLayout();
+    delete m_properties;
 }
 
 QWidget *HostWindow::buildLayersPage()
@@ -255,10 +252,7 @@ QStringList HostWindow::state() const
 {
     QStringList lines;
     lines << QStringLiteral("tab: ") + m_tabs->tabText(m_tabs->currentIndex());
-    QStringList cells;
-    for (int row = 0; row < m_properties->rowCount(); ++row)
-        cells << m_properties->item(row, 1)->text();
-    lines << QStringLiteral("properties: ") + cells.join(QLatin1Char(','));
+    lines << QStringLiteral("properties: ") + m_properties->contents();
     const QListWidgetItem *layer = m_layers->currentItem();
     lines << QStringLiteral("layer: ") + (layer ? layer->text() : QString());
     const QTreeWidgetItem *node = m_tree->currentItem();

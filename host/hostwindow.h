@@ -4,12 +4,12 @@
 #include <QStringList>
 
 class KQTextBrowser;
+class PropertyGrid;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QSlider;
-class QTableWidget;
 class QTabWidget;
 class QTreeWidget;
 
@@ -25,6 +25,7 @@ public:
     // program would: recorded scripts must still replay on it.
     enum Layout { StandardLayout, AlternativeLayout };
     explicit HostWindow(Layout layout = StandardLayout, QWidget *parent = nullptr);
+    ~HostWindow() override;
 
     // What a user would check after a session, one "key: value" per line.
     QStringList state() const;
@@ -37,7 +38,7 @@ protected:
 
 private:
     void buildMenus();
-    QWidget *buildPropertiesPage();
+    QWidget *buildPropertiesPage(Layout layout);
     QWidget *buildLayersPage();
     QWidget *buildBoardPage();
     QWidget *buildNotesPage();
@@ -49,7 +50,7 @@ private:
 
     QTreeWidget *m_tree;
     QTabWidget *m_tabs;
-    QTableWidget *m_properties;
+    PropertyGrid *m_properties;
     QListWidget *m_layers;
     QLineEdit *m_boardName;
     QCheckBox *m_showGrid;

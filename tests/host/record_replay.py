@@ -46,10 +46,29 @@ def record(host, work, session):
 
         session.click(*where["tab:Properties"])
         where.refresh()
-        session.click(*where["cell:propertyGrid:2:1"], double=True)
-        session.key("ctrl+a")
-        session.type("22k")
+        # Footprint of R1 through the combo editor.
+        session.click(*where["cell:propertyGrid:0:1"], double=True)
+        time.sleep(0.5)
+        session.key("Down")
         session.key("Return")
+        # Copy the values of R1 and R2, paste them as a block onto C1.
+        session.click(*where["cell:propertyGrid:0:2"])
+        session.xdotool("keydown", "shift")
+        session.click(*where["cell:propertyGrid:1:2"])
+        session.xdotool("keyup", "shift")
+        session.key("ctrl+c")
+        session.click(*where["cell:propertyGrid:2:2"])
+        session.key("ctrl+v")
+        # U1's value through the cell's function button and the value chooser.
+        session.xdotool("mousemove", "--sync", *map(str, where["cell:propertyGrid:3:2"]))
+        wait_until(lambda: (where.refresh() or True) and "dummyButton" in where.targets, what="function button")
+        session.click(*where["dummyButton"])
+        wait_until(lambda: (where.refresh() or True) and "SelectStringDialog" in where.targets, what="value chooser")
+        session.key("Down")
+        session.key("Return")
+        wait_until(lambda: (where.refresh() or True) and "SelectStringDialog" not in where.targets, what="chooser closed")
+        # Lock R2.
+        session.click(*where["cell:propertyGrid:1:4"])
         time.sleep(0.5)
     finally:
         process.terminate()
@@ -83,7 +102,7 @@ def main():
     with open(recorded_state) as f:
         expected = f.read()
     for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: R2",
-                   "properties: R1,0603,22k,Top", "settings: Rev B/4/mm/free"]:
+                   "properties: R1 0805 10k Top free;R2 0603 4k7 Top locked;C1 0402 10k Bottom locked;U1 SOIC8 100n Top free", "settings: Rev B/4/mm/free"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
 
