@@ -4,6 +4,7 @@
 #include "kqtextbrowser.h"
 #include "propertygrid.h"
 
+#include "dialogs/kqfiledialog.h"
 #include "dialogs/qtkeltamsgboxdlg.h"
 #include "dialogs/selectstringdlg.h"
 #include "settings/kqsettings.h"
@@ -11,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -192,7 +192,7 @@ void HostWindow::openBoardSettings()
 
 void HostWindow::openDesign()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
+    const QString file = KQFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
                                                       QStringLiteral("Designs (*.pcb);;All files (*)"));
     if (file.isEmpty())
         return;
