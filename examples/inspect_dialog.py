@@ -17,7 +17,7 @@ MAIN = '[1]kqtHostWindow:HostWindow'
 TABS = MAIN + '/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget'
 TAB_BAR = TABS + '/[1]qt_tabwidget_tabbar:QTabBar'
 PAGES = TABS + '/[1]qt_tabwidget_stackedwidget:QStackedWidget'
-GRID = PAGES + '/[1]propertyGrid:QTableWidget'
+GRID = PAGES + '/[1]propertyGrid:KQTableWidgetPlus'
 TREE = MAIN + '/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget'
 SETTINGS_BUTTON = PAGES + '/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 DIALOG = MAIN + '/[1]boardSettingsDialog:BoardSettingsDialog'
@@ -32,9 +32,9 @@ assert tabs.startswith('\n=======\nTab Bar\n=======\n\n'), tabs
 assert tabs.count('-----------\n') == 4 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
 
 table = macroplay.getTable(GRID)
-assert table.count('-----------\n') == 8, table  # four rows of two cells, row by row
-assert 'row: 1\ncolumn: Name\nText: Reference\nEditable: false\n' in table, table
-assert 'row: 3\ncolumn: Value\nText: 10k\nEditable: true\n' in table, table
+assert table.count('-----------\n') == 20, table  # four components of five cells, row by row
+assert 'row: 1\ncolumn: Reference\nText: R1\nEditable: false\n' in table, table
+assert 'row: 3\ncolumn: Value\nText: 100n\nEditable: true\n' in table, table
 
 tree = macroplay.getTree(TREE)
 assert tree.startswith('|-(0) TREE (QTreeWidget) HEADER Design\n|--(1) Components\n|---(2) C1\n'), tree
