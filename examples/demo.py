@@ -3,7 +3,8 @@
 # --------------------------------------------------------------
 # Recorded with genuine X11 input on kqt-host (tests/host/record_replay.py):
 # a design-tree pick, the Board tab (name, grid, Apply, the Board Settings
-# dialog), a layer, and the property grid (combo editor, block copy and paste,
+# dialog), a layer, the Clear Notes question box ("don't ask again" ticked),
+# and the property grid (combo editor, block copy and paste,
 # the "..." function button with its value chooser, a check box).
 #
 #   kqt-host -platform offscreen --play examples/demo.py
@@ -14,7 +15,7 @@
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'335'
+,'delay'            :'354'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -144,7 +145,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -171,7 +172,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000013 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
+,'delay'            :'3'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -213,7 +214,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000016 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'10'
+,'delay'            :'7'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -241,7 +242,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000018 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'65'
@@ -663,7 +664,7 @@ macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'22'
+,'delay'            :'66'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -677,7 +678,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'8'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -691,7 +692,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -705,7 +706,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
 ,'buttons'          :'LeftButton'
-,'delay'            :'122'
+,'delay'            :'127'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
@@ -733,7 +734,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'117'
+,'delay'            :'124'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -759,7 +760,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000055 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
-,'delay'            :'8'
+,'delay'            :'7'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 })
@@ -801,7 +802,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'156'
+,'delay'            :'159'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -814,7 +815,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'2'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -897,7 +898,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000067 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -1009,7 +1010,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000075 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'19'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
@@ -1037,7 +1038,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000077 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
@@ -1135,7 +1136,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000084 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'26'
+,'delay'            :'67'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1180,7 +1181,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'count'            :'1'
-,'delay'            :'29'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1195,7 +1196,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'93'
+,'delay'            :'150'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1238,7 +1239,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'168'
+,'delay'            :'177'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -1277,8 +1278,163 @@ macroplay.event('QT', {
 #------------------- EVENT 00000095 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
+,'buttonText'       :'Clear Notes...'
+,'buttons'          :'LeftButton'
+,'delay'            :'135'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000096 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Clear Notes...'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000097 -------------------
+macroplay.event('QT', {
+'buttonText'        :'Clear Notes...'
+,'delay'            :'2'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000098 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000099 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000100 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowDeactivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000101 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000102 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'NoButton'
+,'delay'            :'165'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000103 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'LeftButton'
+,'delay'            :'8'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000104 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000105 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'&Yes'
 ,'buttons'          :'LeftButton'
 ,'delay'            :'124'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000106 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'&Yes'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000107 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowDeactivate'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000108 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000109 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'174'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1288,7 +1444,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000096 -------------------
+#------------------- EVENT 00000110 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1301,11 +1457,27 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000097 -------------------
+#------------------- EVENT 00000111 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000112 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000113 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'164'
+,'delay'            :'167'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1323,11 +1495,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000098 -------------------
+#------------------- EVENT 00000114 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'5'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1345,7 +1517,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000099 -------------------
+#------------------- EVENT 00000115 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1367,11 +1539,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000100 -------------------
+#------------------- EVENT 00000116 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'91'
+,'delay'            :'79'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1389,11 +1561,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000101 -------------------
+#------------------- EVENT 00000117 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'2'
+,'delay'            :'3'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView/[1]qt_scrollarea_viewport:QWidget'
@@ -1409,155 +1581,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000102 -------------------
-macroplay.event('QT', {
-'delay'             :'3'
-,'eventName'        :'UNKNOWN:23'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000103 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'617'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000104 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000105 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'31'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000106 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'81'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000107 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'3'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000108 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000109 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'27'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000110 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'33'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000111 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000112 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000113 -------------------
+#------------------- EVENT 00000118 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
@@ -1565,7 +1589,155 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000114 -------------------
+#------------------- EVENT 00000119 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'632'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000120 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000121 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'34'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000122 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'78'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000123 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'1'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000124 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000125 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'29'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000126 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'87'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000127 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000128 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000129 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000130 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'29'
@@ -1579,11 +1751,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000115 -------------------
+#------------------- EVENT 00000131 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'586'
+,'delay'            :'637'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1601,11 +1773,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000116 -------------------
+#------------------- EVENT 00000132 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1623,7 +1795,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000117 -------------------
+#------------------- EVENT 00000133 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1645,7 +1817,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000118 -------------------
+#------------------- EVENT 00000134 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'113'
@@ -1659,7 +1831,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000119 -------------------
+#------------------- EVENT 00000135 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1673,11 +1845,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000120 -------------------
+#------------------- EVENT 00000136 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'15'
+,'delay'            :'33'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1695,11 +1867,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000121 -------------------
+#------------------- EVENT 00000137 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1717,7 +1889,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000122 -------------------
+#------------------- EVENT 00000138 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1739,10 +1911,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000123 -------------------
+#------------------- EVENT 00000139 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'117'
+,'delay'            :'115'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -1753,10 +1925,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000124 -------------------
+#------------------- EVENT 00000140 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
+,'delay'            :'37'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1767,7 +1939,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000125 -------------------
+#------------------- EVENT 00000141 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1781,7 +1953,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000126 -------------------
+#------------------- EVENT 00000142 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1795,7 +1967,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000127 -------------------
+#------------------- EVENT 00000143 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1809,10 +1981,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000128 -------------------
+#------------------- EVENT 00000144 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'33'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1823,7 +1995,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000129 -------------------
+#------------------- EVENT 00000145 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1837,11 +2009,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000130 -------------------
+#------------------- EVENT 00000146 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'81'
+,'delay'            :'72'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1859,11 +2031,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000131 -------------------
+#------------------- EVENT 00000147 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1881,11 +2053,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000132 -------------------
+#------------------- EVENT 00000148 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1903,10 +2075,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000133 -------------------
+#------------------- EVENT 00000149 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'118'
+,'delay'            :'115'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1917,7 +2089,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000134 -------------------
+#------------------- EVENT 00000150 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1931,7 +2103,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000135 -------------------
+#------------------- EVENT 00000151 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1945,7 +2117,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000136 -------------------
+#------------------- EVENT 00000152 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1959,7 +2131,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000137 -------------------
+#------------------- EVENT 00000153 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1973,7 +2145,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000138 -------------------
+#------------------- EVENT 00000154 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1987,11 +2159,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000139 -------------------
+#------------------- EVENT 00000155 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'73'
+,'delay'            :'75'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2009,12 +2181,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000140 -------------------
+#------------------- EVENT 00000156 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'65'
+,'delay'            :'69'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]dummyButton:QPushButton'
@@ -2023,7 +2195,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000141 -------------------
+#------------------- EVENT 00000157 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
@@ -2037,7 +2209,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000142 -------------------
+#------------------- EVENT 00000158 -------------------
 macroplay.event('QT', {
 'delay'             :'5'
 ,'eventName'        :'UNKNOWN:23'
@@ -2045,7 +2217,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000143 -------------------
+#------------------- EVENT 00000159 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2053,7 +2225,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000144 -------------------
+#------------------- EVENT 00000160 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2061,7 +2233,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000145 -------------------
+#------------------- EVENT 00000161 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2069,7 +2241,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000146 -------------------
+#------------------- EVENT 00000162 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2077,10 +2249,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000147 -------------------
+#------------------- EVENT 00000163 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'160'
+,'delay'            :'164'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -2091,7 +2263,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000148 -------------------
+#------------------- EVENT 00000164 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2105,7 +2277,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000149 -------------------
+#------------------- EVENT 00000165 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'31'
@@ -2119,10 +2291,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000150 -------------------
+#------------------- EVENT 00000166 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'84'
+,'delay'            :'87'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2133,7 +2305,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000151 -------------------
+#------------------- EVENT 00000167 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2147,7 +2319,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000152 -------------------
+#------------------- EVENT 00000168 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2155,7 +2327,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000153 -------------------
+#------------------- EVENT 00000169 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2163,7 +2335,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000154 -------------------
+#------------------- EVENT 00000170 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2177,11 +2349,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000155 -------------------
+#------------------- EVENT 00000171 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'185'
+,'delay'            :'191'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2199,11 +2371,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000156 -------------------
+#------------------- EVENT 00000172 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'10'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2221,27 +2393,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000157 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'WindowActivate'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000158 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ActivationChange'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000159 -------------------
+#------------------- EVENT 00000173 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2259,6 +2415,22 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
+#------------------- EVENT 00000174 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000175 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
 # ---- checks: what the session must have achieved ----
 MAIN = '[1]kqtHostWindow:HostWindow'
 PAGES = MAIN + '/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget'
@@ -2268,6 +2440,8 @@ assert 'row: 1\ncolumn: Footprint\nText: 0805\n' in grid, grid
 assert 'row: 1\ncolumn: Value\nText: 22k\n' in grid, grid
 assert 'row: 2\ncolumn: Locked\nEditable: false\nEnabled: true\nCheck Status: checked\n' in grid, grid
 status = macroplay.getPropertyValue(MAIN + '/[1]:QStatusBar/[1]statusLabel:QLabel', 'text')
-assert status == 'text: Settings: Rev B/4/mm/free\n', status
+assert status == 'text: Notes cleared\n', status
+notes = macroplay.getPropertyValue(PAGES + '/[1]notes:KQTextBrowser', 'plainText')
+assert notes == 'plainText: \n', notes
 
 macroplay.stop()

@@ -43,6 +43,12 @@ def record(host, work, session):
         session.click(*where["tab:Layers"])
         where.refresh()
         session.click(*where["item:layerList:Inner2"])
+        # Clear the notes through the question box, ticking "don't ask again".
+        session.click(*where["clearNotesButton"])
+        wait_until(lambda: (where.refresh() or True) and "buttonYes" in where.targets, what="question box")
+        session.click(*where["checkBoxDontAskAgain"])
+        session.click(*where["buttonYes"])
+        wait_until(lambda: (where.refresh() or True) and "buttonYes" not in where.targets, what="question box closed")
 
         session.click(*where["tab:Properties"])
         where.refresh()
@@ -106,7 +112,7 @@ def main():
     with open(recorded_state) as f:
         expected = f.read()
     for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: R2",
-                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free"]:
+                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
 
