@@ -1,0 +1,84 @@
+#include "designtree/kqdesignviewtreechildlist_p.h"
+
+#include <algorithm>
+
+size_t KQDesignViewTreeChildList::blockFor(qsizetype index, qsizetype *blockStart) const
+{
+    size_t block = 0;
+    qsizetype start = 0;
+    if (m_hintBlock < m_blocks.size() && m_hintStart <= index) {
+        block = m_hintBlock;
+        start = m_hintStart;
+    }
+    while (block + 1 < m_blocks.size() && index >= start + qsizetype(m_blocks[block].size())) {
+        start += qsizetype(m_blocks[block].size());
+        ++block;
+    }
+    m_hintBlock = block;
+    m_hintStart = start;
+    *blockStart = start;
+    return block;
+}
+
+KQDesignViewTreeChildList::Item *KQDesignViewTreeChildList::at(qsizetype index) const
+{
+    if (index < 0 || index >= m_count)
+        return nullptr;
+    qsizetype start = 0;
+    const size_t block = blockFor(index, &start);
+    return m_blocks[block][size_t(index - start)];
+}
+
+void KQDesignViewTreeChildList::insert(qsizetype index, Item *item)
+{
+    index = qBound<qsizetype>(0, index, m_count);
+    if (m_blocks.empty())
+        m_blocks.emplace_back();
+    qsizetype start = 0;
+    const size_t block = blockFor(index, &start);
+    std::vector<Item *> &entries = m_blocks[block];
+    entries.insert(entries.begin() + (index - start), item);
+    ++m_count;
+    if (entries.size() > MaxBlock) {
+        std::vector<Item *> upper(entries.begin() + MaxBlock / 2, entries.end());
+        entries.resize(MaxBlock / 2);
+        entries.shrink_to_fit();
+        m_blocks.insert(m_blocks.begin() + block + 1, std::move(upper));
+    }
+}
+
+void KQDesignViewTreeChildList::removeAt(qsizetype index)
+{
+    if (index < 0 || index >= m_count)
+        return;
+    qsizetype start = 0;
+    const size_t block = blockFor(index, &start);
+    std::vector<Item *> &entries = m_blocks[block];
+    entries.erase(entries.begin() + (index - start));
+    --m_count;
+    if (entries.empty() && m_blocks.size() > 1) {
+        m_blocks.erase(m_blocks.begin() + block);
+        m_hintBlock = 0;
+        m_hintStart = 0;
+    }
+}
+
+qsizetype KQDesignViewTreeChildList::indexOf(const Item *item) const
+{
+    qsizetype start = 0;
+    for (const std::vector<Item *> &block : m_blocks) {
+        const auto found = std::find(block.begin(), block.end(), item);
+        if (found != block.end())
+            return start + (found - block.begin());
+        start += qsizetype(block.size());
+    }
+    return -1;
+}
+
+QList<KQDesignViewTreeChildList::Item *> KQDesignViewTreeChildList::toList() const
+{
+    QList<Item *> items;
+    items.reserve(m_count);
+    forEach([&items](Item *item) { items.append(item); });
+    return items;
+}
