@@ -58,6 +58,22 @@ KQCompactName &KQCompactName::operator=(const KQCompactName &other)
     return *this;
 }
 
+KQCompactName::KQCompactName(KQCompactName &&other) noexcept
+{
+    std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+    std::memset(other.m_bytes, 0, sizeof other.m_bytes);
+}
+
+KQCompactName &KQCompactName::operator=(KQCompactName &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        std::memcpy(m_bytes, other.m_bytes, sizeof m_bytes);
+        std::memset(other.m_bytes, 0, sizeof other.m_bytes);
+    }
+    return *this;
+}
+
 KQCompactName::~KQCompactName()
 {
     release();
@@ -124,27 +140,52 @@ bool KQCompactName::isEmpty() const
     return tag() == 0;
 }
 
+namespace {
+
+bool equalsAscii(const QString &text, const char *bytes, qsizetype size)
+{
+    if (text.size() != size)
+        return false;
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (chars[i].unicode() != static_cast<unsigned char>(bytes[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool KQCompactName::equals(const QString &text) const
 {
     switch (tag()) {
     case HeapAscii:
-        return text == QLatin1String(static_cast<const char *>(heapPointer()), qsizetype(heapSize()));
+        return equalsAscii(text, static_cast<const char *>(heapPointer()), qsizetype(heapSize()));
     case HeapUnicode:
         return text == *static_cast<const QString *>(heapPointer());
     default:
-        return text == QLatin1String(m_bytes, tag());
+        return equalsAscii(text, m_bytes, tag());
     }
 }
 
-QByteArrayView KQCompactName::eightBit(QByteArray &scratch) const
+bool KQCompactName::operator==(const KQCompactName &other) const
 {
+    if (tag() != other.tag())
+        return false;
     switch (tag()) {
     case HeapAscii:
-        return QByteArrayView(static_cast<const char *>(heapPointer()), qsizetype(heapSize()));
+        return heapSize() == other.heapSize() && std::memcmp(heapPointer(), other.heapPointer(), heapSize()) == 0;
     case HeapUnicode:
-        scratch = KQ8BitText::fromUnicode(*static_cast<const QString *>(heapPointer()));
-        return QByteArrayView(scratch);
+        return *static_cast<const QString *>(heapPointer()) == *static_cast<const QString *>(other.heapPointer());
     default:
-        return QByteArrayView(m_bytes, tag());
+        return std::memcmp(m_bytes, other.m_bytes, tag()) == 0;
     }
+}
+
+QByteArrayView KQCompactName::heapEightBit(QByteArray &scratch) const
+{
+    if (tag() == HeapAscii)
+        return QByteArrayView(static_cast<const char *>(heapPointer()), qsizetype(heapSize()));
+    scratch = KQ8BitText::fromUnicode(*static_cast<const QString *>(heapPointer()));
+    return QByteArrayView(scratch);
 }

@@ -20,21 +20,30 @@ public:
     explicit KQCompactName(const QString &text);
     KQCompactName(const KQCompactName &other);
     KQCompactName &operator=(const KQCompactName &other);
+    KQCompactName(KQCompactName &&other) noexcept;
+    KQCompactName &operator=(KQCompactName &&other) noexcept;
     ~KQCompactName();
 
     QString toString() const;
     bool isEmpty() const;
     bool equals(const QString &text) const;
+    bool operator==(const KQCompactName &other) const;
 
     // The name as 8-bit text (KQ8BitText); `scratch` holds it when it had to
     // be converted, so it must outlive the returned view.
-    QByteArrayView eightBit(QByteArray &scratch) const;
+    QByteArrayView eightBit(QByteArray &scratch) const
+    {
+        if (tag() <= InlineCapacity)
+            return QByteArrayView(m_bytes, tag());
+        return heapEightBit(scratch);
+    }
 
 private:
     static constexpr int InlineCapacity = 15;
     enum Tag : unsigned char { HeapAscii = 0x40, HeapUnicode = 0x80 };
 
     void assign(const QString &text);
+    QByteArrayView heapEightBit(QByteArray &scratch) const;
     void release();
     unsigned char tag() const { return static_cast<unsigned char>(m_bytes[InlineCapacity]); }
     void setTag(unsigned char tag) { m_bytes[InlineCapacity] = static_cast<char>(tag); }

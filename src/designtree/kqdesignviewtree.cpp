@@ -104,6 +104,9 @@ KQDesignViewTree::KQDesignViewTree(QWidget *parent)
     setColumnCount(1);
     setHeaderLabels({ QT_tr("Items") });
     setSelectionMode(QAbstractItemView::MultiSelection);
+    // Every row has the same height; with a hundred thousand rows the view
+    // must not measure each one to place the last.
+    setUniformRowHeights(true);
     connect(this, &QTreeWidget::itemSelectionChanged, this, qOverload<>(&KQDesignViewTree::selectionChanged));
     connect(this, &QTreeWidget::itemExpanded, this, &KQDesignViewTree::expandItem);
     connect(this, &QTreeWidget::itemCollapsed, this, &KQDesignViewTree::collapseItem);
@@ -157,38 +160,48 @@ KQDesignViewTreeItem *KQDesignViewTreePrivate::findChild(
     const Item *parent, const QString &name, qsizetype *insertAt) const
 {
     qsizetype unused = 0;
-    qsizetype &index = insertAt ? *insertAt : unused;
-    index = 0;
+    return findChild(parent, KQCompactName(name), insertAt ? insertAt : &unused);
+}
+
+KQDesignViewTreeItem *KQDesignViewTreePrivate::findChild(
+    const Item *parent, const KQCompactName &name, qsizetype *insertAt) const
+{
+    *insertAt = 0;
     if (!parent || !parent->m_children || parent->m_children->count() == 0)
         return nullptr;
+    Item *&last = lastFoundUnder(parent);
+    if (last && last->m_parent == parent && last->m_name == name)
+        return last;
     const KQDesignViewTreeChildList &children = *parent->m_children;
-    const QByteArray key = kqNaturalOrderKey(name);
+    QByteArray keyScratch;
     QByteArray scratch;
+    const QByteArrayView key = name.eightBit(keyScratch);
     // Names arriving in ascending order go straight to the end.
     if (kqNaturalCompare(children.last()->m_name.eightBit(scratch), key) < 0) {
-        index = children.count();
+        *insertAt = children.count();
         return nullptr;
     }
     Item *match = nullptr;
-    index = children.search(
+    const qsizetype index = children.search(
         [&](const Item *entry) { return kqNaturalCompare(key, entry->m_name.eightBit(scratch)); }, &match);
-    if (!match || match->m_name.equals(name))
-        return match;
+    *insertAt = index;
+    if (!match || match->m_name == name)
+        return last = match;
     // Different names with the same 8-bit text (characters the codec cannot
     // encode): look among the neighbours of equal key.
     for (qsizetype i = index - 1; i >= 0; --i) {
         Item *entry = children.at(i);
         if (kqNaturalCompare(key, entry->m_name.eightBit(scratch)) != 0)
             break;
-        if (entry->m_name.equals(name))
-            return entry;
+        if (entry->m_name == name)
+            return last = entry;
     }
     for (qsizetype i = index + 1; i < children.count(); ++i) {
         Item *entry = children.at(i);
         if (kqNaturalCompare(key, entry->m_name.eightBit(scratch)) != 0)
             break;
-        if (entry->m_name.equals(name))
-            return entry;
+        if (entry->m_name == name)
+            return last = entry;
     }
     return nullptr;
 }
@@ -196,25 +209,27 @@ KQDesignViewTreeItem *KQDesignViewTreePrivate::findChild(
 KQDesignViewTreeItem *KQDesignViewTreePrivate::addChild(
     Item *parent, const QString &name, designview_itemType type, const QIcon &icon)
 {
+    KQCompactName key(name);
     qsizetype index = 0;
-    if (Item *existing = findChild(parent, name, &index)) {
+    if (Item *existing = findChild(parent, key, &index)) {
         existing->setType(type);
         existing->setIcon(icon);
         return existing;
     }
-    Item *after = index > 0 ? parent->m_children->at(index - 1) : parent;
-    return new Item(parent, after, name, type, icon);
+    Item *created = new Item(parent, index, std::move(key), type, icon);
+    lastFoundUnder(parent) = created;
+    return created;
 }
 
 KQDesignViewTreeItem *KQDesignViewTree::insertItem(KQDesignViewTreeItem *parent, const QString &name)
 {
     if (!parent)
         return nullptr;
+    KQCompactName key(name);
     qsizetype index = 0;
-    if (KQDesignViewTreeItem *existing = d->findChild(parent, name, &index))
+    if (KQDesignViewTreeItem *existing = d->findChild(parent, key, &index))
         return existing;
-    KQDesignViewTreeItem *after = index > 0 ? parent->m_children->at(index - 1) : parent;
-    return new KQDesignViewTreeItem(parent, after, name, designview_root, QIcon());
+    return new KQDesignViewTreeItem(parent, index, std::move(key), designview_root, QIcon());
 }
 
 void KQDesignViewTree::addTopLevelItem(KQDesignViewTreeItem *item, KQDesignViewTreeItem *after)
@@ -266,6 +281,7 @@ void KQDesignViewTreePrivate::processPresetTreeItem(Item *item, bool forget)
 void KQDesignViewTreePrivate::deleteVerticalTree(Item *item)
 {
     StructureChange change(this);
+    parkSelection();
     Item *parent = item->parent();
     processPresetTreeItem(item, true);
     delete item;
@@ -295,6 +311,7 @@ void KQDesignViewTreePrivate::removeCategory(Category category)
     if (!root)
         return;
     StructureChange change(this);
+    parkSelection();
     processPresetTreeItem(root, true);
     delete root;
 }
@@ -305,17 +322,6 @@ QStringList KQDesignViewTreePrivate::childNames(Category category) const
     if (const Item *root = roots[category]; root && root->m_children)
         root->m_children->forEach([&names](const Item *child) { names.append(child->text(0)); });
     return names;
-}
-
-void KQDesignViewTreePrivate::forEachItem(const std::function<void(Item *)> &function) const
-{
-    const std::function<void(Item *)> visit = [&](Item *item) {
-        function(item);
-        if (item->m_children)
-            item->m_children->forEach(visit);
-    };
-    for (Item *root : topLevel)
-        visit(root);
 }
 
 KQDesignViewTreeItem *KQDesignViewTreePrivate::findItemForWidget(QTreeWidgetItem *widgetItem) const

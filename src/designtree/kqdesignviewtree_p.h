@@ -108,9 +108,9 @@ public:
     // Sorted lookup: the child of `parent` named `name`, or null with the
     // index where it belongs in *insertAt.
     Item *findChild(const Item *parent, const QString &name, qsizetype *insertAt = nullptr) const;
+    Item *findChild(const Item *parent, const KQCompactName &name, qsizetype *insertAt) const;
 
     Item *findItemForWidget(QTreeWidgetItem *widgetItem) const;
-    void forEachItem(const std::function<void(Item *)> &function) const;
 
     // Selection bookkeeping
     bool deferringSelection() const { return batch > 0 || deferDepth > 0; }
@@ -119,6 +119,10 @@ public:
     // true when the widget's selection changed.
     bool flushSelection();
     void discardSelectionCache();
+    // In a batch that removes shown items: moves the widget's selection into
+    // the items' flags and clears it, so that removing rows does not have to
+    // cut up selection ranges row by row; the batch's flush restores it.
+    void parkSelection();
     void itemAboutToBeDestroyed(Item *item);
     void rationalise(Category category);
     QStringList selectedNamesOfType(Category category, designview_itemType type);
@@ -181,6 +185,13 @@ public:
     bool haveSelectionCache = false;
     bool computingSelection = false;
 
+    // The items the previous lookups found or created, below a category root
+    // and one level deeper: hosts add the nets of one electrical net, or the
+    // pins of one component, one after the other.
+    mutable Item *lastFound[2] = {};
+    Item *&lastFoundUnder(const Item *parent) const { return lastFound[parent->m_parent ? 1 : 0]; }
+
     QSet<Item *> pendingParents;
     bool topLevelPending = false;
+    bool selectionParked = false;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-size_t KQDesignViewTreeChildList::blockFor(qsizetype index, qsizetype *blockStart) const
+qsizetype KQDesignViewTreeChildList::blockFor(qsizetype index, qsizetype *blockStart) const
 {
-    size_t block = 0;
+    qsizetype block = 0;
     qsizetype start = 0;
     if (m_hintBlock < m_blocks.size() && m_hintStart <= index) {
         block = m_hintBlock;
@@ -25,25 +25,27 @@ KQDesignViewTreeChildList::Item *KQDesignViewTreeChildList::at(qsizetype index) 
     if (index < 0 || index >= m_count)
         return nullptr;
     qsizetype start = 0;
-    const size_t block = blockFor(index, &start);
+    const qsizetype block = blockFor(index, &start);
     return m_blocks[block][size_t(index - start)];
 }
 
 void KQDesignViewTreeChildList::insert(qsizetype index, Item *item)
 {
     index = qBound<qsizetype>(0, index, m_count);
-    if (m_blocks.empty())
-        m_blocks.emplace_back();
+    if (m_blocks.isEmpty())
+        m_blocks.append(std::vector<Item *>());
     qsizetype start = 0;
-    const size_t block = blockFor(index, &start);
+    const qsizetype block = blockFor(index, &start);
     std::vector<Item *> &entries = m_blocks[block];
+    if (entries.capacity() == 0)
+        entries.reserve(8); // most parents hold a handful of children
     entries.insert(entries.begin() + (index - start), item);
     ++m_count;
     if (entries.size() > MaxBlock) {
         std::vector<Item *> upper(entries.begin() + MaxBlock / 2, entries.end());
         entries.resize(MaxBlock / 2);
         entries.shrink_to_fit();
-        m_blocks.insert(m_blocks.begin() + block + 1, std::move(upper));
+        m_blocks.insert(m_blocks.cbegin() + block + 1, std::move(upper));
     }
 }
 
@@ -52,12 +54,12 @@ void KQDesignViewTreeChildList::removeAt(qsizetype index)
     if (index < 0 || index >= m_count)
         return;
     qsizetype start = 0;
-    const size_t block = blockFor(index, &start);
+    const qsizetype block = blockFor(index, &start);
     std::vector<Item *> &entries = m_blocks[block];
     entries.erase(entries.begin() + (index - start));
     --m_count;
     if (entries.empty() && m_blocks.size() > 1) {
-        m_blocks.erase(m_blocks.begin() + block);
+        m_blocks.erase(m_blocks.cbegin() + block);
         m_hintBlock = 0;
         m_hintStart = 0;
     }

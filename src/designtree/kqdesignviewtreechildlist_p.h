@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -43,17 +44,18 @@ public:
     template <typename Compare> qsizetype search(Compare compare, Item **match) const;
 
 private:
-    static constexpr size_t MaxBlock = 1024;
+    static constexpr qsizetype MaxBlock = 1024;
 
     // The block holding `index` (the last block for index == count) and the
     // index of its first entry.
-    size_t blockFor(qsizetype index, qsizetype *blockStart) const;
+    qsizetype blockFor(qsizetype index, qsizetype *blockStart) const;
 
-    std::vector<std::vector<Item *>> m_blocks;
+    // One block lives inline: most parents hold a handful of children.
+    QVarLengthArray<std::vector<Item *>, 1> m_blocks;
     qsizetype m_count = 0;
     // Where the previous lookup ended, so that walking the children by index
     // stays linear.
-    mutable size_t m_hintBlock = 0;
+    mutable qsizetype m_hintBlock = 0;
     mutable qsizetype m_hintStart = 0;
 };
 
@@ -63,10 +65,10 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     if (m_count == 0)
         return 0;
     // The first block whose last entry does not sort before the key.
-    size_t low = 0;
-    size_t high = m_blocks.size();
+    qsizetype low = 0;
+    qsizetype high = m_blocks.size();
     while (low < high) {
-        const size_t middle = (low + high) / 2;
+        const qsizetype middle = (low + high) / 2;
         if (compare(m_blocks[middle].back()) > 0)
             low = middle + 1;
         else
@@ -75,7 +77,7 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     if (low == m_blocks.size())
         return m_count;
     qsizetype start = 0;
-    for (size_t b = 0; b < low; ++b)
+    for (qsizetype b = 0; b < low; ++b)
         start += qsizetype(m_blocks[b].size());
 
     const std::vector<Item *> &block = m_blocks[low];

@@ -17,6 +17,12 @@ const QString &placeholderText()
     return text;
 }
 
+const QStringList &placeholderTexts()
+{
+    static const QStringList texts { placeholderText() };
+    return texts;
+}
+
 void applyBold(QTreeWidgetItem *widgetItem, bool on)
 {
     QFont font = widgetItem->font(0);
@@ -57,14 +63,14 @@ KQDesignViewTreeItem::KQDesignViewTreeItem(KQDesignViewTreeItem *parent, KQDesig
     , m_parentDying(false)
 {
     if (m_parent)
-        attachToParent(after);
+        attachToParent(m_parent->insertAfter(this, after));
 }
 
-KQDesignViewTreeItem::KQDesignViewTreeItem(KQDesignViewTreeItem *parent, KQDesignViewTreeItem *after,
-    const QString &name, designview_itemType type, const QIcon &icon)
+KQDesignViewTreeItem::KQDesignViewTreeItem(
+    KQDesignViewTreeItem *parent, qsizetype index, KQCompactName &&name, designview_itemType type, const QIcon &icon)
     : m_parent(parent)
     , m_tree(parent->m_tree)
-    , m_name(name)
+    , m_name(std::move(name))
     , m_icon(icon)
     , m_type(static_cast<unsigned char>(type))
     , m_selected(false)
@@ -75,7 +81,8 @@ KQDesignViewTreeItem::KQDesignViewTreeItem(KQDesignViewTreeItem *parent, KQDesig
     , m_pendingChildren(false)
     , m_parentDying(false)
 {
-    attachToParent(after);
+    m_parent->insertChildAt(this, index);
+    attachToParent(index);
 }
 
 KQDesignViewTreeItem::KQDesignViewTreeItem(const KQDesignViewTreeItem &other)
@@ -101,10 +108,21 @@ KQDesignViewTreeItem::~KQDesignViewTreeItem()
         // Leave first, so that nothing walking the tree meets this item
         // half dismantled; deleting the widget item takes the whole widget
         // subtree along in one step.
-        if (m_parent)
-            m_parent->remove(this);
-        else if (m_tree)
+        qsizetype index = -1;
+        if (m_parent) {
+            index = m_parent->indexOfChild(this);
+            m_parent->removeChildAt(index);
+            for (KQDesignViewTreeItem *ancestor = m_parent; ancestor && m_marked; ancestor = ancestor->m_parent)
+                ancestor->m_marked -= m_marked;
+        } else if (m_tree) {
             m_tree->removeItem(this);
+        }
+        // Shown children mirror the item's children: taking the widget item
+        // out by its row spares Qt a search through all its siblings.
+        QTreeWidgetItem *parentWidget = m_item ? m_item->parent() : nullptr;
+        if (parentWidget && index >= 0 && index < parentWidget->childCount()
+            && parentWidget->child(int(index)) == m_item)
+            parentWidget->takeChild(int(index));
         delete m_item;
     }
     if (m_children) {
@@ -126,9 +144,8 @@ KQDesignViewTreeChildList &KQDesignViewTreeItem::children()
     return *m_children;
 }
 
-void KQDesignViewTreeItem::attachToParent(KQDesignViewTreeItem *after)
+void KQDesignViewTreeItem::attachToParent(qsizetype index)
 {
-    const qsizetype index = m_parent->insertAfter(this, after);
     QTreeWidgetItem *parentWidget = m_parent->m_item;
     if (!m_parent->m_childrenReal || !parentWidget)
         return;
@@ -150,16 +167,21 @@ void KQDesignViewTreeItem::attachToParent(KQDesignViewTreeItem *after)
 
 qsizetype KQDesignViewTreeItem::insertAfter(KQDesignViewTreeItem *child, KQDesignViewTreeItem *after)
 {
-    KQDesignViewTreeChildList &list = children();
     qsizetype index = 0;
-    if (list.count() > 0 && after == list.last())
-        index = list.count();
+    if (m_children && m_children->count() > 0 && after == m_children->last())
+        index = m_children->count();
     else if (after && after != this)
         index = indexOfChild(after) + 1; // 0 when `after` is not a child
+    insertChildAt(child, index);
+    return index;
+}
+
+void KQDesignViewTreeItem::insertChildAt(KQDesignViewTreeItem *child, qsizetype index)
+{
+    KQDesignViewTreeChildList &list = children();
     list.insert(index, child);
     if (list.count() == 1 && !m_childrenReal && m_item)
         addDummyChild();
-    return index;
 }
 
 qsizetype KQDesignViewTreeItem::indexOfChild(const KQDesignViewTreeItem *child) const
@@ -223,11 +245,26 @@ void KQDesignViewTreeItem::setIcon(const QIcon &icon)
         m_item->setIcon(0, icon);
 }
 
+void KQDesignViewTreeItem::setMarks(bool selected, bool bold)
+{
+    const bool wasMarked = isMarked();
+    m_selected = selected;
+    m_bold = bold;
+    if (isMarked() == wasMarked)
+        return;
+    for (KQDesignViewTreeItem *item = this; item; item = item->m_parent) {
+        if (wasMarked)
+            --item->m_marked;
+        else
+            ++item->m_marked;
+    }
+}
+
 void KQDesignViewTreeItem::setBold(bool on)
 {
     if (on == m_bold)
         return;
-    m_bold = on;
+    setMarks(m_selected, on);
     if (!m_item)
         return;
     applyBold(m_item, on);
@@ -249,7 +286,7 @@ bool KQDesignViewTreeItem::isSelected() const
 
 void KQDesignViewTreeItem::setSelected(bool on)
 {
-    m_selected = on;
+    setMarks(on, m_bold);
     if (m_tree)
         m_tree->d->discardSelectionCache();
     if (m_item && m_item->treeWidget())
@@ -303,10 +340,12 @@ bool KQDesignViewTreeItem::collectSelected(QList<KQDesignViewTreeItem *> &result
             result.append(this);
     } else if (isSelected()) {
         result.append(this);
-        m_selected = true;
+        setMarks(true, m_bold);
     }
-    if (m_children) {
+    if (childrenMayHoldMarks()) {
         m_children->forEach([&result](KQDesignViewTreeItem *child) {
+            if (!child->mayHoldMarks())
+                return;
             const bool holdsSelection = child->collectSelected(result);
             child->setBold(holdsSelection);
         });
@@ -318,8 +357,12 @@ void KQDesignViewTreeItem::remove(KQDesignViewTreeItem *child)
 {
     // An item enters its parent's list once, in its constructor, so there
     // is at most one entry to drop.
-    const qsizetype index = indexOfChild(child);
-    if (index < 0)
+    removeChildAt(indexOfChild(child));
+}
+
+void KQDesignViewTreeItem::removeChildAt(qsizetype index)
+{
+    if (!m_children || index < 0)
         return;
     m_children->removeAt(index);
     if (m_children->count() == 0) {
@@ -355,7 +398,7 @@ void KQDesignViewTreeItem::makeChildrenReal()
         widgetItems.reserve(m_children->count());
         m_children->forEach([&widgetItems](KQDesignViewTreeItem *child) {
             child->m_item = child->createWidgetItem();
-            if (child->childCount() > 0)
+            if (child->m_children)
                 child->addDummyChild();
             widgetItems.append(child->m_item);
         });
@@ -370,7 +413,7 @@ void KQDesignViewTreeItem::addDummyChild()
 {
     if (m_placeholder || !m_item)
         return;
-    new QTreeWidgetItem(m_item, QStringList(placeholderText()));
+    new QTreeWidgetItem(m_item, placeholderTexts());
     m_placeholder = true;
 }
 

@@ -101,13 +101,16 @@ private:
     friend class KQDesignViewTree;
     friend class KQDesignViewTreePrivate;
 
-    KQDesignViewTreeItem(KQDesignViewTreeItem *parent, KQDesignViewTreeItem *after, const QString &name,
-        designview_itemType type, const QIcon &icon);
+    // A child at a known index among the parent's children.
+    KQDesignViewTreeItem(KQDesignViewTreeItem *parent, qsizetype index, KQCompactName &&name, designview_itemType type,
+        const QIcon &icon);
 
     bool childrenReal() const { return m_childrenReal; }
     void setItem(QTreeWidgetItem *item) { m_item = item; }
-    void attachToParent(KQDesignViewTreeItem *after);
+    void attachToParent(qsizetype index);
     qsizetype insertAfter(KQDesignViewTreeItem *child, KQDesignViewTreeItem *after);
+    void insertChildAt(KQDesignViewTreeItem *child, qsizetype index);
+    void removeChildAt(qsizetype index);
     qsizetype indexOfChild(const KQDesignViewTreeItem *child) const;
     void addDummyChild();
     void removeDummyChild();
@@ -115,12 +118,19 @@ private:
     bool collectSelected(QList<KQDesignViewTreeItem *> &result);
     bool widgetSelected() const;
     void pushSelection(bool on);
+    bool isMarked() const { return m_selected || m_bold; }
+    void setMarks(bool selected, bool bold);
+    // Whether a selection pass must look at this item, and below it. Below
+    // a level that is not shown only the flags count: without marks there is
+    // nothing to collect or to clear.
+    bool mayHoldMarks() const { return m_item || m_marked > 0; }
+    bool childrenMayHoldMarks() const { return m_children && (m_childrenReal || m_marked > (isMarked() ? 1u : 0u)); }
     KQDesignViewTreeChildList &children();
 
     KQDesignViewTreeItem *m_parent = nullptr;
     QTreeWidgetItem *m_item = nullptr;
     KQDesignViewTree *m_tree = nullptr;
-    KQDesignViewTreeChildList *m_children = nullptr; // null while there are none
+    KQDesignViewTreeChildList *m_children = nullptr; // null exactly while there are none
     KQCompactName m_name;
     QString *m_comment = nullptr; // most items have none
     QIcon m_icon;
@@ -136,4 +146,8 @@ private:
     // Set on the children of an item being destroyed: the whole widget
     // subtree is already gone, and the parent need not be told.
     bool m_parentDying : 1;
+    // Items of this subtree (this one included) whose selected or bold flag
+    // is set. A subtree without widget items and without marks holds no
+    // selection and needs no repainting, so selection passes skip it.
+    quint32 m_marked = 0;
 };

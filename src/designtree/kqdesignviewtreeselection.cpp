@@ -8,8 +8,10 @@
 #include "kqtlogging.h"
 
 #include <QItemSelection>
+
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
+#include <functional>
 
 using namespace KQDesignTree;
 
@@ -122,6 +124,7 @@ void KQDesignViewTreePrivate::deferSelection(Item *item)
 
 bool KQDesignViewTreePrivate::flushSelection()
 {
+    selectionParked = false;
     if (pendingParents.isEmpty() && !topLevelPending)
         return false;
     QAbstractItemModel *model = q->model();
@@ -187,6 +190,30 @@ bool KQDesignViewTreePrivate::flushSelection()
     return true;
 }
 
+void KQDesignViewTreePrivate::parkSelection()
+{
+    if (batch == 0 || selectionParked || !q->selectionModel()->hasSelection())
+        return;
+    const std::function<void(Item *)> park = [&](Item *item) {
+        if (!item->m_selectionPending && item->widgetSelected()) {
+            item->setMarks(true, item->m_bold);
+            item->m_selectionPending = true;
+            deferSelection(item);
+        }
+        if (item->m_childrenReal && item->m_children) {
+            item->m_children->forEach([&park](Item *child) {
+                if (child->m_item)
+                    park(child);
+            });
+        }
+    };
+    for (Item *root : std::as_const(topLevel))
+        park(root);
+    const QSignalBlocker blocker(q);
+    q->selectionModel()->clearSelection();
+    selectionParked = true;
+}
+
 void KQDesignViewTreePrivate::discardSelectionCache()
 {
     if (!haveSelectionCache)
@@ -198,6 +225,10 @@ void KQDesignViewTreePrivate::discardSelectionCache()
 void KQDesignViewTreePrivate::itemAboutToBeDestroyed(Item *item)
 {
     discardSelectionCache();
+    for (Item *&last : lastFound) {
+        if (last == item)
+            last = nullptr;
+    }
     if (item->m_pendingChildren)
         pendingParents.remove(item);
     for (Item *&root : roots) {
@@ -279,10 +310,18 @@ void KQDesignViewTree::clearSelection()
 {
     KQDesignViewTreePrivate::SelectionDeferral deferral(d.get());
     KQDesignViewTreePrivate::QuietFontChanges quiet(d.get());
-    d->forEachItem([](KQDesignViewTreeItem *item) {
+    const std::function<void(KQDesignViewTreeItem *)> clear = [&clear](KQDesignViewTreeItem *item) {
         item->setSelected(false);
         item->setBold(false);
-    });
+        if (item->childrenMayHoldMarks()) {
+            item->m_children->forEach([&clear](KQDesignViewTreeItem *child) {
+                if (child->mayHoldMarks())
+                    clear(child);
+            });
+        }
+    };
+    for (KQDesignViewTreeItem *root : std::as_const(d->topLevel))
+        clear(root);
 }
 
 bool KQDesignViewTreePrivate::isRootSelected(Category category) const

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void batchEmitsOnce();
     void unbalancedEndBatchIsIgnored();
     void batchedSelectionReachesWidget();
+    void batchedRemovalKeepsOtherSelections();
     void userClickUpdatesSelectionAndBold();
     void selectionNeverNamesDestroyedItems();
     void clearSelectionClearsEverything();
@@ -564,6 +565,45 @@ void tst_KQDesignViewTree::batchedSelectionReachesWidget()
     QCOMPARE(spy.count(), 2);
     QVERIFY(m_tree->QTreeWidget::selectedItems().isEmpty());
     QVERIFY(!m_tree->getComponentRoot()->bold());
+}
+
+// Removing shown items in a batch keeps the rest of the selection, shown
+// and hidden, and announces the change once.
+void tst_KQDesignViewTree::batchedRemovalKeepsOtherSelections()
+{
+    m_tree->show();
+    for (int i = 1; i <= 300; ++i)
+        m_tree->addComponentPin(QStringLiteral("U%1").arg(i), "1", 0);
+    m_tree->getComponentRoot()->item()->setExpanded(true);
+    m_tree->findComponent("U7")->item()->setExpanded(true);
+    m_tree->selectItems(QStringLiteral("U1*"), 0, 3); // U1, U10-U19, U100-U199
+    m_tree->findComponent("U7")->child(0)->setSelected(true);
+    m_tree->findComponent("U8")->child(0)->setSelected(true); // not shown
+    m_tree->findComponent("U8")->child(0)->setSelected(true);
+    QCOMPARE(m_tree->QTreeWidget::selectedItems().size(), 112);
+
+    QSignalSpy spy(m_tree, &QTreeWidget::itemSelectionChanged);
+    m_tree->start_batch();
+    for (int i = 100; i <= 150; ++i)
+        m_tree->removeComponentPin(QStringLiteral("U%1").arg(i), "1");
+    m_tree->removeComponent("U2");
+    // Inside the batch the items still report their state.
+    QVERIFY(m_tree->findComponent("U151")->isSelected());
+    QVERIFY(!m_tree->findComponent("U3")->isSelected());
+    m_tree->end_batch();
+    QCOMPARE(spy.count(), 1);
+
+    // The pin of U7 is shown, the one of U8 is not.
+    QStringList shown { "U1", "1" };
+    for (int i = 10; i <= 19; ++i)
+        shown << QStringLiteral("U%1").arg(i);
+    for (int i = 151; i <= 199; ++i)
+        shown << QStringLiteral("U%1").arg(i);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(widgetSelection(m_tree), shown);
+    QCOMPARE(m_tree->getListOfSelectedComponents(false).size(), 60);
+    QCOMPARE(m_tree->getListOfSelectedComponentPins(),
+        (QMap<QString, QStringList> { { "U7", { "1" } }, { "U8", { "1" } } }));
 }
 
 void tst_KQDesignViewTree::userClickUpdatesSelectionAndBold()
