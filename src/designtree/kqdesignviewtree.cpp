@@ -183,7 +183,7 @@ KQDesignViewTreeItem *KQDesignViewTreePrivate::findChild(
     }
     Item *match = nullptr;
     const qsizetype index = children.search(
-        [&](const Item *entry) { return kqNaturalCompare(key, entry->m_name.eightBit(scratch)); }, &match);
+        [&](const KQCompactName &entry) { return kqNaturalCompare(key, entry.eightBit(scratch)); }, &match);
     *insertAt = index;
     if (!match || match->m_name == name)
         return last = match;

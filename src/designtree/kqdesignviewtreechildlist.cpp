@@ -39,14 +39,28 @@ void KQDesignViewTreeChildList::insert(qsizetype index, Item *item)
     std::vector<Item *> &entries = m_blocks[block];
     if (entries.capacity() == 0)
         entries.reserve(8); // most parents hold a handful of children
+    const bool newLast = index - start == qsizetype(entries.size());
     entries.insert(entries.begin() + (index - start), item);
     ++m_count;
-    if (entries.size() > MaxBlock) {
+    if (qsizetype(entries.size()) > MaxBlock) {
         std::vector<Item *> upper(entries.begin() + MaxBlock / 2, entries.end());
         entries.resize(MaxBlock / 2);
         entries.shrink_to_fit();
         m_blocks.insert(m_blocks.cbegin() + block + 1, std::move(upper));
+        refreshLastNames();
+    } else if (newLast && m_blocks.size() > 1) {
+        m_lastNames[size_t(block)] = item->m_name;
     }
+}
+
+void KQDesignViewTreeChildList::refreshLastNames()
+{
+    m_lastNames.clear();
+    if (m_blocks.size() < 2)
+        return;
+    m_lastNames.reserve(size_t(m_blocks.size()));
+    for (const std::vector<Item *> &block : m_blocks)
+        m_lastNames.push_back(block.back()->m_name);
 }
 
 void KQDesignViewTreeChildList::removeAt(qsizetype index)
@@ -56,12 +70,16 @@ void KQDesignViewTreeChildList::removeAt(qsizetype index)
     qsizetype start = 0;
     const qsizetype block = blockFor(index, &start);
     std::vector<Item *> &entries = m_blocks[block];
+    const bool wasLast = index - start == qsizetype(entries.size()) - 1;
     entries.erase(entries.begin() + (index - start));
     --m_count;
     if (entries.empty() && m_blocks.size() > 1) {
         m_blocks.erase(m_blocks.cbegin() + block);
         m_hintBlock = 0;
         m_hintStart = 0;
+        refreshLastNames();
+    } else if (wasLast && m_blocks.size() > 1) {
+        m_lastNames[size_t(block)] = entries.back()->m_name;
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "designtree/kqcompactname.h"
+#include "designtree/kqdesignviewtreeitem.h"
+
 #include <QList>
 #include <QVarLengthArray>
 
 #include <vector>
-
-class KQDesignViewTreeItem;
 
 // The ordered children of a design view tree item.
 //
@@ -13,6 +14,8 @@ class KQDesignViewTreeItem;
 // order, so a flat array would move half of itself on every insertion. The
 // entries are kept in blocks of bounded size instead: inserting or removing
 // moves at most one block, and a search bisects the blocks, then one block.
+// The blocks' last names are copied into one small array, so that the
+// bisection over blocks does not visit an item (a cache miss) at each step.
 class KQDesignViewTreeChildList
 {
 public:
@@ -37,11 +40,14 @@ public:
         }
     }
 
-    // Bisection over entries sorted by `compare`, which returns how the sought
-    // key relates to an entry (negative: before it, 0: equal, positive: after
-    // it). Returns the index of the equal entry, stored in *match, or the
-    // index where the key belongs (*match null).
+    // Bisection over entries sorted by name: `compare` returns how the sought
+    // key relates to an entry's name (negative: before it, 0: equal,
+    // positive: after it). Returns the index of the equal entry, stored in
+    // *match, or the index where the key belongs (*match null).
     template <typename Compare> qsizetype search(Compare compare, Item **match) const;
+
+    // An entry was renamed.
+    void nameChanged() { refreshLastNames(); }
 
 private:
     static constexpr qsizetype MaxBlock = 1024;
@@ -49,6 +55,7 @@ private:
     // The block holding `index` (the last block for index == count) and the
     // index of its first entry.
     qsizetype blockFor(qsizetype index, qsizetype *blockStart) const;
+    void refreshLastNames();
 
     // One block lives inline: most parents hold a handful of children.
     QVarLengthArray<std::vector<Item *>, 1> m_blocks;
@@ -57,6 +64,8 @@ private:
     // stays linear.
     mutable qsizetype m_hintBlock = 0;
     mutable qsizetype m_hintStart = 0;
+    // The last name of each block while there are several blocks.
+    std::vector<KQCompactName> m_lastNames;
 };
 
 template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare compare, Item **match) const
@@ -67,9 +76,11 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     // The first block whose last entry does not sort before the key.
     qsizetype low = 0;
     qsizetype high = m_blocks.size();
+    const bool haveNames = qsizetype(m_lastNames.size()) == m_blocks.size();
     while (low < high) {
         const qsizetype middle = (low + high) / 2;
-        if (compare(m_blocks[middle].back()) > 0)
+        const KQCompactName &last = haveNames ? m_lastNames[size_t(middle)] : m_blocks[middle].back()->m_name;
+        if (compare(last) > 0)
             low = middle + 1;
         else
             high = middle;
@@ -85,7 +96,7 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     qsizetype last = qsizetype(block.size()) - 1;
     while (first <= last) {
         const qsizetype middle = (first + last) / 2;
-        const int order = compare(block[size_t(middle)]);
+        const int order = compare(block[size_t(middle)]->m_name);
         if (order == 0) {
             *match = block[size_t(middle)];
             return start + middle;

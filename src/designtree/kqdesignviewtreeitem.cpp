@@ -97,6 +97,7 @@ KQDesignViewTreeItem::KQDesignViewTreeItem(const KQDesignViewTreeItem &other)
     , m_selectionPending(false)
     , m_pendingChildren(false)
     , m_parentDying(false)
+    , m_marked(isMarked() ? 1 : 0)
 {
 }
 
@@ -196,10 +197,7 @@ qsizetype KQDesignViewTreeItem::indexOfChild(const KQDesignViewTreeItem *child) 
         const QByteArrayView key = child->m_name.eightBit(keyScratch);
         KQDesignViewTreeItem *match = nullptr;
         const qsizetype index = m_children->search(
-            [&](const KQDesignViewTreeItem *entry) {
-                return kqNaturalCompare(key, entry->m_name.eightBit(entryScratch));
-            },
-            &match);
+            [&](const KQCompactName &name) { return kqNaturalCompare(key, name.eightBit(entryScratch)); }, &match);
         if (match == child)
             return index;
     }
@@ -220,6 +218,8 @@ void KQDesignViewTreeItem::setText(int column, const QString &text)
 {
     if (column == 0) {
         m_name = KQCompactName(text);
+        if (m_parent && m_parent->m_children)
+            m_parent->m_children->nameChanged();
     } else if (column == 1) {
         delete m_comment;
         m_comment = text.isEmpty() ? nullptr : new QString(text);

@@ -100,6 +100,7 @@ public:
 private:
     friend class KQDesignViewTree;
     friend class KQDesignViewTreePrivate;
+    friend class KQDesignViewTreeChildList;
 
     // A child at a known index among the parent's children.
     KQDesignViewTreeItem(KQDesignViewTreeItem *parent, qsizetype index, KQCompactName &&name, designview_itemType type,

@@ -292,6 +292,13 @@ void tst_KQDesignViewTreeItem::copyIsDetachedSnapshot()
         QVERIFY(!copy.item());
         QVERIFY(!copy.getTree());
         QCOMPARE(copy.childCount(), 0);
+        // A snapshot can be changed on its own.
+        KQDesignViewTreeItem other(copy);
+        other.setSelected(false);
+        other.setText(0, "Changed");
+        QVERIFY(!other.isSelected());
+        QVERIFY(copy.isSelected());
+        QCOMPARE(original->text(0), QStringLiteral("Original"));
     }
     QCOMPARE(original->childCount(), 1);
     QCOMPARE(original->child(0), child);
