@@ -14,8 +14,8 @@ qsizetype KQDesignViewTreeChildList::blockFor(qsizetype index, qsizetype *blockS
         start += qsizetype(m_blocks[block].size());
         ++block;
     }
-    m_hintBlock = block;
-    m_hintStart = start;
+    m_hintBlock = qint32(block);
+    m_hintStart = qint32(start);
     *blockStart = start;
     return block;
 }
@@ -33,34 +33,33 @@ void KQDesignViewTreeChildList::insert(qsizetype index, Item *item)
 {
     index = qBound<qsizetype>(0, index, m_count);
     if (m_blocks.isEmpty())
-        m_blocks.append(std::vector<Item *>());
+        m_blocks.append(Block());
     qsizetype start = 0;
     const qsizetype block = blockFor(index, &start);
-    std::vector<Item *> &entries = m_blocks[block];
+    Block &entries = m_blocks[block];
+    const qsizetype offset = index - start;
     if (entries.capacity() == 0)
         entries.reserve(8); // most parents hold a handful of children
-    const bool newLast = index - start == qsizetype(entries.size());
-    entries.insert(entries.begin() + (index - start), item);
-    ++m_count;
-    if (qsizetype(entries.size()) > MaxBlock) {
-        std::vector<Item *> upper(entries.begin() + MaxBlock / 2, entries.end());
-        entries.resize(MaxBlock / 2);
-        entries.shrink_to_fit();
-        m_blocks.insert(m_blocks.cbegin() + block + 1, std::move(upper));
-        refreshLastNames();
-    } else if (newLast && m_blocks.size() > 1) {
-        m_lastNames[size_t(block)] = item->m_name;
+    entries.insert(entries.begin() + offset, item);
+    if (m_names) {
+        BlockNames &names = (*m_names)[size_t(block)];
+        names.insert(names.begin() + offset, item->m_name);
     }
-}
+    ++m_count;
 
-void KQDesignViewTreeChildList::refreshLastNames()
-{
-    m_lastNames.clear();
-    if (m_blocks.size() < 2)
-        return;
-    m_lastNames.reserve(size_t(m_blocks.size()));
-    for (const std::vector<Item *> &block : m_blocks)
-        m_lastNames.push_back(block.back()->m_name);
+    if (qsizetype(entries.size()) > MaxBlock) {
+        Block upper(entries.begin() + MaxBlock / 2, entries.end());
+        entries.resize(MaxBlock / 2);
+        m_blocks.insert(m_blocks.cbegin() + block + 1, std::move(upper));
+        if (m_names) {
+            BlockNames &names = (*m_names)[size_t(block)];
+            BlockNames upperNames(names.begin() + MaxBlock / 2, names.end());
+            names.resize(MaxBlock / 2);
+            m_names->insert(m_names->begin() + block + 1, std::move(upperNames));
+        }
+    }
+    if (!m_names && m_count > LargeList)
+        nameAllEntries();
 }
 
 void KQDesignViewTreeChildList::removeAt(qsizetype index)
@@ -69,24 +68,53 @@ void KQDesignViewTreeChildList::removeAt(qsizetype index)
         return;
     qsizetype start = 0;
     const qsizetype block = blockFor(index, &start);
-    std::vector<Item *> &entries = m_blocks[block];
-    const bool wasLast = index - start == qsizetype(entries.size()) - 1;
+    Block &entries = m_blocks[block];
     entries.erase(entries.begin() + (index - start));
+    if (m_names) {
+        BlockNames &names = (*m_names)[size_t(block)];
+        names.erase(names.begin() + (index - start));
+    }
     --m_count;
     if (entries.empty() && m_blocks.size() > 1) {
         m_blocks.erase(m_blocks.cbegin() + block);
+        if (m_names)
+            m_names->erase(m_names->begin() + block);
         m_hintBlock = 0;
         m_hintStart = 0;
-        refreshLastNames();
-    } else if (wasLast && m_blocks.size() > 1) {
-        m_lastNames[size_t(block)] = entries.back()->m_name;
+    }
+}
+
+void KQDesignViewTreeChildList::nameAllEntries()
+{
+    m_names = std::make_unique<std::vector<BlockNames>>();
+    m_names->reserve(size_t(m_blocks.size()));
+    for (const Block &block : m_blocks) {
+        BlockNames names;
+        names.reserve(block.capacity());
+        for (const Item *item : block)
+            names.push_back(item->m_name);
+        m_names->push_back(std::move(names));
+    }
+}
+
+void KQDesignViewTreeChildList::nameChanged(const Item *item)
+{
+    if (!m_names)
+        return;
+    for (qsizetype b = 0; b < m_blocks.size(); ++b) {
+        const Block &block = m_blocks[b];
+        const auto found = std::find(block.begin(), block.end(), item);
+        if (found != block.end()) {
+            (*m_names)[size_t(b)][size_t(found - block.begin())] = item->m_name;
+            return;
+        }
     }
 }
 
 qsizetype KQDesignViewTreeChildList::indexOf(const Item *item) const
 {
     qsizetype start = 0;
-    for (const std::vector<Item *> &block : m_blocks) {
+    for (const Block &block : m_blocks) {
         const auto found = std::find(block.begin(), block.end(), item);
         if (found != block.end())
             return start + (found - block.begin());

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <vector>
 
 // The ordered children of a design view tree item.
@@ -14,8 +15,11 @@
 // order, so a flat array would move half of itself on every insertion. The
 // entries are kept in blocks of bounded size instead: inserting or removing
 // moves at most one block, and a search bisects the blocks, then one block.
-// The blocks' last names are copied into one small array, so that the
-// bisection over blocks does not visit an item (a cache miss) at each step.
+//
+// Large lists also keep a copy of each entry's name beside it: a search then
+// reads a few contiguous arrays instead of visiting an item, scattered in
+// memory, at every step. Small lists (most parents hold a handful of
+// children) do without.
 class KQDesignViewTreeChildList
 {
 public:
@@ -31,10 +35,12 @@ public:
     void removeAt(qsizetype index);
     qsizetype indexOf(const Item *item) const;
     QList<Item *> toList() const;
+    // `item`, one of the entries, was renamed.
+    void nameChanged(const Item *item);
 
     template <typename Function> void forEach(Function function) const
     {
-        for (const std::vector<Item *> &block : m_blocks) {
+        for (const Block &block : m_blocks) {
             for (Item *item : block)
                 function(item);
         }
@@ -46,26 +52,31 @@ public:
     // *match, or the index where the key belongs (*match null).
     template <typename Compare> qsizetype search(Compare compare, Item **match) const;
 
-    // An entry was renamed.
-    void nameChanged() { refreshLastNames(); }
-
 private:
-    static constexpr qsizetype MaxBlock = 1024;
+    using Block = std::vector<Item *>;
+    using BlockNames = std::vector<KQCompactName>;
 
+    static constexpr qsizetype MaxBlock = 256;
+    static constexpr qsizetype LargeList = 64;
+
+    const KQCompactName &nameAt(qsizetype block, qsizetype offset) const
+    {
+        return m_names ? (*m_names)[size_t(block)][size_t(offset)] : m_blocks[block][size_t(offset)]->m_name;
+    }
     // The block holding `index` (the last block for index == count) and the
     // index of its first entry.
     qsizetype blockFor(qsizetype index, qsizetype *blockStart) const;
-    void refreshLastNames();
+    void nameAllEntries();
 
-    // One block lives inline: most parents hold a handful of children.
-    QVarLengthArray<std::vector<Item *>, 1> m_blocks;
+    // One block lives inline.
+    QVarLengthArray<Block, 1> m_blocks;
+    // The names of the entries, block by block, once the list is large.
+    std::unique_ptr<std::vector<BlockNames>> m_names;
     qsizetype m_count = 0;
     // Where the previous lookup ended, so that walking the children by index
-    // stays linear.
-    mutable qsizetype m_hintBlock = 0;
-    mutable qsizetype m_hintStart = 0;
-    // The last name of each block while there are several blocks.
-    std::vector<KQCompactName> m_lastNames;
+    // stays linear and an insertion finds the block its search found.
+    mutable qint32 m_hintBlock = 0;
+    mutable qint32 m_hintStart = 0;
 };
 
 template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare compare, Item **match) const
@@ -76,11 +87,9 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     // The first block whose last entry does not sort before the key.
     qsizetype low = 0;
     qsizetype high = m_blocks.size();
-    const bool haveNames = qsizetype(m_lastNames.size()) == m_blocks.size();
     while (low < high) {
         const qsizetype middle = (low + high) / 2;
-        const KQCompactName &last = haveNames ? m_lastNames[size_t(middle)] : m_blocks[middle].back()->m_name;
-        if (compare(last) > 0)
+        if (compare(nameAt(middle, qsizetype(m_blocks[middle].size()) - 1)) > 0)
             low = middle + 1;
         else
             high = middle;
@@ -90,15 +99,16 @@ template <typename Compare> qsizetype KQDesignViewTreeChildList::search(Compare 
     qsizetype start = 0;
     for (qsizetype b = 0; b < low; ++b)
         start += qsizetype(m_blocks[b].size());
+    m_hintBlock = qint32(low);
+    m_hintStart = qint32(start);
 
-    const std::vector<Item *> &block = m_blocks[low];
     qsizetype first = 0;
-    qsizetype last = qsizetype(block.size()) - 1;
+    qsizetype last = qsizetype(m_blocks[low].size()) - 1;
     while (first <= last) {
         const qsizetype middle = (first + last) / 2;
-        const int order = compare(block[size_t(middle)]->m_name);
+        const int order = compare(nameAt(low, middle));
         if (order == 0) {
-            *match = block[size_t(middle)];
+            *match = m_blocks[low][size_t(middle)];
             return start + middle;
         }
         if (order < 0)

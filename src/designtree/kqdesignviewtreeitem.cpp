@@ -219,7 +219,7 @@ void KQDesignViewTreeItem::setText(int column, const QString &text)
     if (column == 0) {
         m_name = KQCompactName(text);
         if (m_parent && m_parent->m_children)
-            m_parent->m_children->nameChanged();
+            m_parent->m_children->nameChanged(this);
     } else if (column == 1) {
         delete m_comment;
         m_comment = text.isEmpty() ? nullptr : new QString(text);

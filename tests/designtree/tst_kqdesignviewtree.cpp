@@ -172,6 +172,12 @@ void tst_KQDesignViewTree::shuffledNamesStaySorted()
         shown.append(root->item()->child(i)->text(0));
     QCOMPARE(shown, all);
     QVERIFY(!m_tree->findComponent(shuffled.at(0)));
+
+    // A rename that keeps the order is found under the new name.
+    const QString renamed = all.at(all.size() / 2);
+    m_tree->findComponent(renamed)->setText(0, renamed + "A");
+    QVERIFY(m_tree->findComponent(renamed + "A"));
+    QVERIFY(!m_tree->findComponent(renamed));
 }
 
 void tst_KQDesignViewTree::categoryPlacement_data()
