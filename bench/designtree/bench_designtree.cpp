@@ -1,10 +1,11 @@
 // Benchmark of KQDesignViewTree on a large generated design, against a plain
 // QTreeWidget holding the same items fully materialised.
 //
-// Without --variant the program runs itself twice, once per variant, each in
-// a fresh process (so resident memory is measured cleanly), and prints the
-// figures and their ratios. --short uses a small design; it is registered as
-// a ctest test so that the benchmark keeps building and running.
+// Without --variant the program runs itself once per variant, each in a fresh
+// process (so resident memory is measured cleanly), alternating, three times
+// (--repeat N), and prints the best figures and their ratios. --short uses a
+// small design and one round; it is registered as a ctest test so that the
+// benchmark keeps building and running.
 
 #include "app/kqapplication.h"
 #include "designtree/kqdesignviewtree.h"
@@ -417,19 +418,33 @@ QHash<QString, double> runVariant(const QString &variant, const QStringList &arg
     return figures;
 }
 
-int drive(const QStringList &arguments, const DesignSize &size)
+// Keeps the smaller value of each figure: on a shared machine the least
+// disturbed run is the best estimate.
+void keepMinimum(QHash<QString, double> &best, const QHash<QString, double> &run)
 {
-    bool kqOk = false;
-    bool plainOk = false;
-    const QHash<QString, double> kq = runVariant(QStringLiteral("kq"), arguments, &kqOk);
-    const QHash<QString, double> plain = runVariant(QStringLiteral("plain"), arguments, &plainOk);
-    if (!kqOk || !plainOk) {
-        std::fprintf(stderr, "bench_designtree: a variant failed\n");
-        return 1;
+    for (auto it = run.cbegin(); it != run.cend(); ++it) {
+        if (!best.contains(it.key()) || it.value() < best.value(it.key()))
+            best.insert(it.key(), it.value());
+    }
+}
+
+int drive(const QStringList &arguments, const DesignSize &size, int repeats)
+{
+    QHash<QString, double> kq;
+    QHash<QString, double> plain;
+    for (int run = 0; run < repeats; ++run) {
+        bool kqOk = false;
+        bool plainOk = false;
+        keepMinimum(kq, runVariant(QStringLiteral("kq"), arguments, &kqOk));
+        keepMinimum(plain, runVariant(QStringLiteral("plain"), arguments, &plainOk));
+        if (!kqOk || !plainOk) {
+            std::fprintf(stderr, "bench_designtree: a variant failed\n");
+            return 1;
+        }
     }
     std::printf("design: %d components x %d pins, %d electrical nets (2-4 nets each), %d busses\n", size.components,
         PinsPerComponent, size.enets, size.busses);
-    std::printf("times in CPU milliseconds\n");
+    std::printf("best of %d alternating runs of each variant; times in CPU milliseconds\n", repeats);
     std::printf("%-44s %12s %12s %8s\n", "figure", "KQDesignView", "QTreeWidget", "ratio");
     const auto row = [&](const char *label, const char *key) {
         const double a = kq.value(QLatin1String(key));
@@ -486,8 +501,11 @@ int main(int argc, char *argv[])
     const bool isShort = arguments.contains(QStringLiteral("--short"));
     const DesignSize size = isShort ? shortSize : fullSize;
     const qsizetype variantAt = arguments.indexOf(QStringLiteral("--variant"));
-    if (variantAt < 0)
-        return drive(arguments, size);
+    if (variantAt < 0) {
+        const qsizetype repeatAt = arguments.indexOf(QStringLiteral("--repeat"));
+        const int repeats = repeatAt >= 0 ? qMax(1, arguments.value(repeatAt + 1).toInt()) : (isShort ? 1 : 3);
+        return drive(arguments, size, repeats);
+    }
 
     const QString variant = arguments.value(variantAt + 1);
     const Design design = generateDesign(size);
