@@ -9,6 +9,7 @@
 
 #include "app/kqapplication.h"
 #include "designtree/kqdesignviewtree.h"
+#include "designtree/kqdesignviewtreehelper.h"
 #include "designtree/kqnaturalorder.h"
 
 #include <QDir>
@@ -16,7 +17,9 @@
 #include <QHash>
 #include <QImage>
 #include <QItemSelection>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegExp>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -199,11 +202,16 @@ void runDesignTree(const Design &design, const DesignSize &size)
     report.add("rss_kib", residentKiB() - rss0);
     report.add("heap_kib", heapKiB() - heap0);
 
+    // The user types "C*" into the wildcard bar and presses "+".
+    KQDesignViewTreeHelper bar;
+    bar.setTree(&tree);
+    bar.findChild<QLineEdit *>()->setText(QStringLiteral("C*"));
+    QPushButton *add = bar.findChildren<QPushButton *>().value(0);
     QSignalSpy spy(&tree, &QTreeWidget::itemSelectionChanged);
     const auto selectAndRead
         = [&](const char *selectKey, const char *signalKey, const char *readKey, const char *countKey) {
               spy.clear();
-              report.time(selectKey, [&] { tree.selectItems(QStringLiteral("C*"), 0, 0); });
+              report.time(selectKey, [&] { add->click(); });
               report.add(signalKey, spy.count());
               qsizetype count = 0;
               report.time(readKey, [&] { count = tree.selectedItems().size(); });
