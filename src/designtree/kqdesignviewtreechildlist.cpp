@@ -122,11 +122,3 @@ qsizetype KQDesignViewTreeChildList::indexOf(const Item *item) const
     }
     return -1;
 }
-
-QList<KQDesignViewTreeChildList::Item *> KQDesignViewTreeChildList::toList() const
-{
-    QList<Item *> items;
-    items.reserve(m_count);
-    forEach([&items](Item *item) { items.append(item); });
-    return items;
-}

@@ -3,7 +3,6 @@
 #include "designtree/kqcompactname.h"
 #include "designtree/kqdesignviewtreeitem.h"
 
-#include <QList>
 #include <QVarLengthArray>
 
 #include <memory>
@@ -27,14 +26,11 @@ public:
 
     qsizetype count() const { return m_count; }
     Item *at(qsizetype index) const;
-    Item *first() const { return m_blocks.front().front(); }
     Item *last() const { return m_blocks.back().back(); }
 
     void insert(qsizetype index, Item *item);
-    void append(Item *item) { insert(m_count, item); }
     void removeAt(qsizetype index);
     qsizetype indexOf(const Item *item) const;
-    QList<Item *> toList() const;
     // `item`, one of the entries, was renamed.
     void nameChanged(const Item *item);
 
