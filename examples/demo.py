@@ -2,10 +2,11 @@
 # MACROPLAY RECORDED SCRIPT VERSION 1.00
 # --------------------------------------------------------------
 # Recorded with genuine X11 input on kqt-host (tests/host/record_replay.py):
-# a design-tree pick, the Board tab (name, grid, Apply, the Board Settings
-# dialog), a layer, the Clear Notes question box ("don't ask again" ticked),
+# the Board tab (name, grid, Apply, the Board Settings dialog), a layer, the Clear Notes question box ("don't ask again" ticked),
 # and the property grid (combo editor, block copy and paste,
-# the "..." function button with its value chooser, a check box).
+# the "..." function button with its value chooser, a check box), then the
+# design tree: "Components" opened, R3 picked, and C1* added through the
+# selection bar.
 #
 #   kqt-host -platform offscreen --play examples/demo.py
 #
@@ -15,21 +16,13 @@
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'354'
+,'delay'            :'319'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewParent'       :'0'
-,'viewParentText'   :'Components'
-,'viewRow'          :'2'
-,'viewText'         :'R2'
-,'viewW'            :'214'
-,'viewX'            :'40'
-,'viewY'            :'42'
-,'x'                :'146'
-,'y'                :'48'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'tabText'          :'Board'
+,'x'                :'178'
+,'y'                :'12'
 })
 #ENDEVENT
 
@@ -40,18 +33,9 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewParent'       :'0'
-,'viewParentText'   :'Components'
-,'viewRow'          :'2'
-,'viewText'         :'R2'
-,'viewW'            :'214'
-,'viewX'            :'40'
-,'viewY'            :'42'
-,'x'                :'146'
-,'y'                :'48'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'x'                :'178'
+,'y'                :'12'
 })
 #ENDEVENT
 
@@ -89,37 +73,38 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000007 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'121'
-,'eventName'        :'MouseButtonPress'
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'315'
+,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
-,'tabText'          :'Board'
-,'x'                :'178'
-,'y'                :'12'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'x'                :'308'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000008 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'4'
-,'eventName'        :'MouseButtonRelease'
+,'buttons'          :'LeftButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonPress'
+,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
-,'x'                :'178'
-,'y'                :'12'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'x'                :'308'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000009 -------------------
 macroplay.event('QT', {
-'button'            :'NoButton'
+'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'163'
-,'eventName'        :'MouseMove'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'x'                :'308'
@@ -129,92 +114,64 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000010 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'7'
-,'eventName'        :'MouseButtonPress'
-,'lineEditCursor'   :'0'
-,'modifiers'        :'0'
+'count'             :'1'
+,'delay'            :'266'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'x'                :'308'
-,'y'                :'10'
+,'state'            :'33554432'
+,'text'             :''
 })
 #ENDEVENT
 
 #------------------- EVENT 00000011 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'2'
-,'eventName'        :'MouseButtonRelease'
-,'lineEditCursor'   :'0'
-,'modifiers'        :'0'
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'x'                :'308'
-,'y'                :'10'
+,'state'            :'33554432'
+,'text'             :''
 })
 #ENDEVENT
 
 #------------------- EVENT 00000012 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'118'
+,'delay'            :'0'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
+,'key'              :'77'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'33554432'
-,'text'             :''
+,'text'             :'M'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000013 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'3'
+,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
+,'key'              :'77'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'33554432'
-,'text'             :''
+,'text'             :'M'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000014 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'77'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'M'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000015 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'77'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'M'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000016 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'7'
+,'delay'            :'12'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -225,7 +182,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000017 -------------------
+#------------------- EVENT 00000015 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -239,11 +196,39 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000018 -------------------
+#------------------- EVENT 00000016 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000017 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000018 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'65'
 ,'modifiers'        :'0'
@@ -256,28 +241,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000019 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'65'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'a'
+,'text'             :'i'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000020 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'65'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'a'
+,'text'             :'i'
 })
 #ENDEVENT
 
@@ -285,7 +270,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'73'
 ,'modifiers'        :'0'
@@ -298,28 +283,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000022 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'73'
+,'key'              :'78'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'i'
+,'text'             :'n'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000023 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'73'
+,'key'              :'78'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'i'
+,'text'             :'n'
 })
 #ENDEVENT
 
@@ -327,7 +312,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'78'
 ,'modifiers'        :'0'
@@ -340,28 +325,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000025 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'78'
+,'key'              :'32'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'n'
+,'text'             :' '
 })
 #ENDEVENT
 
 #------------------- EVENT 00000026 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'78'
+,'key'              :'32'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'n'
+,'text'             :' '
 })
 #ENDEVENT
 
@@ -369,7 +354,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
 ,'modifiers'        :'0'
@@ -382,34 +367,6 @@ macroplay.event('QT', {
 #------------------- EVENT 00000028 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
-#------------------- EVENT 00000029 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
-#------------------- EVENT 00000030 -------------------
-macroplay.event('QT', {
-'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
@@ -418,6 +375,34 @@ macroplay.event('QT', {
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'33554432'
 ,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000029 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000030 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'66'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'B'
 })
 #ENDEVENT
 
@@ -427,43 +412,15 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
+,'key'              :'66'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'33554432'
-,'text'             :''
+,'text'             :'B'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000032 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000033 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000034 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -477,7 +434,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000035 -------------------
+#------------------- EVENT 00000033 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -491,11 +448,39 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000036 -------------------
+#------------------- EVENT 00000034 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'79'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'o'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000035 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'79'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'o'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000036 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'79'
 ,'modifiers'        :'0'
@@ -508,36 +493,36 @@ macroplay.event('QT', {
 #------------------- EVENT 00000037 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'79'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'o'
+,'text'             :'a'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000038 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'79'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'o'
+,'text'             :'a'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000039 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'14'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'65'
 ,'modifiers'        :'0'
@@ -550,28 +535,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000040 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'65'
+,'key'              :'82'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'a'
+,'text'             :'r'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000041 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'65'
+,'key'              :'82'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'a'
+,'text'             :'r'
 })
 #ENDEVENT
 
@@ -579,7 +564,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'82'
 ,'modifiers'        :'0'
@@ -592,28 +577,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000043 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'82'
+,'key'              :'68'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'r'
+,'text'             :'d'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000044 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'82'
+,'key'              :'68'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'r'
+,'text'             :'d'
 })
 #ENDEVENT
 
@@ -621,7 +606,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'68'
 ,'modifiers'        :'0'
@@ -633,39 +618,39 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000046 -------------------
 macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'68'
+'button'            :'NoButton'
+,'buttonText'       :'Show grid'
+,'buttons'          :'NoButton'
+,'delay'            :'67'
+,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'d'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
+,'x'                :'40'
+,'y'                :'9'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000047 -------------------
 macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'68'
+'button'            :'LeftButton'
+,'buttonText'       :'Show grid'
+,'buttons'          :'LeftButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'d'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
+,'x'                :'40'
+,'y'                :'9'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000048 -------------------
 macroplay.event('QT', {
-'button'            :'NoButton'
+'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'66'
-,'eventName'        :'MouseMove'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
 ,'x'                :'40'
@@ -676,65 +661,37 @@ macroplay.event('QT', {
 #------------------- EVENT 00000049 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttonText'       :'Show grid'
+,'buttonText'       :'Apply'
 ,'buttons'          :'LeftButton'
-,'delay'            :'8'
+,'delay'            :'271'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
-,'x'                :'40'
-,'y'                :'9'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000050 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttonText'       :'Show grid'
+,'buttonText'       :'Apply'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
-,'x'                :'40'
-,'y'                :'9'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000051 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttonText'       :'Apply'
-,'buttons'          :'LeftButton'
-,'delay'            :'127'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
-,'x'                :'152'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000052 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttonText'       :'Apply'
-,'buttons'          :'NoButton'
-,'delay'            :'1'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
-,'x'                :'152'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000053 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'124'
+,'delay'            :'267'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -743,7 +700,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000054 -------------------
+#------------------- EVENT 00000052 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
@@ -757,7 +714,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000055 -------------------
+#------------------- EVENT 00000053 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'delay'            :'7'
@@ -766,7 +723,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000056 -------------------
+#------------------- EVENT 00000054 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -774,7 +731,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000057 -------------------
+#------------------- EVENT 00000055 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -782,7 +739,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000058 -------------------
+#------------------- EVENT 00000056 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -790,7 +747,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000059 -------------------
+#------------------- EVENT 00000057 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -798,12 +755,40 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000060 -------------------
+#------------------- EVENT 00000058 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'159'
+,'delay'            :'310'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'x'                :'63'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000059 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonPress'
+,'lineEditCursor'   :'0'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'x'                :'63'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000060 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'x'                :'63'
@@ -813,36 +798,8 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000061 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'7'
-,'eventName'        :'MouseButtonPress'
-,'lineEditCursor'   :'0'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'x'                :'63'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000062 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'lineEditCursor'   :'0'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'x'                :'63'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000063 -------------------
-macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'115'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -850,6 +807,34 @@ macroplay.event('QT', {
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'33554432'
 ,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000062 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000063 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'82'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'R'
 })
 #ENDEVENT
 
@@ -859,43 +844,15 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
+,'key'              :'82'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'33554432'
-,'text'             :''
+,'text'             :'R'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000065 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'82'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'R'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000066 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'82'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'R'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000067 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -909,7 +866,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000068 -------------------
+#------------------- EVENT 00000066 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -923,11 +880,39 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000069 -------------------
+#------------------- EVENT 00000067 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'69'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'e'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000068 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'69'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'e'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000069 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'69'
 ,'modifiers'        :'0'
@@ -940,28 +925,28 @@ macroplay.event('QT', {
 #------------------- EVENT 00000070 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'69'
+,'key'              :'86'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :'e'
+,'text'             :'v'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000071 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'69'
+,'key'              :'86'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :'e'
+,'text'             :'v'
 })
 #ENDEVENT
 
@@ -969,7 +954,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'86'
 ,'modifiers'        :'0'
@@ -982,36 +967,36 @@ macroplay.event('QT', {
 #------------------- EVENT 00000073 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'86'
+,'key'              :'32'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :'v'
+,'text'             :' '
 })
 #ENDEVENT
 
 #------------------- EVENT 00000074 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'86'
+,'key'              :'32'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :'v'
+,'text'             :' '
 })
 #ENDEVENT
 
 #------------------- EVENT 00000075 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'19'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
 ,'modifiers'        :'0'
@@ -1024,34 +1009,6 @@ macroplay.event('QT', {
 #------------------- EVENT 00000076 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
-#------------------- EVENT 00000077 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
-#------------------- EVENT 00000078 -------------------
-macroplay.event('QT', {
-'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
@@ -1060,6 +1017,34 @@ macroplay.event('QT', {
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'33554432'
 ,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000077 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000078 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'66'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'B'
 })
 #ENDEVENT
 
@@ -1069,43 +1054,15 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
+,'key'              :'66'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'33554432'
-,'text'             :''
+,'text'             :'B'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000080 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000081 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000082 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -1119,7 +1076,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000083 -------------------
+#------------------- EVENT 00000081 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1133,10 +1090,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000084 -------------------
+#------------------- EVENT 00000082 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'67'
+,'delay'            :'28'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1147,7 +1104,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000085 -------------------
+#------------------- EVENT 00000083 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1161,7 +1118,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000086 -------------------
+#------------------- EVENT 00000084 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1169,7 +1126,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000087 -------------------
+#------------------- EVENT 00000085 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1177,11 +1134,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000088 -------------------
+#------------------- EVENT 00000086 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'count'            :'1'
-,'delay'            :'30'
+,'delay'            :'26'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1192,11 +1149,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000089 -------------------
+#------------------- EVENT 00000087 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'150'
+,'delay'            :'240'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1206,7 +1163,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000090 -------------------
+#------------------- EVENT 00000088 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1219,15 +1176,15 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000091 -------------------
+#------------------- EVENT 00000089 -------------------
 macroplay.event('QT', {
-'delay'             :'0'
+'delay'             :'2'
 ,'eventName'        :'WindowActivate'
 ,'object'           :'[1]kqtHostWindow:HostWindow'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000092 -------------------
+#------------------- EVENT 00000090 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1235,11 +1192,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000093 -------------------
+#------------------- EVENT 00000091 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'177'
+,'delay'            :'321'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -1255,7 +1212,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000094 -------------------
+#------------------- EVENT 00000092 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1275,12 +1232,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000095 -------------------
+#------------------- EVENT 00000093 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'135'
+,'delay'            :'271'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
@@ -1289,7 +1246,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000096 -------------------
+#------------------- EVENT 00000094 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
@@ -1303,16 +1260,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000097 -------------------
+#------------------- EVENT 00000095 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Clear Notes...'
-,'delay'            :'2'
+,'delay'            :'3'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000098 -------------------
+#------------------- EVENT 00000096 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -1320,7 +1277,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000099 -------------------
+#------------------- EVENT 00000097 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1328,7 +1285,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000100 -------------------
+#------------------- EVENT 00000098 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1336,7 +1293,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000101 -------------------
+#------------------- EVENT 00000099 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1344,13 +1301,41 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000102 -------------------
+#------------------- EVENT 00000100 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Don\'t ask me this again.'
 ,'buttons'          :'NoButton'
-,'delay'            :'165'
+,'delay'            :'314'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000101 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'LeftButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000102 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
 ,'x'                :'83'
@@ -1361,60 +1346,32 @@ macroplay.event('QT', {
 #------------------- EVENT 00000103 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttonText'       :'Don\'t ask me this again.'
+,'buttonText'       :'&Yes'
 ,'buttons'          :'LeftButton'
-,'delay'            :'8'
+,'delay'            :'267'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
-,'x'                :'83'
-,'y'                :'9'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000104 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttonText'       :'Don\'t ask me this again.'
+,'buttonText'       :'&Yes'
 ,'buttons'          :'NoButton'
 ,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
-,'x'                :'83'
-,'y'                :'9'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000105 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttonText'       :'&Yes'
-,'buttons'          :'LeftButton'
-,'delay'            :'124'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
-,'x'                :'39'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000106 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttonText'       :'&Yes'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
-,'x'                :'39'
-,'y'                :'10'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000107 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1422,7 +1379,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000108 -------------------
+#------------------- EVENT 00000106 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1430,11 +1387,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000109 -------------------
+#------------------- EVENT 00000107 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'174'
+,'delay'            :'318'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1444,7 +1401,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000110 -------------------
+#------------------- EVENT 00000108 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1457,7 +1414,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000111 -------------------
+#------------------- EVENT 00000109 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -1465,7 +1422,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000112 -------------------
+#------------------- EVENT 00000110 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1473,12 +1430,56 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000113 -------------------
+#------------------- EVENT 00000111 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'167'
+,'delay'            :'317'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'1'
+,'viewColHead'      :'Footprint'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'0603'
+,'viewW'            :'99'
+,'viewX'            :'100'
+,'viewY'            :'0'
+,'x'                :'149'
+,'y'                :'14'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000112 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'8'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'1'
+,'viewColHead'      :'Footprint'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'0603'
+,'viewW'            :'99'
+,'viewX'            :'100'
+,'viewY'            :'0'
+,'x'                :'149'
+,'y'                :'14'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000113 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'1'
@@ -1499,8 +1500,8 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'11'
-,'eventName'        :'MouseButtonPress'
+,'delay'            :'83'
+,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'1'
@@ -1521,51 +1522,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'1'
-,'viewColHead'      :'Footprint'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'0603'
-,'viewW'            :'99'
-,'viewX'            :'100'
-,'viewY'            :'0'
-,'x'                :'149'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000116 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'79'
-,'eventName'        :'MouseButtonDblClick'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'1'
-,'viewColHead'      :'Footprint'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'0603'
-,'viewW'            :'99'
-,'viewX'            :'100'
-,'viewY'            :'0'
-,'x'                :'149'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000117 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView/[1]qt_scrollarea_viewport:QWidget'
@@ -1581,19 +1538,47 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000118 -------------------
+#------------------- EVENT 00000116 -------------------
 macroplay.event('QT', {
-'delay'             :'0'
+'delay'             :'2'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000117 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'730'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000118 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :''
 })
 #ENDEVENT
 
 #------------------- EVENT 00000119 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'632'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'30'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
 ,'modifiers'        :'0'
@@ -1606,36 +1591,36 @@ macroplay.event('QT', {
 #------------------- EVENT 00000120 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'185'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
+,'key'              :'16777220'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
 ,'state'            :'0'
-,'text'             :''
+,'text'             :'\r'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000121 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'34'
-,'eventName'        :'KeyRelease'
+,'delay'            :'2'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
+,'key'              :'16777220'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
 ,'state'            :'0'
-,'text'             :''
+,'text'             :'\r'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000122 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'78'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
 ,'modifiers'        :'0'
@@ -1648,12 +1633,12 @@ macroplay.event('QT', {
 #------------------- EVENT 00000123 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'1'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'29'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
 ,'state'            :'0'
 ,'text'             :'\r'
 })
@@ -1662,8 +1647,8 @@ macroplay.event('QT', {
 #------------------- EVENT 00000124 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'234'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
 ,'modifiers'        :'0'
@@ -1676,34 +1661,6 @@ macroplay.event('QT', {
 #------------------- EVENT 00000125 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'29'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000126 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'87'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000127 -------------------
-macroplay.event('QT', {
-'count'             :'1'
 ,'delay'            :'0'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
@@ -1715,7 +1672,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000128 -------------------
+#------------------- EVENT 00000126 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1729,18 +1686,18 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000129 -------------------
+#------------------- EVENT 00000127 -------------------
 macroplay.event('QT', {
-'delay'             :'0'
+'delay'             :'1'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000130 -------------------
+#------------------- EVENT 00000128 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'29'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1751,12 +1708,56 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000131 -------------------
+#------------------- EVENT 00000129 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'637'
+,'delay'            :'783'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'10k'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'0'
+,'x'                :'249'
+,'y'                :'14'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000130 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'10k'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'0'
+,'x'                :'249'
+,'y'                :'14'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000131 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'2'
@@ -1775,52 +1776,8 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000132 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'7'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'10k'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'0'
-,'x'                :'249'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000133 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'2'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'10k'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'0'
-,'x'                :'249'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000134 -------------------
-macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'113'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -1831,7 +1788,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000135 -------------------
+#------------------- EVENT 00000133 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1845,12 +1802,56 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000136 -------------------
+#------------------- EVENT 00000134 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'33'
+,'delay'            :'32'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000135 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'4'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000136 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'2'
@@ -1869,52 +1870,8 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000137 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'11'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000138 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000139 -------------------
-macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'115'
+,'delay'            :'264'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -1925,10 +1882,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000140 -------------------
+#------------------- EVENT 00000138 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'37'
+,'delay'            :'16'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1939,7 +1896,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000141 -------------------
+#------------------- EVENT 00000139 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1953,7 +1910,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000142 -------------------
+#------------------- EVENT 00000140 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1967,7 +1924,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000143 -------------------
+#------------------- EVENT 00000141 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1981,10 +1938,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000144 -------------------
+#------------------- EVENT 00000142 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'33'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1995,7 +1952,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000145 -------------------
+#------------------- EVENT 00000143 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2009,12 +1966,56 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000146 -------------------
+#------------------- EVENT 00000144 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'72'
+,'delay'            :'223'
 ,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'2'
+,'viewRowHead'      :'3'
+,'viewText'         :'100n'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'60'
+,'x'                :'249'
+,'y'                :'74'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000145 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'2'
+,'viewRowHead'      :'3'
+,'viewText'         :'100n'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'60'
+,'x'                :'249'
+,'y'                :'74'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000146 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'2'
@@ -2033,52 +2034,8 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000147 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'11'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'2'
-,'viewRowHead'      :'3'
-,'viewText'         :'100n'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'60'
-,'x'                :'249'
-,'y'                :'74'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000148 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'2'
-,'viewRowHead'      :'3'
-,'viewText'         :'100n'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'60'
-,'x'                :'249'
-,'y'                :'74'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000149 -------------------
-macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'115'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -2086,6 +2043,34 @@ macroplay.event('QT', {
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
 ,'state'            :'67108864'
 ,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000148 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000149 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'33'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x16'
 })
 #ENDEVENT
 
@@ -2095,43 +2080,15 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
+,'key'              :'86'
 ,'modifiers'        :'67108864'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
 ,'state'            :'67108864'
-,'text'             :''
+,'text'             :'\x16'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000151 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x16'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000152 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x16'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000153 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2145,7 +2102,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000154 -------------------
+#------------------- EVENT 00000152 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2159,11 +2116,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000155 -------------------
+#------------------- EVENT 00000153 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'75'
+,'delay'            :'224'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2181,12 +2138,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000156 -------------------
+#------------------- EVENT 00000154 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'69'
+,'delay'            :'66'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]dummyButton:QPushButton'
@@ -2195,7 +2152,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000157 -------------------
+#------------------- EVENT 00000155 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
@@ -2209,15 +2166,15 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000158 -------------------
+#------------------- EVENT 00000156 -------------------
 macroplay.event('QT', {
-'delay'             :'5'
+'delay'             :'6'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000159 -------------------
+#------------------- EVENT 00000157 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2225,7 +2182,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000160 -------------------
+#------------------- EVENT 00000158 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2233,7 +2190,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000161 -------------------
+#------------------- EVENT 00000159 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2241,7 +2198,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000162 -------------------
+#------------------- EVENT 00000160 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2249,11 +2206,39 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
+#------------------- EVENT 00000161 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'309'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]SelectStringDialog:KQT::SelectStringDlg/[1]layoutWidget:QWidget/[1]listWidget:QListWidget'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000162 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777237'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]SelectStringDialog:KQT::SelectStringDlg/[1]layoutWidget:QWidget/[1]listWidget:QListWidget'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
 #------------------- EVENT 00000163 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'164'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'30'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
 ,'modifiers'        :'0'
@@ -2266,35 +2251,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000164 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]SelectStringDialog:KQT::SelectStringDlg/[1]layoutWidget:QWidget/[1]listWidget:QListWidget'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000165 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'31'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777237'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]SelectStringDialog:KQT::SelectStringDlg/[1]layoutWidget:QWidget/[1]listWidget:QListWidget'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000166 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'87'
+,'delay'            :'193'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2305,7 +2262,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000167 -------------------
+#------------------- EVENT 00000165 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2319,7 +2276,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000168 -------------------
+#------------------- EVENT 00000166 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2327,7 +2284,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000169 -------------------
+#------------------- EVENT 00000167 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2335,7 +2292,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000170 -------------------
+#------------------- EVENT 00000168 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2349,11 +2306,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000171 -------------------
+#------------------- EVENT 00000169 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'191'
+,'delay'            :'288'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2371,7 +2328,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000172 -------------------
+#------------------- EVENT 00000170 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
@@ -2393,7 +2350,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000173 -------------------
+#------------------- EVENT 00000171 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -2415,7 +2372,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000174 -------------------
+#------------------- EVENT 00000172 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2423,11 +2380,430 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000175 -------------------
+#------------------- EVENT 00000173 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
 ,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000174 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'270'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000175 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000176 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'77'
+,'eventName'        :'MouseButtonDblClick'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000177 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'220'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000178 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'292'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'3'
+,'viewParentText'   :'Components'
+,'viewRow'          :'14'
+,'viewText'         :'R3'
+,'viewW'            :'200'
+,'viewX'            :'40'
+,'viewY'            :'252'
+,'x'                :'139'
+,'y'                :'258'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000179 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'3'
+,'viewParentText'   :'Components'
+,'viewRow'          :'14'
+,'viewText'         :'R3'
+,'viewW'            :'200'
+,'viewX'            :'40'
+,'viewY'            :'252'
+,'x'                :'139'
+,'y'                :'258'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000180 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'266'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000181 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'11'
+,'eventName'        :'MouseButtonPress'
+,'lineEditCursor'   :'0'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000182 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
+,'lineEditCursor'   :'0'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000183 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'262'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000184 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000185 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'C'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000186 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'C'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000187 -------------------
+macroplay.event('QT', {
+'delay'             :'3'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000188 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'11'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000189 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'c'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000190 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000191 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000192 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000193 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'16'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000194 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000195 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'42'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :'*'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000196 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'42'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :'*'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000197 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000198 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'14'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000199 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'56'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'0'
+,'text'             :'8'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000200 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'+'
+,'buttons'          :'LeftButton'
+,'delay'            :'51'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
+,'x'                :'11'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000201 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'+'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
+,'x'                :'11'
+,'y'                :'10'
 })
 #ENDEVENT
 
@@ -2443,5 +2819,8 @@ status = macroplay.getPropertyValue(MAIN + '/[1]:QStatusBar/[1]statusLabel:QLabe
 assert status == 'text: Notes cleared\n', status
 notes = macroplay.getPropertyValue(PAGES + '/[1]notes:KQTextBrowser', 'plainText')
 assert notes == 'plainText: \n', notes
+tree = macroplay.getTree(MAIN + '/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree')
+assert '|--(1) Components\n|---(2) C1\n' in tree, tree  # opened: its parts are real items now
+assert '|--(1) Nets\n|---(2) <Dummy Item>\n' in tree, tree  # never opened: still a placeholder
 
 macroplay.stop()

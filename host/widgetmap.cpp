@@ -6,7 +6,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTableWidget>
@@ -33,7 +35,7 @@ void writeItems(QTextStream &out, QWidget *widget)
     } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             const QRect rect = tree->visualItemRect(*it);
-            if (rect.isValid())
+            if (rect.isValid() && tree->viewport()->rect().contains(rect.center()))
                 writeTarget(out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)),
                             tree->viewport(), rect);
         }
@@ -90,6 +92,10 @@ void WidgetMap::write()
                 continue;
             if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
                 writeTarget(out, widget->objectName(), widget, clickRect(widget));
+            else if (auto *button = qobject_cast<QPushButton *>(widget))
+                writeTarget(out, QStringLiteral("button:") + button->text(), widget, widget->rect());
+            else if (qobject_cast<QLineEdit *>(widget) && widget->parentWidget())
+                writeTarget(out, QStringLiteral("edit:") + widget->parentWidget()->objectName(), widget, widget->rect());
             writeItems(out, widget);
         }
     }

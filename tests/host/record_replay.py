@@ -13,19 +13,22 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WidgetMap, XSession, wait_until  # noqa: E402
 
+# A design small enough that the recorded tree rows are on screen.
+DESIGN = ["--design-size", "12"]
+
 
 def record(host, work, session):
     script = os.path.join(work, "recorded.py")
     widget_map = os.path.join(work, "map.txt")
     state = os.path.join(work, "recorded_state.txt")
     env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
-    process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map], env=env)
+    process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map, *DESIGN],
+                               env=env)
     try:
         where = WidgetMap(widget_map, process)
         where.refresh()
         time.sleep(0.3)  # let the window manager-less server settle the first expose
 
-        session.click(*where["tree:designTree:R2"])
         session.click(*where["tab:Board"])
         where.refresh()
         session.click(*where["boardName"])
@@ -79,6 +82,15 @@ def record(host, work, session):
         # Lock R2.
         where.refresh()
         session.click(*where["check:propertyGrid:1:4"])
+
+        # The design tree: open "Components", pick R3, then add every part
+        # matching C1* through the selection bar.
+        session.click(*where["tree:designTree:Components"], double=True)
+        wait_until(lambda: (where.refresh() or True) and "tree:designTree:R3" in where.targets, what="components shown")
+        session.click(*where["tree:designTree:R3"])
+        session.click(*where["edit:selectionBar"])
+        session.type("C1*")
+        session.click(*where["button:+"])
         time.sleep(0.5)
     finally:
         process.terminate()
@@ -92,7 +104,7 @@ def replay(host, work, script, extra, name):
     state = os.path.join(work, f"{name}_state.txt")
     env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
                XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"))
-    result = subprocess.run([host, "--play", script, "--state-out", state, *extra], env=env, timeout=300,
+    result = subprocess.run([host, "--play", script, "--state-out", state, *DESIGN, *extra], env=env, timeout=300,
                             capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"{name} replay exited with {result.returncode}:\n{result.stderr}")
@@ -111,7 +123,7 @@ def main():
         session.close()
     with open(recorded_state) as f:
         expected = f.read()
-    for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: R2",
+    for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: C1,C10,C11,C12,Components,R3",
                    "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
