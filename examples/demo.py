@@ -6,7 +6,8 @@
 # and the property grid (combo editor, block copy and paste,
 # the "..." function button with its value chooser, a check box), then the
 # design tree: "Components" opened, R3 picked, and C1* added through the
-# selection bar.
+# selection bar; last the pin table: part R2 opened in its frozen list and its
+# pin 2 chosen.
 #
 #   kqt-host -platform offscreen --play examples/demo.py
 #
@@ -16,7 +17,7 @@
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'319'
+,'delay'            :'362'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -75,7 +76,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'315'
+,'delay'            :'314'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -115,7 +116,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000010 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'266'
+,'delay'            :'269'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -171,7 +172,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000014 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'12'
+,'delay'            :'11'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -325,7 +326,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000025 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'16'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
@@ -353,7 +354,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000027 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'16'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'32'
@@ -521,7 +522,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000039 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'65'
@@ -621,7 +622,7 @@ macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'67'
+,'delay'            :'64'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -635,7 +636,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -649,7 +650,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -677,7 +678,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
@@ -691,7 +692,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'267'
+,'delay'            :'272'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -717,7 +718,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000053 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
-,'delay'            :'7'
+,'delay'            :'11'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 })
@@ -759,7 +760,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'310'
+,'delay'            :'307'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -772,7 +773,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'8'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -855,7 +856,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000065 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'14'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -1093,7 +1094,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000082 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'28'
+,'delay'            :'22'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1138,7 +1139,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'count'            :'1'
-,'delay'            :'26'
+,'delay'            :'31'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1153,7 +1154,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'240'
+,'delay'            :'294'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1178,7 +1179,7 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000089 -------------------
 macroplay.event('QT', {
-'delay'             :'2'
+'delay'             :'0'
 ,'eventName'        :'WindowActivate'
 ,'object'           :'[1]kqtHostWindow:HostWindow'
 })
@@ -1196,7 +1197,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'321'
+,'delay'            :'324'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -1237,7 +1238,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'271'
+,'delay'            :'275'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
@@ -1251,7 +1252,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
@@ -1306,7 +1307,7 @@ macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Don\'t ask me this again.'
 ,'buttons'          :'NoButton'
-,'delay'            :'314'
+,'delay'            :'310'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
@@ -1320,7 +1321,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Don\'t ask me this again.'
 ,'buttons'          :'LeftButton'
-,'delay'            :'2'
+,'delay'            :'3'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
@@ -1348,7 +1349,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'&Yes'
 ,'buttons'          :'LeftButton'
-,'delay'            :'267'
+,'delay'            :'275'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
@@ -1362,7 +1363,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'&Yes'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
@@ -1391,7 +1392,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'318'
+,'delay'            :'322'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1456,7 +1457,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'8'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1478,7 +1479,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1500,7 +1501,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'83'
+,'delay'            :'79'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1522,7 +1523,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'4'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView/[1]qt_scrollarea_viewport:QWidget'
@@ -1540,7 +1541,7 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000116 -------------------
 macroplay.event('QT', {
-'delay'             :'2'
+'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
 })
@@ -1549,7 +1550,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000117 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'730'
+,'delay'            :'779'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -1591,7 +1592,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000120 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'185'
+,'delay'            :'234'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1647,7 +1648,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000124 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'234'
+,'delay'            :'235'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1688,7 +1689,7 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000127 -------------------
 macroplay.event('QT', {
-'delay'             :'1'
+'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
 })
@@ -1697,7 +1698,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000128 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'29'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1712,7 +1713,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'783'
+,'delay'            :'787'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1734,7 +1735,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1756,7 +1757,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1828,7 +1829,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'4'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1885,7 +1886,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000138 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
+,'delay'            :'33'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1955,7 +1956,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000143 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'31'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'67'
@@ -1970,7 +1971,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'223'
+,'delay'            :'222'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1992,7 +1993,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2063,7 +2064,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000149 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'33'
+,'delay'            :'31'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'86'
@@ -2143,7 +2144,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'66'
+,'delay'            :'65'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]dummyButton:QPushButton'
@@ -2237,7 +2238,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000163 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'31'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -2251,7 +2252,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000164 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'193'
+,'delay'            :'236'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2295,7 +2296,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000168 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'31'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2310,7 +2311,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'288'
+,'delay'            :'335'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2332,7 +2333,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'10'
+,'delay'            :'3'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2352,9 +2353,25 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000171 -------------------
 macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000172 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000173 -------------------
+macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2372,27 +2389,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000172 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'WindowActivate'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000173 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ActivationChange'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000174 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'270'
+,'delay'            :'268'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2432,7 +2433,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'77'
+,'delay'            :'78'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2452,7 +2453,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'4'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2472,7 +2473,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'292'
+,'delay'            :'289'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2494,7 +2495,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2516,7 +2517,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'266'
+,'delay'            :'264'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
@@ -2529,7 +2530,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'11'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -2543,7 +2544,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'2'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -2556,7 +2557,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000183 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'262'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2611,7 +2612,7 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000187 -------------------
 macroplay.event('QT', {
-'delay'             :'3'
+'delay'             :'2'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
 })
@@ -2620,7 +2621,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000188 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'11'
+,'delay'            :'13'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2676,7 +2677,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000192 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'16'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'49'
@@ -2690,7 +2691,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000193 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
+,'delay'            :'18'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2745,7 +2746,7 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000197 -------------------
 macroplay.event('QT', {
-'delay'             :'0'
+'delay'             :'1'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
 })
@@ -2784,7 +2785,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'+'
 ,'buttons'          :'LeftButton'
-,'delay'            :'51'
+,'delay'            :'41'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
@@ -2807,6 +2808,157 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
+#------------------- EVENT 00000202 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'274'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'tabText'          :'Pins'
+,'x'                :'292'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000203 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'4'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'x'                :'292'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000204 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'322'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000205 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000206 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'78'
+,'eventName'        :'MouseButtonDblClick'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000207 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'5'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000208 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'290'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'1'
+,'viewParentText'   :'R2'
+,'viewRow'          :'1'
+,'viewText'         :'R2<2'
+,'viewW'            :'59'
+,'viewX'            :'40'
+,'viewY'            :'42'
+,'x'                :'69'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000209 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'1'
+,'viewParentText'   :'R2'
+,'viewRow'          :'1'
+,'viewText'         :'R2<2'
+,'viewW'            :'59'
+,'viewX'            :'40'
+,'viewY'            :'42'
+,'x'                :'69'
+,'y'                :'48'
+})
+#ENDEVENT
+
 # ---- checks: what the session must have achieved ----
 MAIN = '[1]kqtHostWindow:HostWindow'
 PAGES = MAIN + '/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget'
@@ -2816,7 +2968,7 @@ assert 'row: 1\ncolumn: Footprint\nText: 0805\n' in grid, grid
 assert 'row: 1\ncolumn: Value\nText: 22k\n' in grid, grid
 assert 'row: 2\ncolumn: Locked\nEditable: false\nEnabled: true\nCheck Status: checked\n' in grid, grid
 status = macroplay.getPropertyValue(MAIN + '/[1]:QStatusBar/[1]statusLabel:QLabel', 'text')
-assert status == 'text: Notes cleared\n', status
+assert status == 'text: Pins: R1() R2(1,2) C1() U1()\n', status
 notes = macroplay.getPropertyValue(PAGES + '/[1]notes:KQTextBrowser', 'plainText')
 assert notes == 'plainText: \n', notes
 tree = macroplay.getTree(MAIN + '/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree')

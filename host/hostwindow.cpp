@@ -3,6 +3,7 @@
 #include "boardsettingsdialog.h"
 #include "designgenerator.h"
 #include "kqtextbrowser.h"
+#include "pinlist.h"
 #include "propertygrid.h"
 
 #include "designtree/kqdesignviewtree.h"
@@ -44,7 +45,8 @@ HostWindow::HostWindow(Layout layout, int designSize, QWidget *parent)
     const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(layout), QStringLiteral("Properties")},
                                                  {buildLayersPage(), QStringLiteral("Layers")},
                                                  {buildBoardPage(), QStringLiteral("Board")},
-                                                 {buildNotesPage(), QStringLiteral("Notes")}};
+                                                 {buildNotesPage(), QStringLiteral("Notes")},
+                                                 {PinList::createPage(m_status), QStringLiteral("Pins")}};
     for (const auto &page : pages) {
         if (layout == AlternativeLayout)
             m_tabs->insertTab(0, page.first, page.second);
@@ -270,6 +272,10 @@ QStringList HostWindow::state() const
     lines << QStringLiteral("zoom: ") + QString::number(m_zoom->value());
     lines << QStringLiteral("settings: ") + m_settingsLog.join(QLatin1Char(';'));
     lines << QStringLiteral("opened: ") + m_openedFile;
+    const auto *pins = findChild<PinList *>(QStringLiteral("pinList"));
+    lines << QStringLiteral("pins: ") + pins->contents();
+    lines << QStringLiteral("pinChoice: ") + findChild<QLineEdit *>(QStringLiteral("pinComponent"))->text() + QLatin1Char('/')
+            + findChild<QLineEdit *>(QStringLiteral("pinName"))->text();
     lines << QStringLiteral("notes: ") + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
     lines << QStringLiteral("status: ") + m_status->text();
     return lines;

@@ -91,6 +91,13 @@ def record(host, work, session):
         session.click(*where["edit:selectionBar"])
         session.type("C1*")
         session.click(*where["button:+"])
+
+        # The pin table with its frozen part list: open R2, choose its pin 2.
+        session.click(*where["tab:Pins"])
+        where.refresh()
+        session.click(*where["tree:pinList:R2"], double=True)
+        wait_until(lambda: (where.refresh() or True) and "tree:pinList:R2<2" in where.targets, what="pins shown")
+        session.click(*where["tree:pinList:R2<2"])
         time.sleep(0.5)
     finally:
         process.terminate()
@@ -124,7 +131,7 @@ def main():
     with open(recorded_state) as f:
         expected = f.read()
     for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: C1,C10,C11,C12,Components,R3",
-                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty"]:
+                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty", "pins: R1() R2(1,2) C1() U1()"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
 
