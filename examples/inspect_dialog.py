@@ -29,7 +29,7 @@ CANCEL = DIALOG + '/[1]buttons:QDialogButtonBox/[2]:QPushButton'
 tabs = macroplay.getTabs(TABS)
 print(tabs)
 assert tabs.startswith('\n=======\nTab Bar\n=======\n\n'), tabs
-assert tabs.count('-----------\n') == 4 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
+assert tabs.count('-----------\n') == 5 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
 
 table = macroplay.getTable(GRID)
 assert table.count('-----------\n') == 20, table  # four components of five cells, row by row
