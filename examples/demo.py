@@ -2,22 +2,137 @@
 # MACROPLAY RECORDED SCRIPT VERSION 1.00
 # --------------------------------------------------------------
 # Recorded with genuine X11 input on kqt-host (tests/host/record_replay.py):
-# the Board tab (name, grid, Apply, the Board Settings dialog), a layer, the Clear Notes question box ("don't ask again" ticked),
-# and the property grid (combo editor, block copy and paste,
-# the "..." function button with its value chooser, a check box), then the
-# design tree: "Components" opened, R3 picked, and C1* added through the
-# selection bar; last the pin table: part R2 opened in its frozen list and its
-# pin 2 chosen.
+# File > Open (the path typed as %KQT_BOARDS%/main.pcb, expanded on replay);
+# the Board tab (name, grid, Apply, the Board Settings dialog); a layer; the
+# Clear Notes question box ("don't ask again" ticked); the property grid
+# (combo editor, block copy and paste, the "..." function button with its
+# value chooser, a check box); the design tree ("Components" opened, R3
+# picked, C1* added through the selection bar); and the pin table (part R2
+# opened in its frozen list, its pin 2 chosen).
 #
-#   kqt-host -platform offscreen --play examples/demo.py
+#   KQT_BOARDS=/srv/boards kqt-host -platform offscreen --play examples/demo.py
 #
 # The checks at the end were added by hand after recording.
 
 #------------------- EVENT 00000001 -------------------
 macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'307'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000002 -------------------
+macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'362'
+,'delay'            :'7'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000003 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'14'
+,'y'                :'-10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000004 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ApplicationActivated'
+,'object'           :'[1]:KQApplication'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000005 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'UNKNOWN:214'
+,'object'           :'[1]:KQApplication'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000006 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'319'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000007 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'10'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000008 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000009 -------------------
+macroplay.event('FILEBROWSER', {
+'path'              :'%KQT_BOARDS%/main.pcb'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000010 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'29'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000011 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'296'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -27,7 +142,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000002 -------------------
+#------------------- EVENT 00000012 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -40,23 +155,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000003 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ApplicationActivated'
-,'object'           :'[1]:KQApplication'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000004 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'UNKNOWN:214'
-,'object'           :'[1]:KQApplication'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000005 -------------------
+#------------------- EVENT 00000013 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -64,7 +163,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000006 -------------------
+#------------------- EVENT 00000014 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -72,11 +171,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000007 -------------------
+#------------------- EVENT 00000015 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'314'
+,'delay'            :'319'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -85,11 +184,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000008 -------------------
+#------------------- EVENT 00000016 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'12'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -99,11 +198,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000009 -------------------
+#------------------- EVENT 00000017 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -113,10 +212,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000010 -------------------
+#------------------- EVENT 00000018 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'269'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -127,7 +226,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000011 -------------------
+#------------------- EVENT 00000019 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -141,7 +240,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000012 -------------------
+#------------------- EVENT 00000020 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -155,7 +254,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000013 -------------------
+#------------------- EVENT 00000021 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -169,10 +268,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000014 -------------------
+#------------------- EVENT 00000022 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'11'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -183,7 +282,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000015 -------------------
+#------------------- EVENT 00000023 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -197,213 +296,101 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000016 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000017 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000018 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000019 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000020 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000021 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000022 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'78'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'n'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000023 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'78'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'n'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000024 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'delay'            :'14'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'78'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'n'
+,'text'             :'a'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000025 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'a'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000026 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'a'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000027 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
-,'eventName'        :'KeyRelease'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'i'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000028 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
+,'key'              :'73'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :''
+,'state'            :'0'
+,'text'             :'i'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000029 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
+,'key'              :'73'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :''
+,'state'            :'0'
+,'text'             :'i'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000030 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
+,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
+,'key'              :'78'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
+,'state'            :'0'
+,'text'             :'n'
 })
 #ENDEVENT
 
@@ -413,11 +400,11 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
+,'key'              :'78'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
+,'state'            :'0'
+,'text'             :'n'
 })
 #ENDEVENT
 
@@ -427,6 +414,118 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
+,'key'              :'78'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'n'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000033 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000034 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000035 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000036 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000037 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000038 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'66'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'B'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000039 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'66'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'B'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000040 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'14'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -435,7 +534,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000033 -------------------
+#------------------- EVENT 00000041 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -449,157 +548,45 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000034 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000035 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000036 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000037 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000038 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000039 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000040 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'82'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000041 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'82'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'r'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000042 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'82'
+,'key'              :'79'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'r'
+,'text'             :'o'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000043 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'68'
+,'key'              :'79'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'d'
+,'text'             :'o'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000044 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'68'
+,'key'              :'79'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'d'
+,'text'             :'o'
 })
 #ENDEVENT
 
@@ -607,6 +594,118 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000046 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000047 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000048 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'82'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000049 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'82'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000050 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'82'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000051 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'68'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'d'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000052 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'68'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'d'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000053 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'14'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'68'
@@ -617,12 +716,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000046 -------------------
+#------------------- EVENT 00000054 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'64'
+,'delay'            :'28'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -631,12 +730,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000047 -------------------
+#------------------- EVENT 00000055 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'10'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -645,12 +744,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000048 -------------------
+#------------------- EVENT 00000056 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -659,12 +758,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000049 -------------------
+#------------------- EVENT 00000057 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
 ,'buttons'          :'LeftButton'
-,'delay'            :'271'
+,'delay'            :'268'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
@@ -673,7 +772,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000050 -------------------
+#------------------- EVENT 00000058 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
@@ -687,12 +786,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000051 -------------------
+#------------------- EVENT 00000059 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'272'
+,'delay'            :'282'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -701,12 +800,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000052 -------------------
+#------------------- EVENT 00000060 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -715,16 +814,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000053 -------------------
+#------------------- EVENT 00000061 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
-,'delay'            :'11'
+,'delay'            :'6'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000054 -------------------
+#------------------- EVENT 00000062 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -732,7 +831,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000055 -------------------
+#------------------- EVENT 00000063 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -740,7 +839,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000056 -------------------
+#------------------- EVENT 00000064 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -748,7 +847,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000057 -------------------
+#------------------- EVENT 00000065 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -756,11 +855,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000058 -------------------
+#------------------- EVENT 00000066 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'307'
+,'delay'            :'309'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -769,11 +868,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000059 -------------------
+#------------------- EVENT 00000067 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'8'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -783,7 +882,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000060 -------------------
+#------------------- EVENT 00000068 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -797,10 +896,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000061 -------------------
+#------------------- EVENT 00000069 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'264'
+,'delay'            :'268'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -811,7 +910,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000062 -------------------
+#------------------- EVENT 00000070 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -825,7 +924,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000063 -------------------
+#------------------- EVENT 00000071 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -839,7 +938,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000064 -------------------
+#------------------- EVENT 00000072 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -853,10 +952,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000065 -------------------
+#------------------- EVENT 00000073 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -867,7 +966,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000066 -------------------
+#------------------- EVENT 00000074 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -881,171 +980,59 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000067 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000068 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000069 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000070 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000071 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000072 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000073 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
-#------------------- EVENT 00000074 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'32'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :' '
-})
-#ENDEVENT
-
 #------------------- EVENT 00000075 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
-,'eventName'        :'KeyRelease'
+,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'69'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'e'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000076 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
+,'key'              :'69'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :''
+,'state'            :'0'
+,'text'             :'e'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000077 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
+,'key'              :'69'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :''
+,'state'            :'0'
+,'text'             :'e'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000078 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'0'
+,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'66'
-,'modifiers'        :'33554432'
+,'key'              :'86'
+,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'33554432'
-,'text'             :'B'
+,'state'            :'0'
+,'text'             :'v'
 })
 #ENDEVENT
 
@@ -1055,6 +1042,104 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000080 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000081 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000082 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000083 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000084 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000085 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000086 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
 ,'key'              :'66'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -1063,7 +1148,21 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000080 -------------------
+#------------------- EVENT 00000087 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'66'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'B'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000088 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -1077,7 +1176,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000081 -------------------
+#------------------- EVENT 00000089 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1091,10 +1190,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000082 -------------------
+#------------------- EVENT 00000090 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'22'
+,'delay'            :'70'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1105,7 +1204,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000083 -------------------
+#------------------- EVENT 00000091 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1119,7 +1218,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000084 -------------------
+#------------------- EVENT 00000092 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1127,7 +1226,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000085 -------------------
+#------------------- EVENT 00000093 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1135,11 +1234,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000086 -------------------
+#------------------- EVENT 00000094 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'count'            :'1'
-,'delay'            :'31'
+,'delay'            :'29'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1150,11 +1249,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000087 -------------------
+#------------------- EVENT 00000095 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'294'
+,'delay'            :'302'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1164,7 +1263,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000088 -------------------
+#------------------- EVENT 00000096 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1177,7 +1276,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000089 -------------------
+#------------------- EVENT 00000097 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -1185,7 +1284,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000090 -------------------
+#------------------- EVENT 00000098 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1193,11 +1292,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000091 -------------------
+#------------------- EVENT 00000099 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'324'
+,'delay'            :'323'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -1213,7 +1312,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000092 -------------------
+#------------------- EVENT 00000100 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1233,12 +1332,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000093 -------------------
+#------------------- EVENT 00000101 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'275'
+,'delay'            :'271'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
@@ -1247,12 +1346,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000094 -------------------
+#------------------- EVENT 00000102 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Clear Notes...'
 ,'buttons'          :'NoButton'
-,'delay'            :'2'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
@@ -1261,16 +1360,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000095 -------------------
+#------------------- EVENT 00000103 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Clear Notes...'
-,'delay'            :'3'
+,'delay'            :'2'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000096 -------------------
+#------------------- EVENT 00000104 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -1278,7 +1377,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000097 -------------------
+#------------------- EVENT 00000105 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1286,7 +1385,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000098 -------------------
+#------------------- EVENT 00000106 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1294,7 +1393,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000099 -------------------
+#------------------- EVENT 00000107 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1302,12 +1401,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000100 -------------------
+#------------------- EVENT 00000108 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Don\'t ask me this again.'
 ,'buttons'          :'NoButton'
-,'delay'            :'310'
+,'delay'            :'312'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
@@ -1316,12 +1415,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000101 -------------------
+#------------------- EVENT 00000109 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Don\'t ask me this again.'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
@@ -1330,7 +1429,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000102 -------------------
+#------------------- EVENT 00000110 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Don\'t ask me this again.'
@@ -1344,12 +1443,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000103 -------------------
+#------------------- EVENT 00000111 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'&Yes'
 ,'buttons'          :'LeftButton'
-,'delay'            :'275'
+,'delay'            :'273'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
@@ -1358,12 +1457,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000104 -------------------
+#------------------- EVENT 00000112 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'&Yes'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
@@ -1372,7 +1471,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000105 -------------------
+#------------------- EVENT 00000113 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1380,7 +1479,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000106 -------------------
+#------------------- EVENT 00000114 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1388,11 +1487,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000107 -------------------
+#------------------- EVENT 00000115 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'322'
+,'delay'            :'325'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -1402,7 +1501,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000108 -------------------
+#------------------- EVENT 00000116 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1415,7 +1514,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000109 -------------------
+#------------------- EVENT 00000117 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -1423,7 +1522,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000110 -------------------
+#------------------- EVENT 00000118 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1431,11 +1530,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000111 -------------------
+#------------------- EVENT 00000119 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'317'
+,'delay'            :'316'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1453,11 +1552,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000112 -------------------
+#------------------- EVENT 00000120 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1475,7 +1574,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000113 -------------------
+#------------------- EVENT 00000121 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1497,11 +1596,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000114 -------------------
+#------------------- EVENT 00000122 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'79'
+,'delay'            :'78'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1519,7 +1618,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000115 -------------------
+#------------------- EVENT 00000123 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1539,7 +1638,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000116 -------------------
+#------------------- EVENT 00000124 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
@@ -1547,10 +1646,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000117 -------------------
+#------------------- EVENT 00000125 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'779'
+,'delay'            :'733'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -1561,7 +1660,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000118 -------------------
+#------------------- EVENT 00000126 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1575,7 +1674,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000119 -------------------
+#------------------- EVENT 00000127 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -1589,7 +1688,63 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000120 -------------------
+#------------------- EVENT 00000128 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'237'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000129 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'2'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000130 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000131 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'27'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000132 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'234'
@@ -1603,63 +1758,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000121 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'2'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000122 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000123 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'29'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000124 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'235'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777220'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView'
-,'state'            :'0'
-,'text'             :'\r'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000125 -------------------
+#------------------- EVENT 00000133 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1673,7 +1772,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000126 -------------------
+#------------------- EVENT 00000134 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1687,7 +1786,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000127 -------------------
+#------------------- EVENT 00000135 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
@@ -1695,7 +1794,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000128 -------------------
+#------------------- EVENT 00000136 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'29'
@@ -1709,11 +1808,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000129 -------------------
+#------------------- EVENT 00000137 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'787'
+,'delay'            :'788'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1731,11 +1830,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000130 -------------------
+#------------------- EVENT 00000138 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'12'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1753,7 +1852,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000131 -------------------
+#------------------- EVENT 00000139 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -1775,153 +1874,17 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000132 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'264'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'33554432'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000133 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'33554432'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000134 -------------------
-macroplay.event('QT', {
-'button'            :'NoButton'
-,'buttons'          :'NoButton'
-,'delay'            :'32'
-,'eventName'        :'MouseMove'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000135 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'7'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000136 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000137 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'264'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000138 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'33'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000139 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
 #------------------- EVENT 00000140 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'265'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'67'
-,'modifiers'        :'67108864'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x03'
+,'state'            :'33554432'
+,'text'             :''
 })
 #ENDEVENT
 
@@ -1931,6 +1894,128 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000142 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'41'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000143 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'14'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000144 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000145 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'266'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000146 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'37'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000147 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000148 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'31'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
 ,'key'              :'67'
 ,'modifiers'        :'67108864'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
@@ -1939,10 +2024,24 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000142 -------------------
+#------------------- EVENT 00000149 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'30'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x03'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000150 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'31'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -1953,7 +2052,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000143 -------------------
+#------------------- EVENT 00000151 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'31'
@@ -1967,11 +2066,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000144 -------------------
+#------------------- EVENT 00000152 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'222'
+,'delay'            :'219'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1989,11 +2088,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000145 -------------------
+#------------------- EVENT 00000153 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'4'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2011,7 +2110,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000146 -------------------
+#------------------- EVENT 00000154 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -2033,10 +2132,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000147 -------------------
+#------------------- EVENT 00000155 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'264'
+,'delay'            :'265'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777249'
@@ -2047,7 +2146,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000148 -------------------
+#------------------- EVENT 00000156 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2061,10 +2160,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000149 -------------------
+#------------------- EVENT 00000157 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'31'
+,'delay'            :'30'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'86'
@@ -2075,7 +2174,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000150 -------------------
+#------------------- EVENT 00000158 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2089,7 +2188,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000151 -------------------
+#------------------- EVENT 00000159 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2103,7 +2202,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000152 -------------------
+#------------------- EVENT 00000160 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2117,11 +2216,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000153 -------------------
+#------------------- EVENT 00000161 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'224'
+,'delay'            :'227'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2139,12 +2238,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000154 -------------------
+#------------------- EVENT 00000162 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'65'
+,'delay'            :'64'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]dummyButton:QPushButton'
@@ -2153,7 +2252,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000155 -------------------
+#------------------- EVENT 00000163 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
@@ -2167,15 +2266,15 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000156 -------------------
+#------------------- EVENT 00000164 -------------------
 macroplay.event('QT', {
-'delay'             :'6'
+'delay'             :'7'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000157 -------------------
+#------------------- EVENT 00000165 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2183,7 +2282,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000158 -------------------
+#------------------- EVENT 00000166 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2191,7 +2290,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000159 -------------------
+#------------------- EVENT 00000167 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2199,7 +2298,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000160 -------------------
+#------------------- EVENT 00000168 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2207,7 +2306,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000161 -------------------
+#------------------- EVENT 00000169 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'309'
@@ -2221,7 +2320,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000162 -------------------
+#------------------- EVENT 00000170 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2235,10 +2334,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000163 -------------------
+#------------------- EVENT 00000171 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'31'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -2249,7 +2348,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000164 -------------------
+#------------------- EVENT 00000172 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'236'
@@ -2263,7 +2362,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000165 -------------------
+#------------------- EVENT 00000173 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2277,7 +2376,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000166 -------------------
+#------------------- EVENT 00000174 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2285,7 +2384,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000167 -------------------
+#------------------- EVENT 00000175 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2293,10 +2392,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000168 -------------------
+#------------------- EVENT 00000176 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'31'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2307,11 +2406,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000169 -------------------
+#------------------- EVENT 00000177 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'335'
+,'delay'            :'287'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2329,11 +2428,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000170 -------------------
+#------------------- EVENT 00000178 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2351,7 +2450,29 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000171 -------------------
+#------------------- EVENT 00000179 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'4'
+,'viewColHead'      :'Locked'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :''
+,'viewW'            :'220'
+,'viewX'            :'400'
+,'viewY'            :'30'
+,'x'                :'409'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000180 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2359,7 +2480,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000172 -------------------
+#------------------- EVENT 00000181 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2367,33 +2488,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000173 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'2'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'4'
-,'viewColHead'      :'Locked'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :''
-,'viewW'            :'220'
-,'viewX'            :'400'
-,'viewY'            :'30'
-,'x'                :'409'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000174 -------------------
+#------------------- EVENT 00000182 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'268'
+,'delay'            :'278'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2409,11 +2508,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000175 -------------------
+#------------------- EVENT 00000183 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'2'
+,'delay'            :'3'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2429,11 +2528,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000176 -------------------
+#------------------- EVENT 00000184 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'78'
+,'delay'            :'76'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2449,11 +2548,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000177 -------------------
+#------------------- EVENT 00000185 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'4'
+,'delay'            :'5'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2469,11 +2568,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000178 -------------------
+#------------------- EVENT 00000186 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'289'
+,'delay'            :'337'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
@@ -2491,7 +2590,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000179 -------------------
+#------------------- EVENT 00000187 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -2513,7 +2612,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000180 -------------------
+#------------------- EVENT 00000188 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
@@ -2526,11 +2625,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000181 -------------------
+#------------------- EVENT 00000189 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -2540,11 +2639,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000182 -------------------
+#------------------- EVENT 00000190 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -2554,10 +2653,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000183 -------------------
+#------------------- EVENT 00000191 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'264'
+,'delay'            :'266'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2568,7 +2667,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000184 -------------------
+#------------------- EVENT 00000192 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2582,7 +2681,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000185 -------------------
+#------------------- EVENT 00000193 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2596,7 +2695,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000186 -------------------
+#------------------- EVENT 00000194 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2610,7 +2709,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000187 -------------------
+#------------------- EVENT 00000195 -------------------
 macroplay.event('QT', {
 'delay'             :'2'
 ,'eventName'        :'UNKNOWN:23'
@@ -2618,10 +2717,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000188 -------------------
+#------------------- EVENT 00000196 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'13'
+,'delay'            :'12'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2632,7 +2731,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000189 -------------------
+#------------------- EVENT 00000197 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2646,7 +2745,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000190 -------------------
+#------------------- EVENT 00000198 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -2660,7 +2759,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000191 -------------------
+#------------------- EVENT 00000199 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2674,10 +2773,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000192 -------------------
+#------------------- EVENT 00000200 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'16'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'49'
@@ -2688,10 +2787,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000193 -------------------
+#------------------- EVENT 00000201 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'18'
+,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -2702,7 +2801,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000194 -------------------
+#------------------- EVENT 00000202 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2716,7 +2815,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000195 -------------------
+#------------------- EVENT 00000203 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2730,7 +2829,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000196 -------------------
+#------------------- EVENT 00000204 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2744,15 +2843,15 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000197 -------------------
+#------------------- EVENT 00000205 -------------------
 macroplay.event('QT', {
-'delay'             :'1'
+'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000198 -------------------
+#------------------- EVENT 00000206 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'14'
@@ -2766,7 +2865,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000199 -------------------
+#------------------- EVENT 00000207 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2780,12 +2879,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000200 -------------------
+#------------------- EVENT 00000208 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'+'
 ,'buttons'          :'LeftButton'
-,'delay'            :'41'
+,'delay'            :'43'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
@@ -2794,7 +2893,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000201 -------------------
+#------------------- EVENT 00000209 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'+'
@@ -2808,11 +2907,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000202 -------------------
+#------------------- EVENT 00000210 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'274'
+,'delay'            :'275'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -2822,11 +2921,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000203 -------------------
+#------------------- EVENT 00000211 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'4'
+,'delay'            :'3'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -2835,7 +2934,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000204 -------------------
+#------------------- EVENT 00000212 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
@@ -2855,7 +2954,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000205 -------------------
+#------------------- EVENT 00000213 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -2875,11 +2974,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000206 -------------------
+#------------------- EVENT 00000214 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'78'
+,'delay'            :'77'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
@@ -2895,11 +2994,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000207 -------------------
+#------------------- EVENT 00000215 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'5'
+,'delay'            :'17'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
@@ -2915,11 +3014,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000208 -------------------
+#------------------- EVENT 00000216 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'290'
+,'delay'            :'273'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
@@ -2937,11 +3036,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000209 -------------------
+#------------------- EVENT 00000217 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'2'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'

@@ -35,6 +35,7 @@
 
 HostWindow::HostWindow(Layout layout, int designSize, QWidget *parent)
     : QMainWindow(parent)
+    , m_layout(layout)
     , m_tabs(new QTabWidget)
     , m_status(new QLabel)
 {
@@ -161,6 +162,11 @@ QWidget *HostWindow::buildBoardPage()
     connect(settings, &QPushButton::clicked, this, &HostWindow::openBoardSettings);
 
     auto *layout = new QVBoxLayout(page);
+    if (m_layout == AlternativeLayout) {
+        // A newer version shows a hint first: an extra unnamed sibling.
+        layout->addWidget(new QLabel(QStringLiteral("Names appear on the silkscreen."), page));
+        layout->addWidget(new QCheckBox(QStringLiteral("Lock the name"), page));
+    }
     layout->addWidget(new QLabel(QStringLiteral("Board name:"), page));
     layout->addWidget(m_boardName);
     layout->addWidget(m_showGrid);
@@ -186,6 +192,8 @@ QWidget *HostWindow::buildNotesPage()
 void HostWindow::openBoardSettings()
 {
     BoardSettingsDialog dialog(this);
+    if (m_layout == AlternativeLayout)
+        dialog.setMinimumSize(520, 360);
     if (dialog.exec() != QDialog::Accepted) {
         setStatus(QStringLiteral("Settings cancelled"));
         return;

@@ -49,6 +49,7 @@ private:
     void chooseLayer();
     void setStatus(const QString &text);
 
+    Layout m_layout;
     KQDesignViewTree *m_tree;
     QTabWidget *m_tabs;
     PropertyGrid *m_properties;

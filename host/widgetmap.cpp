@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -23,9 +27,23 @@ void writeTarget(QTextStream &out, const QString &key, const QWidget *widget, co
     out << key << '\t' << centre.x() << '\t' << centre.y() << '\n';
 }
 
+// Menu titles and entries by their text, without the "&" of their shortcut.
+void writeActions(QTextStream &out, const QString &prefix, QWidget *widget, const QList<QAction *> &actions,
+                  const std::function<QRect(QAction *)> &geometry)
+{
+    for (QAction *action : actions) {
+        if (action->isVisible() && !action->isSeparator())
+            writeTarget(out, prefix + action->text().remove(QLatin1Char('&')), widget, geometry(action));
+    }
+}
+
 void writeItems(QTextStream &out, QWidget *widget)
 {
-    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+    if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
+        writeActions(out, QStringLiteral("menu:"), bar, bar->actions(), [bar](QAction *a) { return bar->actionGeometry(a); });
+    } else if (auto *menu = qobject_cast<QMenu *>(widget)) {
+        writeActions(out, QStringLiteral("action:"), menu, menu->actions(), [menu](QAction *a) { return menu->actionGeometry(a); });
+    } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             writeTarget(out, QStringLiteral("tab:") + tabs->tabText(i), tabs, tabs->tabRect(i));
     } else if (auto *list = qobject_cast<QListWidget *>(widget)) {

@@ -15,19 +15,31 @@ from xsession import WidgetMap, XSession, wait_until  # noqa: E402
 
 # A design small enough that the recorded tree rows are on screen.
 DESIGN = ["--design-size", "12"]
+# File choices are recorded unexpanded and expanded where they are played.
+BOARDS = {"KQT_BOARDS": "/srv/boards"}
 
 
 def record(host, work, session):
     script = os.path.join(work, "recorded.py")
     widget_map = os.path.join(work, "map.txt")
     state = os.path.join(work, "recorded_state.txt")
-    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"), **BOARDS)
     process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map, *DESIGN],
                                env=env)
     try:
         where = WidgetMap(widget_map, process)
         where.refresh()
         time.sleep(0.3)  # let the window manager-less server settle the first expose
+
+        # Open a design: while recording, the file dialog asks for a path,
+        # and the script keeps the environment reference.
+        session.click(*where["menu:File"])
+        wait_until(lambda: (where.refresh() or True) and "action:Open..." in where.targets, what="file menu")
+        session.click(*where["action:Open..."])
+        wait_until(lambda: (where.refresh() or True) and "edit:" in where.targets, what="path prompt")
+        session.type("%KQT_BOARDS%/main.pcb")
+        session.key("Return")
+        wait_until(lambda: (where.refresh() or True) and "edit:" not in where.targets, what="prompt closed")
 
         session.click(*where["tab:Board"])
         where.refresh()
@@ -107,10 +119,10 @@ def record(host, work, session):
     return script, state
 
 
-def replay(host, work, script, extra, name):
+def replay(host, work, script, extra, name, more_env=None):
     state = os.path.join(work, f"{name}_state.txt")
     env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
-               XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"))
+               XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"), **BOARDS, **(more_env or {}))
     result = subprocess.run([host, "--play", script, "--state-out", state, *DESIGN, *extra], env=env, timeout=300,
                             capture_output=True, text=True)
     if result.returncode != 0:
@@ -131,13 +143,23 @@ def main():
     with open(recorded_state) as f:
         expected = f.read()
     for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: C1,C10,C11,C12,Components,R3",
-                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty", "pins: R1() R2(1,2) C1() U1()"]:
+                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty", "pins: R1() R2(1,2) C1() U1()", "opened: /srv/boards/main.pcb"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
 
     failures = []
-    for name, extra in [("replay", []), ("rearranged", ["--alt-layout"])]:
-        with open(replay(host, work, script, extra, name)) as f:
+    variants = [
+        ("replay", script, [], None),
+        # Tabs reversed, property columns moved and one hidden, a larger
+        # dialog, extra unnamed widgets, other design categories and parts.
+        ("rearranged", script, ["--alt-layout"], None),
+        ("scaled", script, [], {"QT_SCALE_FACTOR": "2"}),
+        # The re-recording made while playing must itself replay.
+        ("regenerating", script, [], {"qt_macros_regen": "1"}),
+        ("regenerated", script + ".regen", [], None),
+    ]
+    for name, played, extra, more_env in variants:
+        with open(replay(host, work, played, extra, name, more_env)) as f:
             got = f.read()
         if got != expected:
             failures.append(f"{name} ended in\n{got}\nbut the recording ended in\n{expected}")
