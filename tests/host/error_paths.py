@@ -8,17 +8,20 @@ import subprocess
 import sys
 
 MISSING = "[1]kqtHostWindow:HostWindow/[1]noSuchButton:QPushButton"
+# name: (script, expected on standard error, extra environment)
 CASES = {
-    "syntax_error.py": ("x = 1\nx = = 2\nmacroplay.stop()\n", "at line #2 of {script}\nx = = 2 [x = = 2]\n"),
-    "no_stop.py": ("x = 1\n", "macroplay: FILE ERROR / END OF FILE\n"),
+    "syntax_error.py": ("x = 1\nx = = 2\nmacroplay.stop()\n", "at line #2 of {script}\nx = = 2 [x = = 2]\n", {}),
+    "no_stop.py": ("x = 1\n", "macroplay: FILE ERROR / END OF FILE\n", {}),
     "never_appears.py": (
         "macroplay.setMaxRetries(2)\n"
         "macroplay.event('QT', {'object': '" + MISSING + "', 'eventName': 'MouseButtonPress', "
         "'button': 'LeftButton', 'buttons': 'LeftButton', 'x': '1', 'y': '1', 'modifiers': '0', 'delay': '0'})\n"
         "macroplay.stop()\n",
-        MISSING),
+        "QT MACRO: OBJECT NOT FOUND\nLine 2 Event 0 File {script}\n" + MISSING,
+        # retried once a second (twice here) before it is reported
+        {"qt_macros_retrynotfound": "1"}),
     "failed_check.py": ("assert 1 == 2, 'the grid shows the wrong value'\nmacroplay.stop()\n",
-                        "AssertionError: the grid shows the wrong value"),
+                        "AssertionError: the grid shows the wrong value", {}),
 }
 
 
@@ -27,11 +30,12 @@ def main():
     os.makedirs(work, exist_ok=True)
     env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
     failures = []
-    for name, (body, expected) in CASES.items():
+    for name, (body, expected, extra_env) in CASES.items():
         script = os.path.join(work, name)
         with open(script, "w") as f:
             f.write(body)
-        result = subprocess.run([host, "--play", script], env=env, capture_output=True, text=True, timeout=120)
+        result = subprocess.run([host, "--play", script], env=dict(env, **extra_env), capture_output=True, text=True,
+                                timeout=120)
         wanted = expected.format(script=script)
         if result.returncode != 1 or wanted not in result.stderr:
             failures.append(f"{name}: exit {result.returncode}, wanted '{wanted}' in:\n{result.stderr}")
