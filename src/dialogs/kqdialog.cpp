@@ -45,6 +45,14 @@ bool parseInt(const QString &text, int *value)
     return ok;
 }
 
+// A stored place far beyond any desktop (a damaged settings file) is put
+// back on screen like any other off-screen place; bounding it first keeps
+// the geometry arithmetic within int.
+int boundedCoordinate(int value)
+{
+    return qBound(-QWIDGETSIZE_MAX, value, QWIDGETSIZE_MAX);
+}
+
 } // namespace
 
 KQDialog::KQDialog(QWidget *parent, Qt::WindowFlags f)
@@ -218,7 +226,7 @@ void KQDialog::restoreDialogPosition()
         int x = 0;
         int y = 0;
         if (parseInt(xText, &x) && parseInt(yText, &y))
-            move(QPoint(x, y));
+            move(QPoint(boundedCoordinate(x), boundedCoordinate(y)));
     }
     ensureDialogIsOnScreen();
 }

@@ -24,9 +24,11 @@ int KeltaQtMacro::findNumbering(QObject *object)
                 return counter;
         }
     } else {
+        // A window with a parent (a dialog of another window) is reached
+        // through that parent, so the lookup never counts it here either.
         const QWidgetList topLevels = QApplication::topLevelWidgets();
         for (QWidget *candidate : topLevels) {
-            if (!isLike(candidate))
+            if (candidate->parent() || !isLike(candidate))
                 continue;
             ++counter;
             if (candidate == object)

@@ -47,6 +47,7 @@ class tst_macroplayControl : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void checkPython_data();
     void checkPython();
@@ -86,6 +87,12 @@ void tst_macroplayControl::initTestCase()
     QString error;
     QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
     py::exec("import kqttest");
+}
+
+void tst_macroplayControl::cleanupTestCase()
+{
+    delete m_python;
+    m_python = nullptr;
 }
 
 void tst_macroplayControl::init()

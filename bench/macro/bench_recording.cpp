@@ -1,0 +1,257 @@
+// What recording costs, each figure a ratio to a baseline measured in the
+// same run:
+//
+//  1. 100,000 synthetic (not written) events delivered to a window of a few
+//     hundred widgets, recording on against recording off, in all and by
+//     kind, and hover moves, which are written for widgets with tracking;
+//  2. one written event: macroplayControl::writeEvent (open, append, close
+//     for every event, so the file is complete after each) against the same
+//     blocks written through one buffered FILE, and against fwrite of the
+//     ready-made bytes;
+//  3. one recorded user click (QTest input, spontaneous) end to end, recording
+//     on against off.
+//
+//   bench_recording [--short]
+//
+// --short measures once with fewer events (for CI); otherwise the best of
+// five runs is reported. Figures are printed, never asserted.
+#include "app/kqapplication.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/macroplayevent.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// Best time in nanoseconds of `runs` runs.
+double bestOf(int runs, const std::function<void()> &measured)
+{
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        measured();
+        const double ns = double(timer.nsecsElapsed());
+        if (best < 0 || ns < best)
+            best = ns;
+    }
+    return best;
+}
+
+// Ten group boxes of buttons, line edits, check boxes, labels and a list.
+struct Tree
+{
+    QWidget window;
+    QList<QWidget *> targets;
+
+    Tree()
+    {
+        window.setObjectName(QStringLiteral("benchWindow"));
+        auto *layout = new QVBoxLayout(&window);
+        for (int g = 0; g < 10; ++g) {
+            auto *group = new QGroupBox(QStringLiteral("Group %1").arg(g));
+            group->setObjectName(QStringLiteral("group%1").arg(g));
+            auto *inner = new QVBoxLayout(group);
+            for (int i = 0; i < 5; ++i) {
+                auto *button = new QPushButton(QStringLiteral("Button %1").arg(i));
+                auto *edit = new QLineEdit(QStringLiteral("text"));
+                auto *check = new QCheckBox(QStringLiteral("Check %1").arg(i));
+                inner->addWidget(new QLabel(QStringLiteral("Label %1").arg(i)));
+                for (QWidget *widget : std::initializer_list<QWidget *> { button, edit, check }) {
+                    inner->addWidget(widget);
+                    targets << widget;
+                }
+            }
+            auto *list = new QListWidget;
+            for (int i = 0; i < 20; ++i)
+                list->addItem(QStringLiteral("item %1").arg(i));
+            inner->addWidget(list);
+            targets << list->viewport();
+        }
+        window.show();
+        QCoreApplication::processEvents();
+    }
+};
+
+enum class Kind { Mixed, Drag, Polish, ModifierKey, Custom, Hover };
+
+// Events of the kinds that flow all the time without being written (drag
+// moves, polish requests, key presses of a modifier, custom events; Mixed
+// takes them in turn) and hover moves, which the recorder writes for
+// widgets with mouse tracking (line edits, item view viewports) even when
+// they are synthetic.
+void deliverSynthetic(const Tree &tree, int count, Kind kind)
+{
+    const int targets = int(tree.targets.size());
+    for (int i = 0; i < count; ++i) {
+        QWidget *target = tree.targets.at(i % targets);
+        const Kind now = kind == Kind::Mixed ? Kind(1 + i % 4) : kind;
+        switch (now) {
+        case Kind::Drag:
+        case Kind::Hover: {
+            const Qt::MouseButtons held = now == Kind::Drag ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent move(QEvent::MouseMove, QPointF(3, 3 + i % 7), QPointF(), Qt::NoButton, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &move);
+            break;
+        }
+        case Kind::Polish: {
+            QEvent polish(QEvent::PolishRequest);
+            QCoreApplication::sendEvent(target, &polish);
+            break;
+        }
+        case Kind::ModifierKey: {
+            QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+            QCoreApplication::sendEvent(target, &shift);
+            break;
+        }
+        case Kind::Custom:
+        case Kind::Mixed: {
+            QEvent user(QEvent::User);
+            QCoreApplication::sendEvent(target, &user);
+            break;
+        }
+        }
+    }
+}
+
+// A mouse press as the recorder writes it on a table viewport.
+macroplayEvent typicalEvent()
+{
+    macroplayEvent event(QStringLiteral("QT"));
+    const char *const params[][2] = { { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "delay", "335" },
+        { "eventName", "MouseButtonPress" }, { "modifiers", "0" },
+        { "object",
+            "[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/"
+            "[1]qt_scrollarea_viewport:QWidget" },
+        { "viewCol", "0" }, { "viewH", "14" }, { "viewParent", "0" }, { "viewParentText", "Components" },
+        { "viewRow", "2" }, { "viewText", "R2" }, { "viewW", "214" }, { "viewX", "40" }, { "viewY", "42" },
+        { "x", "146" }, { "y", "48" } };
+    for (const auto &param : params)
+        event.addParam(QLatin1String(param[0]), QLatin1String(param[1]));
+    return event;
+}
+
+void report(const char *what, double ns, double baselineNs, int count, const char *baselineName)
+{
+    std::printf("%-44s %10.2f us/event   %-30s %10.2f us/event   ratio %6.2f\n", what, ns / 1000.0 / count,
+        baselineName, baselineNs / 1000.0 / count, baselineNs > 0 ? ns / baselineNs : 0.0);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    KQApplication app(argc, argv, "english", "KQtBench", 1, 0);
+    macroplayControl *control = macroplayControl::getInstance();
+    QTemporaryDir dir;
+    const QByteArray recording = QFile::encodeName(dir.filePath(QStringLiteral("recording.py")));
+    const int runs = quick ? 1 : 5;
+
+    // 1. Synthetic deliveries.
+    {
+        Tree tree;
+        const int count = quick ? 10000 : 100000;
+        deliverSynthetic(tree, count / 10, Kind::Mixed); // warm up
+        struct Case
+        {
+            const char *name;
+            Kind kind;
+            int count;
+        };
+        const Case cases[] = { { "  all four kinds in turn", Kind::Mixed, count },
+            { "  drag moves", Kind::Drag, count / 4 }, { "  polish requests", Kind::Polish, count / 4 },
+            { "  modifier key presses", Kind::ModifierKey, count / 4 }, { "  custom events", Kind::Custom, count / 4 },
+            { "  hover moves (some written)", Kind::Hover, count / 20 } };
+        std::printf("synthetic events to %d widgets, not written unless said\n", int(tree.targets.size()));
+        for (const Case &c : cases) {
+            double off = -1;
+            double on = -1;
+            // Alternated, so that a busy moment of the machine hits both.
+            for (int i = 0; i < runs; ++i) {
+                const double plain = bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); });
+                control->recordEventsToFile(recording.constData());
+                const double filtered = bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); });
+                control->stop();
+                off = off < 0 ? plain : qMin(off, plain);
+                on = on < 0 ? filtered : qMin(on, filtered);
+            }
+            char label[64];
+            std::snprintf(label, sizeof label, "%s (%d)", c.name, c.count);
+            report(label, on, off, c.count, "recording off");
+        }
+    }
+
+    // 2. One written event.
+    {
+        const int count = quick ? 500 : 5000;
+        macroplayEvent event = typicalEvent();
+        const double perEvent = bestOf(runs, [&] {
+            control->recordEventsToFile(recording.constData());
+            for (int i = 0; i < count; ++i)
+                control->writeEvent(&event);
+            control->stop();
+        });
+        const QByteArray buffered = QFile::encodeName(dir.filePath(QStringLiteral("buffered.py")));
+        const double oneFile = bestOf(runs, [&] {
+            FILE *file = std::fopen(buffered.constData(), "w");
+            for (int i = 0; i < count; ++i)
+                control->writeEventInner(file, &event, i + 1);
+            std::fclose(file);
+        });
+        QFile blockFile(QString::fromLocal8Bit(buffered));
+        blockFile.open(QIODevice::ReadOnly);
+        const QByteArray block = blockFile.read(blockFile.size() / count);
+        const double plainFwrite = bestOf(runs, [&] {
+            FILE *file = std::fopen(buffered.constData(), "w");
+            for (int i = 0; i < count; ++i)
+                std::fwrite(block.constData(), 1, size_t(block.size()), file);
+            std::fclose(file);
+        });
+        std::printf("%d written events of %d bytes\n", count, int(block.size()));
+        report("  writeEvent (open, append, close)", perEvent, oneFile, count, "one buffered FILE");
+        report("  writeEvent (open, append, close)", perEvent, plainFwrite, count, "fwrite of ready bytes");
+    }
+
+    // 3. Recorded user clicks.
+    {
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("OK"), &window);
+        button->setObjectName(QStringLiteral("okButton"));
+        window.show();
+        QCoreApplication::processEvents();
+        const int count = quick ? 200 : 2000;
+        const auto click = [&] {
+            for (int i = 0; i < count; ++i)
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        click(); // warm up
+        const double off = bestOf(runs, click);
+        const double on = bestOf(runs, [&] {
+            control->recordEventsToFile(recording.constData());
+            click();
+            control->stop();
+        });
+        std::printf("%d user clicks (press and release, written)\n", count);
+        report("  recording on", on, off, count, "recording off");
+    }
+    return 0;
+}
