@@ -2,59 +2,58 @@
 # MACROPLAY RECORDED SCRIPT VERSION 1.00
 # --------------------------------------------------------------
 # Recorded with genuine X11 input on kqt-host (tests/host/record_replay.py):
-# a design-tree pick, the Board tab (name, grid, Apply, the Board Settings
-# dialog), a layer, and the property grid (combo editor, block copy and paste,
-# the "..." function button with its value chooser, a check box).
+# File > Open (the path typed as %KQT_BOARDS%/main.pcb, expanded on replay);
+# the Board tab (name, grid, Apply, the Board Settings dialog); a layer; the
+# Clear Notes question box ("don't ask again" ticked); the property grid
+# (combo editor, block copy and paste, the "..." function button with its
+# value chooser, a check box); the design tree ("Components" opened, R3
+# picked, C1* added through the selection bar); and the pin table (part R2
+# opened in its frozen list, its pin 2 chosen).
 #
-#   kqt-host -platform offscreen --play examples/demo.py
+#   KQT_BOARDS=/srv/boards kqt-host -platform offscreen --play examples/demo.py
 #
 # The checks at the end were added by hand after recording.
 
 #------------------- EVENT 00000001 -------------------
 macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'335'
-,'eventName'        :'MouseButtonPress'
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'307'
+,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewParent'       :'0'
-,'viewParentText'   :'Components'
-,'viewRow'          :'2'
-,'viewText'         :'R2'
-,'viewW'            :'214'
-,'viewX'            :'40'
-,'viewY'            :'42'
-,'x'                :'146'
-,'y'                :'48'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000002 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
+,'buttons'          :'LeftButton'
+,'delay'            :'7'
+,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewParent'       :'0'
-,'viewParentText'   :'Components'
-,'viewRow'          :'2'
-,'viewText'         :'R2'
-,'viewW'            :'214'
-,'viewX'            :'40'
-,'viewY'            :'42'
-,'x'                :'146'
-,'y'                :'48'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000003 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'14'
+,'y'                :'-10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000004 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ApplicationActivated'
@@ -62,7 +61,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000004 -------------------
+#------------------- EVENT 00000005 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'UNKNOWN:214'
@@ -70,19 +69,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000005 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'WindowActivate'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000006 -------------------
 macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ActivationChange'
-,'object'           :'[1]kqtHostWindow:HostWindow'
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'319'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
 })
 #ENDEVENT
 
@@ -90,7 +86,53 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'121'
+,'delay'            :'10'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000008 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar/[1]fileMenu:QMenu'
+,'x'                :'59'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000009 -------------------
+macroplay.event('FILEBROWSER', {
+'path'              :'%KQT_BOARDS%/main.pcb'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000010 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'29'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777220'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+,'state'            :'0'
+,'text'             :'\r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000011 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'296'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -100,11 +142,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000008 -------------------
+#------------------- EVENT 00000012 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'4'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -113,11 +155,27 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000009 -------------------
+#------------------- EVENT 00000013 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000014 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000015 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'163'
+,'delay'            :'319'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -126,11 +184,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000010 -------------------
+#------------------- EVENT 00000016 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'7'
+,'delay'            :'12'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -140,11 +198,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000011 -------------------
+#------------------- EVENT 00000017 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -154,10 +212,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000012 -------------------
+#------------------- EVENT 00000018 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'118'
+,'delay'            :'264'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -168,7 +226,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000013 -------------------
+#------------------- EVENT 00000019 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -182,7 +240,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000014 -------------------
+#------------------- EVENT 00000020 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -196,7 +254,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000015 -------------------
+#------------------- EVENT 00000021 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -210,10 +268,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000016 -------------------
+#------------------- EVENT 00000022 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'10'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -224,7 +282,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000017 -------------------
+#------------------- EVENT 00000023 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -238,7 +296,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000018 -------------------
+#------------------- EVENT 00000024 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'14'
@@ -252,101 +310,17 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000019 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000020 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000021 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000022 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000023 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'73'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'i'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000024 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'78'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'n'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000025 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'78'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'n'
+,'text'             :'a'
 })
 #ENDEVENT
 
@@ -356,11 +330,11 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'78'
+,'key'              :'65'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'n'
+,'text'             :'a'
 })
 #ENDEVENT
 
@@ -370,11 +344,11 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'i'
 })
 #ENDEVENT
 
@@ -384,11 +358,11 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'i'
 })
 #ENDEVENT
 
@@ -398,11 +372,11 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'73'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'i'
 })
 #ENDEVENT
 
@@ -412,6 +386,90 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
+,'key'              :'78'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'n'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000031 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'78'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'n'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000032 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'78'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'n'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000033 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000034 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000035 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000036 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -420,7 +478,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000031 -------------------
+#------------------- EVENT 00000037 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -434,7 +492,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000032 -------------------
+#------------------- EVENT 00000038 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -448,7 +506,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000033 -------------------
+#------------------- EVENT 00000039 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -462,10 +520,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000034 -------------------
+#------------------- EVENT 00000040 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'14'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -476,7 +534,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000035 -------------------
+#------------------- EVENT 00000041 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -490,101 +548,17 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000036 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000037 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000038 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'79'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'o'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000039 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000040 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000041 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'65'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
-,'state'            :'0'
-,'text'             :'a'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000042 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'82'
+,'key'              :'79'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'state'            :'0'
-,'text'             :'r'
+,'text'             :'o'
 })
 #ENDEVENT
 
@@ -594,6 +568,76 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
+,'key'              :'79'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'o'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000044 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'79'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'o'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000045 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000046 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000047 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'65'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'a'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000048 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
 ,'key'              :'82'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
@@ -602,7 +646,21 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000044 -------------------
+#------------------- EVENT 00000049 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'82'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
+,'state'            :'0'
+,'text'             :'r'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000050 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -616,7 +674,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000045 -------------------
+#------------------- EVENT 00000051 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -630,7 +688,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000046 -------------------
+#------------------- EVENT 00000052 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -644,10 +702,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000047 -------------------
+#------------------- EVENT 00000053 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'14'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'68'
@@ -658,12 +716,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000048 -------------------
+#------------------- EVENT 00000054 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'22'
+,'delay'            :'28'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -672,12 +730,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000049 -------------------
+#------------------- EVENT 00000055 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'10'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -686,12 +744,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000050 -------------------
+#------------------- EVENT 00000056 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Show grid'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]showGrid:QCheckBox'
@@ -700,12 +758,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000051 -------------------
+#------------------- EVENT 00000057 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
 ,'buttons'          :'LeftButton'
-,'delay'            :'122'
+,'delay'            :'268'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]applyButton:QPushButton'
@@ -714,7 +772,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000052 -------------------
+#------------------- EVENT 00000058 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
@@ -728,12 +786,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000053 -------------------
+#------------------- EVENT 00000059 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'117'
+,'delay'            :'282'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -742,12 +800,12 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000054 -------------------
+#------------------- EVENT 00000060 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Board Settings...'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
@@ -756,16 +814,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000055 -------------------
+#------------------- EVENT 00000061 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
-,'delay'            :'8'
+,'delay'            :'6'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000056 -------------------
+#------------------- EVENT 00000062 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -773,7 +831,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000057 -------------------
+#------------------- EVENT 00000063 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -781,7 +839,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000058 -------------------
+#------------------- EVENT 00000064 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -789,7 +847,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000059 -------------------
+#------------------- EVENT 00000065 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -797,11 +855,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000060 -------------------
+#------------------- EVENT 00000066 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'156'
+,'delay'            :'309'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -810,11 +868,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000061 -------------------
+#------------------- EVENT 00000067 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'2'
+,'delay'            :'7'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -824,7 +882,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000062 -------------------
+#------------------- EVENT 00000068 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
@@ -838,10 +896,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000063 -------------------
+#------------------- EVENT 00000069 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'115'
+,'delay'            :'268'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -852,7 +910,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000064 -------------------
+#------------------- EVENT 00000070 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -866,7 +924,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000065 -------------------
+#------------------- EVENT 00000071 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -880,7 +938,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000066 -------------------
+#------------------- EVENT 00000072 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -894,10 +952,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000067 -------------------
+#------------------- EVENT 00000073 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -908,7 +966,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000068 -------------------
+#------------------- EVENT 00000074 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -922,101 +980,17 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000069 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000070 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000071 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'69'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'e'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000072 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000073 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000074 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'15'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
-,'state'            :'0'
-,'text'             :'v'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000075 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'69'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'e'
 })
 #ENDEVENT
 
@@ -1026,25 +1000,25 @@ macroplay.event('QT', {
 ,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'69'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'e'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000077 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'14'
+,'delay'            :'15'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
-,'key'              :'32'
+,'key'              :'69'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
 ,'state'            :'0'
-,'text'             :' '
+,'text'             :'e'
 })
 #ENDEVENT
 
@@ -1054,6 +1028,90 @@ macroplay.event('QT', {
 ,'delay'            :'15'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000079 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000080 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000081 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000082 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000083 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'32'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
+,'state'            :'0'
+,'text'             :' '
+})
+#ENDEVENT
+
+#------------------- EVENT 00000084 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
 ,'modifiers'        :'33554432'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]boardSettingsDialog:BoardSettingsDialog/[1]boardTitle:QLineEdit'
@@ -1062,7 +1120,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000079 -------------------
+#------------------- EVENT 00000085 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1076,7 +1134,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000080 -------------------
+#------------------- EVENT 00000086 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1090,7 +1148,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000081 -------------------
+#------------------- EVENT 00000087 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1104,7 +1162,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000082 -------------------
+#------------------- EVENT 00000088 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'15'
@@ -1118,7 +1176,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000083 -------------------
+#------------------- EVENT 00000089 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1132,10 +1190,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000084 -------------------
+#------------------- EVENT 00000090 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'26'
+,'delay'            :'70'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1146,7 +1204,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000085 -------------------
+#------------------- EVENT 00000091 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1160,7 +1218,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000086 -------------------
+#------------------- EVENT 00000092 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -1168,7 +1226,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000087 -------------------
+#------------------- EVENT 00000093 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -1176,7 +1234,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000088 -------------------
+#------------------- EVENT 00000094 -------------------
 macroplay.event('QT', {
 'buttonText'        :'Board Settings...'
 ,'count'            :'1'
@@ -1191,99 +1249,16 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000089 -------------------
+#------------------- EVENT 00000095 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'93'
+,'delay'            :'302'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
 ,'tabText'          :'Layers'
 ,'x'                :'116'
-,'y'                :'12'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000090 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
-,'x'                :'116'
-,'y'                :'12'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000091 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'WindowActivate'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000092 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ActivationChange'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000093 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'168'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewRow'          :'2'
-,'viewText'         :'Inner2'
-,'viewW'            :'616'
-,'viewX'            :'0'
-,'viewY'            :'28'
-,'x'                :'307'
-,'y'                :'34'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000094 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
-,'viewCol'          :'0'
-,'viewH'            :'14'
-,'viewRow'          :'2'
-,'viewText'         :'Inner2'
-,'viewW'            :'616'
-,'viewX'            :'0'
-,'viewY'            :'28'
-,'x'                :'307'
-,'y'                :'34'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000095 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'124'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
-,'tabText'          :'Properties'
-,'x'                :'42'
 ,'y'                :'12'
 })
 #ENDEVENT
@@ -1296,16 +1271,270 @@ macroplay.event('QT', {
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
-,'x'                :'42'
+,'x'                :'116'
 ,'y'                :'12'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000097 -------------------
 macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000098 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000099 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'323'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'2'
+,'viewText'         :'Inner2'
+,'viewW'            :'616'
+,'viewX'            :'0'
+,'viewY'            :'28'
+,'x'                :'307'
+,'y'                :'34'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000100 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'2'
+,'viewText'         :'Inner2'
+,'viewW'            :'616'
+,'viewX'            :'0'
+,'viewY'            :'28'
+,'x'                :'307'
+,'y'                :'34'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000101 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Clear Notes...'
+,'buttons'          :'LeftButton'
+,'delay'            :'271'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000102 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Clear Notes...'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+,'x'                :'152'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000103 -------------------
+macroplay.event('QT', {
+'buttonText'        :'Clear Notes...'
+,'delay'            :'2'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]clearNotesButton:QPushButton'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000104 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000105 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000106 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowDeactivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000107 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000108 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'NoButton'
+,'delay'            :'312'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000109 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'LeftButton'
+,'delay'            :'7'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000110 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'Don\'t ask me this again.'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]checkBoxDontAskAgain:QCheckBox'
+,'x'                :'83'
+,'y'                :'9'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000111 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'&Yes'
+,'buttons'          :'LeftButton'
+,'delay'            :'273'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000112 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'&Yes'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg/[1]buttonYes:QPushButton'
+,'x'                :'39'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000113 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowDeactivate'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000114 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000115 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'325'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'tabText'          :'Properties'
+,'x'                :'42'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000116 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'x'                :'42'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000117 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000118 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000119 -------------------
+macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'164'
+,'delay'            :'316'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1323,11 +1552,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000098 -------------------
+#------------------- EVENT 00000120 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'5'
+,'delay'            :'11'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1345,11 +1574,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000099 -------------------
+#------------------- EVENT 00000121 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'0'
+,'delay'            :'1'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1367,11 +1596,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000100 -------------------
+#------------------- EVENT 00000122 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'91'
+,'delay'            :'78'
 ,'eventName'        :'MouseButtonDblClick'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -1389,11 +1618,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000101 -------------------
+#------------------- EVENT 00000123 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'2'
+,'delay'            :'4'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox/[1]:QComboBoxPrivateContainer/[1]:QComboBoxListView/[1]qt_scrollarea_viewport:QWidget'
@@ -1409,18 +1638,18 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000102 -------------------
+#------------------- EVENT 00000124 -------------------
 macroplay.event('QT', {
-'delay'             :'3'
+'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget/[1]:KQTableComboBox'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000103 -------------------
+#------------------- EVENT 00000125 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'617'
+,'delay'            :'733'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -1431,7 +1660,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000104 -------------------
+#------------------- EVENT 00000126 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1445,10 +1674,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000105 -------------------
+#------------------- EVENT 00000127 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'31'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -1459,10 +1688,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000106 -------------------
+#------------------- EVENT 00000128 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'81'
+,'delay'            :'237'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1473,10 +1702,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000107 -------------------
+#------------------- EVENT 00000129 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'3'
+,'delay'            :'2'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1487,7 +1716,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000108 -------------------
+#------------------- EVENT 00000130 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1501,7 +1730,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000109 -------------------
+#------------------- EVENT 00000131 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'27'
@@ -1515,10 +1744,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000110 -------------------
+#------------------- EVENT 00000132 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'33'
+,'delay'            :'234'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -1529,7 +1758,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000111 -------------------
+#------------------- EVENT 00000133 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1543,7 +1772,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000112 -------------------
+#------------------- EVENT 00000134 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -1557,7 +1786,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000113 -------------------
+#------------------- EVENT 00000135 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'UNKNOWN:23'
@@ -1565,7 +1794,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000114 -------------------
+#------------------- EVENT 00000136 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'29'
@@ -1579,420 +1808,56 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000115 -------------------
-macroplay.event('QT', {
-'button'            :'NoButton'
-,'buttons'          :'NoButton'
-,'delay'            :'586'
-,'eventName'        :'MouseMove'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'10k'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'0'
-,'x'                :'249'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000116 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'3'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'10k'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'0'
-,'x'                :'249'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000117 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'2'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'0'
-,'viewRowHead'      :'1'
-,'viewText'         :'10k'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'0'
-,'x'                :'249'
-,'y'                :'14'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000118 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'113'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'33554432'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000119 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'33554432'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000120 -------------------
-macroplay.event('QT', {
-'button'            :'NoButton'
-,'buttons'          :'NoButton'
-,'delay'            :'15'
-,'eventName'        :'MouseMove'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000121 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'3'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000122 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'0'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'33554432'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'1'
-,'viewRowHead'      :'2'
-,'viewText'         :'4k7'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'30'
-,'x'                :'249'
-,'y'                :'44'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000123 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'117'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777248'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000124 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'16'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000125 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000126 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'67'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x03'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000127 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'67'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x03'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000128 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000129 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'67'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :'c'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000130 -------------------
-macroplay.event('QT', {
-'button'            :'NoButton'
-,'buttons'          :'NoButton'
-,'delay'            :'81'
-,'eventName'        :'MouseMove'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'2'
-,'viewRowHead'      :'3'
-,'viewText'         :'100n'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'60'
-,'x'                :'249'
-,'y'                :'74'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000131 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'LeftButton'
-,'delay'            :'7'
-,'eventName'        :'MouseButtonPress'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'2'
-,'viewRowHead'      :'3'
-,'viewText'         :'100n'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'60'
-,'x'                :'249'
-,'y'                :'74'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000132 -------------------
-macroplay.event('QT', {
-'button'            :'LeftButton'
-,'buttons'          :'NoButton'
-,'delay'            :'1'
-,'eventName'        :'MouseButtonRelease'
-,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
-,'viewCol'          :'2'
-,'viewColHead'      :'Value'
-,'viewH'            :'29'
-,'viewRow'          :'2'
-,'viewRowHead'      :'3'
-,'viewText'         :'100n'
-,'viewW'            :'99'
-,'viewX'            :'200'
-,'viewY'            :'60'
-,'x'                :'249'
-,'y'                :'74'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000133 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'118'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000134 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :''
-})
-#ENDEVENT
-
-#------------------- EVENT 00000135 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'ShortcutOverride'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x16'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000136 -------------------
-macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'0'
-,'eventName'        :'KeyPress'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
-,'modifiers'        :'67108864'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'67108864'
-,'text'             :'\x16'
-})
-#ENDEVENT
-
 #------------------- EVENT 00000137 -------------------
 macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'16777249'
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'788'
+,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :''
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'10k'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'0'
+,'x'                :'249'
+,'y'                :'14'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000138 -------------------
 macroplay.event('QT', {
-'count'             :'1'
-,'delay'            :'30'
-,'eventName'        :'KeyRelease'
-,'isAutoRepeat'     :'0'
-,'key'              :'86'
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'12'
+,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
-,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
-,'state'            :'0'
-,'text'             :'v'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'10k'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'0'
+,'x'                :'249'
+,'y'                :'14'
 })
 #ENDEVENT
 
 #------------------- EVENT 00000139 -------------------
 macroplay.event('QT', {
-'button'            :'NoButton'
+'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'73'
-,'eventName'        :'MouseMove'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
 ,'viewCol'          :'2'
@@ -2011,10 +1876,374 @@ macroplay.event('QT', {
 
 #------------------- EVENT 00000140 -------------------
 macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'265'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000141 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000142 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'41'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000143 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'14'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000144 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'1'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'1'
+,'viewRowHead'      :'2'
+,'viewText'         :'4k7'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'30'
+,'x'                :'249'
+,'y'                :'44'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000145 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'266'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000146 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'37'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000147 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000148 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'31'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x03'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000149 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x03'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000150 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'31'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000151 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'31'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :'c'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000152 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'219'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'2'
+,'viewRowHead'      :'3'
+,'viewText'         :'100n'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'60'
+,'x'                :'249'
+,'y'                :'74'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000153 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'4'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'2'
+,'viewRowHead'      :'3'
+,'viewText'         :'100n'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'60'
+,'x'                :'249'
+,'y'                :'74'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000154 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'2'
+,'viewRowHead'      :'3'
+,'viewText'         :'100n'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'60'
+,'x'                :'249'
+,'y'                :'74'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000155 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'265'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000156 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000157 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'30'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x16'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000158 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'67108864'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'67108864'
+,'text'             :'\x16'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000159 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'30'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777249'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000160 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'30'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'86'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
+,'state'            :'0'
+,'text'             :'v'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000161 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'227'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
+,'viewCol'          :'2'
+,'viewColHead'      :'Value'
+,'viewH'            :'29'
+,'viewRow'          :'0'
+,'viewRowHead'      :'1'
+,'viewText'         :'10k'
+,'viewW'            :'99'
+,'viewX'            :'200'
+,'viewY'            :'0'
+,'x'                :'249'
+,'y'                :'14'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000162 -------------------
+macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
 ,'buttons'          :'LeftButton'
-,'delay'            :'65'
+,'delay'            :'64'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]dummyButton:QPushButton'
@@ -2023,7 +2252,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000141 -------------------
+#------------------- EVENT 00000163 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'...'
@@ -2037,15 +2266,15 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000142 -------------------
+#------------------- EVENT 00000164 -------------------
 macroplay.event('QT', {
-'delay'             :'5'
+'delay'             :'7'
 ,'eventName'        :'UNKNOWN:23'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus'
 })
 #ENDEVENT
 
-#------------------- EVENT 00000143 -------------------
+#------------------- EVENT 00000165 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowActivate'
@@ -2053,7 +2282,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000144 -------------------
+#------------------- EVENT 00000166 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2061,7 +2290,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000145 -------------------
+#------------------- EVENT 00000167 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2069,7 +2298,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000146 -------------------
+#------------------- EVENT 00000168 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2077,10 +2306,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000147 -------------------
+#------------------- EVENT 00000169 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'160'
+,'delay'            :'309'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -2091,7 +2320,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000148 -------------------
+#------------------- EVENT 00000170 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2105,10 +2334,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000149 -------------------
+#------------------- EVENT 00000171 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'31'
+,'delay'            :'30'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777237'
@@ -2119,10 +2348,10 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000150 -------------------
+#------------------- EVENT 00000172 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'84'
+,'delay'            :'236'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777220'
@@ -2133,7 +2362,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000151 -------------------
+#------------------- EVENT 00000173 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
@@ -2147,7 +2376,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000152 -------------------
+#------------------- EVENT 00000174 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'WindowDeactivate'
@@ -2155,7 +2384,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000153 -------------------
+#------------------- EVENT 00000175 -------------------
 macroplay.event('QT', {
 'delay'             :'0'
 ,'eventName'        :'ActivationChange'
@@ -2163,7 +2392,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000154 -------------------
+#------------------- EVENT 00000176 -------------------
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'30'
@@ -2177,11 +2406,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000155 -------------------
+#------------------- EVENT 00000177 -------------------
 macroplay.event('QT', {
 'button'            :'NoButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'185'
+,'delay'            :'287'
 ,'eventName'        :'MouseMove'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2199,7 +2428,7 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000156 -------------------
+#------------------- EVENT 00000178 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
@@ -2221,27 +2450,11 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
-#------------------- EVENT 00000157 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'WindowActivate'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000158 -------------------
-macroplay.event('QT', {
-'delay'             :'0'
-,'eventName'        :'ActivationChange'
-,'object'           :'[1]kqtHostWindow:HostWindow'
-})
-#ENDEVENT
-
-#------------------- EVENT 00000159 -------------------
+#------------------- EVENT 00000179 -------------------
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]propertyGrid:KQTableWidgetPlus/[1]KQTableViewPort:QWidget'
@@ -2259,6 +2472,592 @@ macroplay.event('QT', {
 })
 #ENDEVENT
 
+#------------------- EVENT 00000180 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'WindowActivate'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000181 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'ActivationChange'
+,'object'           :'[1]kqtHostWindow:HostWindow'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000182 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'278'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000183 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000184 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'76'
+,'eventName'        :'MouseButtonDblClick'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'234'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000185 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'5'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'3'
+,'viewText'         :'Components'
+,'viewW'            :'220'
+,'viewX'            :'20'
+,'viewY'            :'42'
+,'x'                :'136'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000186 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'337'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'3'
+,'viewParentText'   :'Components'
+,'viewRow'          :'14'
+,'viewText'         :'R3'
+,'viewW'            :'200'
+,'viewX'            :'40'
+,'viewY'            :'252'
+,'x'                :'139'
+,'y'                :'258'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000187 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'3'
+,'viewParentText'   :'Components'
+,'viewRow'          :'14'
+,'viewText'         :'R3'
+,'viewW'            :'200'
+,'viewX'            :'40'
+,'viewY'            :'252'
+,'x'                :'139'
+,'y'                :'258'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000188 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'264'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000189 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'11'
+,'eventName'        :'MouseButtonPress'
+,'lineEditCursor'   :'0'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000190 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
+,'lineEditCursor'   :'0'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'x'                :'82'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000191 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'266'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000192 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000193 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'C'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000194 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'33554432'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'33554432'
+,'text'             :'C'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000195 -------------------
+macroplay.event('QT', {
+'delay'             :'2'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000196 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'12'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000197 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'67'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'c'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000198 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000199 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000200 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'49'
+,'modifiers'        :'0'
+,'object'           :'[1]:QListView'
+,'state'            :'0'
+,'text'             :'1'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000201 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'15'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000202 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000203 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'ShortcutOverride'
+,'isAutoRepeat'     :'0'
+,'key'              :'42'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :'*'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000204 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyPress'
+,'isAutoRepeat'     :'0'
+,'key'              :'42'
+,'modifiers'        :'33554432'
+,'object'           :'[1]:QListView'
+,'state'            :'33554432'
+,'text'             :'*'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000205 -------------------
+macroplay.event('QT', {
+'delay'             :'0'
+,'eventName'        :'UNKNOWN:23'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000206 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'14'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'16777248'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'0'
+,'text'             :''
+})
+#ENDEVENT
+
+#------------------- EVENT 00000207 -------------------
+macroplay.event('QT', {
+'count'             :'1'
+,'delay'            :'0'
+,'eventName'        :'KeyRelease'
+,'isAutoRepeat'     :'0'
+,'key'              :'56'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QLineEdit'
+,'state'            :'0'
+,'text'             :'8'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000208 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'+'
+,'buttons'          :'LeftButton'
+,'delay'            :'43'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
+,'x'                :'11'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000209 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttonText'       :'+'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]selectionBar:KQDesignViewTreeHelper/[1]:QPushButton'
+,'x'                :'11'
+,'y'                :'10'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000210 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'275'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'tabText'          :'Pins'
+,'x'                :'292'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000211 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
+,'x'                :'292'
+,'y'                :'12'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000212 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'322'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000213 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'3'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000214 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'77'
+,'eventName'        :'MouseButtonDblClick'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000215 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'17'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewRow'          :'1'
+,'viewText'         :'R2'
+,'viewW'            :'79'
+,'viewX'            :'20'
+,'viewY'            :'14'
+,'x'                :'59'
+,'y'                :'20'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000216 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'273'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'1'
+,'viewParentText'   :'R2'
+,'viewRow'          :'1'
+,'viewText'         :'R2<2'
+,'viewW'            :'59'
+,'viewX'            :'40'
+,'viewY'            :'42'
+,'x'                :'69'
+,'y'                :'48'
+})
+#ENDEVENT
+
+#------------------- EVENT 00000217 -------------------
+macroplay.event('QT', {
+'button'            :'LeftButton'
+,'buttons'          :'NoButton'
+,'delay'            :'2'
+,'eventName'        :'MouseButtonRelease'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]pinsPage:QWidget/[1]pinList:PinList/[1]qt_scrollarea_viewport:QWidget'
+,'viewCol'          :'0'
+,'viewH'            :'14'
+,'viewParent'       :'1'
+,'viewParentText'   :'R2'
+,'viewRow'          :'1'
+,'viewText'         :'R2<2'
+,'viewW'            :'59'
+,'viewX'            :'40'
+,'viewY'            :'42'
+,'x'                :'69'
+,'y'                :'48'
+})
+#ENDEVENT
+
 # ---- checks: what the session must have achieved ----
 MAIN = '[1]kqtHostWindow:HostWindow'
 PAGES = MAIN + '/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget'
@@ -2268,6 +3067,11 @@ assert 'row: 1\ncolumn: Footprint\nText: 0805\n' in grid, grid
 assert 'row: 1\ncolumn: Value\nText: 22k\n' in grid, grid
 assert 'row: 2\ncolumn: Locked\nEditable: false\nEnabled: true\nCheck Status: checked\n' in grid, grid
 status = macroplay.getPropertyValue(MAIN + '/[1]:QStatusBar/[1]statusLabel:QLabel', 'text')
-assert status == 'text: Settings: Rev B/4/mm/free\n', status
+assert status == 'text: Pins: R1() R2(1,2) C1() U1()\n', status
+notes = macroplay.getPropertyValue(PAGES + '/[1]notes:KQTextBrowser', 'plainText')
+assert notes == 'plainText: \n', notes
+tree = macroplay.getTree(MAIN + '/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree')
+assert '|--(1) Components\n|---(2) C1\n' in tree, tree  # opened: its parts are real items now
+assert '|--(1) Nets\n|---(2) <Dummy Item>\n' in tree, tree  # never opened: still a placeholder
 
 macroplay.stop()

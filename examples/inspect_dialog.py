@@ -18,7 +18,7 @@ TABS = MAIN + '/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget'
 TAB_BAR = TABS + '/[1]qt_tabwidget_tabbar:QTabBar'
 PAGES = TABS + '/[1]qt_tabwidget_stackedwidget:QStackedWidget'
 GRID = PAGES + '/[1]propertyGrid:KQTableWidgetPlus'
-TREE = MAIN + '/[1]mainSplitter:QSplitter/[1]designTree:QTreeWidget'
+TREE = MAIN + '/[1]mainSplitter:QSplitter/[1]designPane:QWidget/[1]designTree:KQDesignViewTree'
 SETTINGS_BUTTON = PAGES + '/[1]boardPage:QWidget/[1]settingsButton:QPushButton'
 DIALOG = MAIN + '/[1]boardSettingsDialog:BoardSettingsDialog'
 UNITS = DIALOG + '/[1]units:QComboBox'
@@ -29,7 +29,7 @@ CANCEL = DIALOG + '/[1]buttons:QDialogButtonBox/[2]:QPushButton'
 tabs = macroplay.getTabs(TABS)
 print(tabs)
 assert tabs.startswith('\n=======\nTab Bar\n=======\n\n'), tabs
-assert tabs.count('-----------\n') == 4 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
+assert tabs.count('-----------\n') == 5 and 'Text: Board\nEnabled: true\n-----------\n' in tabs, tabs
 
 table = macroplay.getTable(GRID)
 assert table.count('-----------\n') == 20, table  # four components of five cells, row by row
@@ -37,7 +37,7 @@ assert 'row: 1\ncolumn: Reference\nText: R1\nEditable: false\n' in table, table
 assert 'row: 3\ncolumn: Value\nText: 100n\nEditable: true\n' in table, table
 
 tree = macroplay.getTree(TREE)
-assert tree.startswith('|-(0) TREE (QTreeWidget) HEADER Design\n|--(1) Components\n|---(2) C1\n'), tree
+assert tree.startswith('|-(0) TREE (KQDesignViewTree) HEADER Items\n|--(1) Electrical Nets\n|---(2) <Dummy Item>\n'), tree
 
 assert macroplay.getPropertyValue(GRID, 'rowCount') == 'rowCount: 4\n'
 assert macroplay.getTable(MAIN + '/[1]noSuchTable:QTableWidget') == '\n=======\nTable:\n=======\n\n'

@@ -1,9 +1,15 @@
 #include "hostwindow.h"
 
 #include "boardsettingsdialog.h"
+#include "designgenerator.h"
 #include "kqtextbrowser.h"
+#include "pinlist.h"
 #include "propertygrid.h"
 
+#include "designtree/kqdesignviewtree.h"
+#include "designtree/kqdesignviewtreehelper.h"
+#include "designtree/kqdesignviewtreeitem.h"
+#include "designtree/kqnaturalorder.h"
 #include "dialogs/kqfiledialog.h"
 #include "dialogs/qtkeltamsgboxdlg.h"
 #include "dialogs/selectstringdlg.h"
@@ -23,41 +29,25 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
+#include <algorithm>
 
-QTreeWidgetItem *addBranch(QTreeWidget *tree, const QString &category, const QStringList &names)
-{
-    auto *root = new QTreeWidgetItem(tree, {category});
-    for (const QString &name : names)
-        new QTreeWidgetItem(root, {name});
-    return root;
-}
-
-} // namespace
-
-HostWindow::HostWindow(Layout layout, QWidget *parent)
+HostWindow::HostWindow(Layout layout, int designSize, QWidget *parent)
     : QMainWindow(parent)
-    , m_tree(new QTreeWidget)
+    , m_layout(layout)
     , m_tabs(new QTabWidget)
     , m_status(new QLabel)
 {
     setObjectName(QStringLiteral("kqtHostWindow"));
     setWindowTitle(QStringLiteral("KQt Host"));
 
-    m_tree->setObjectName(QStringLiteral("designTree"));
-    m_tree->setHeaderLabel(QStringLiteral("Design"));
-    addBranch(m_tree, QStringLiteral("Components"), {QStringLiteral("C1"), QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("U1")});
-    addBranch(m_tree, QStringLiteral("Nets"), {QStringLiteral("GND"), QStringLiteral("VCC"), QStringLiteral("CLK")});
-    m_tree->expandAll();
-
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
     const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(layout), QStringLiteral("Properties")},
                                                  {buildLayersPage(), QStringLiteral("Layers")},
                                                  {buildBoardPage(), QStringLiteral("Board")},
-                                                 {buildNotesPage(), QStringLiteral("Notes")}};
+                                                 {buildNotesPage(), QStringLiteral("Notes")},
+                                                 {PinList::createPage(m_status), QStringLiteral("Pins")}};
     for (const auto &page : pages) {
         if (layout == AlternativeLayout)
             m_tabs->insertTab(0, page.first, page.second);
@@ -74,7 +64,7 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
         toolbox->setMinimumWidth(160);
         splitter->addWidget(toolbox);
     }
-    splitter->addWidget(m_tree);
+    splitter->addWidget(buildDesignPane(layout, designSize));
     splitter->addWidget(m_tabs);
     splitter->setStretchFactor(splitter->count() - 1, 1);
     setCentralWidget(splitter);
@@ -83,6 +73,24 @@ HostWindow::HostWindow(Layout layout, QWidget *parent)
     statusBar()->addWidget(m_status);
     buildMenus();
     resize(layout == AlternativeLayout ? QSize(1150, 760) : QSize(900, 600));
+}
+
+QWidget *HostWindow::buildDesignPane(Layout layout, int designSize)
+{
+    auto *pane = new QWidget;
+    pane->setObjectName(QStringLiteral("designPane"));
+    m_tree = new KQDesignViewTree(pane);
+    m_tree->setObjectName(QStringLiteral("designTree"));
+    generateDesign(m_tree, designSize, layout == AlternativeLayout);
+    auto *bar = new KQDesignViewTreeHelper(pane);
+    bar->setObjectName(QStringLiteral("selectionBar"));
+    bar->setTree(m_tree);
+    bar->setCompletionText(m_tree->getListOfAllComponents());
+    auto *column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(bar);
+    column->addWidget(m_tree);
+    return pane;
 }
 
 void HostWindow::buildMenus()
@@ -154,6 +162,11 @@ QWidget *HostWindow::buildBoardPage()
     connect(settings, &QPushButton::clicked, this, &HostWindow::openBoardSettings);
 
     auto *layout = new QVBoxLayout(page);
+    if (m_layout == AlternativeLayout) {
+        // A newer version shows a hint first: an extra unnamed sibling.
+        layout->addWidget(new QLabel(QStringLiteral("Names appear on the silkscreen."), page));
+        layout->addWidget(new QCheckBox(QStringLiteral("Lock the name"), page));
+    }
     layout->addWidget(new QLabel(QStringLiteral("Board name:"), page));
     layout->addWidget(m_boardName);
     layout->addWidget(m_showGrid);
@@ -179,6 +192,8 @@ QWidget *HostWindow::buildNotesPage()
 void HostWindow::openBoardSettings()
 {
     BoardSettingsDialog dialog(this);
+    if (m_layout == AlternativeLayout)
+        dialog.setMinimumSize(520, 360);
     if (dialog.exec() != QDialog::Accepted) {
         setStatus(QStringLiteral("Settings cancelled"));
         return;
@@ -255,13 +270,20 @@ QStringList HostWindow::state() const
     lines << QStringLiteral("properties: ") + m_properties->contents();
     const QListWidgetItem *layer = m_layers->currentItem();
     lines << QStringLiteral("layer: ") + (layer ? layer->text() : QString());
-    const QTreeWidgetItem *node = m_tree->currentItem();
-    lines << QStringLiteral("tree: ") + (node ? node->text(0) : QString());
+    QStringList selected;
+    for (KQDesignViewTreeItem *item : m_tree->selectedItems())
+        selected << item->text(0);
+    std::sort(selected.begin(), selected.end(), [](const QString &a, const QString &b) { return kqNaturalCompare(a, b) < 0; });
+    lines << QStringLiteral("tree: ") + selected.join(QLatin1Char(','));
     lines << QStringLiteral("boardName: ") + m_boardName->text();
     lines << QStringLiteral("showGrid: ") + (m_showGrid->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
     lines << QStringLiteral("zoom: ") + QString::number(m_zoom->value());
     lines << QStringLiteral("settings: ") + m_settingsLog.join(QLatin1Char(';'));
     lines << QStringLiteral("opened: ") + m_openedFile;
+    const auto *pins = findChild<PinList *>(QStringLiteral("pinList"));
+    lines << QStringLiteral("pins: ") + pins->contents();
+    lines << QStringLiteral("pinChoice: ") + findChild<QLineEdit *>(QStringLiteral("pinComponent"))->text() + QLatin1Char('/')
+            + findChild<QLineEdit *>(QStringLiteral("pinName"))->text();
     lines << QStringLiteral("notes: ") + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
     lines << QStringLiteral("status: ") + m_status->text();
     return lines;

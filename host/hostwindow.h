@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+class KQDesignViewTree;
 class KQTextBrowser;
 class PropertyGrid;
 class QCheckBox;
@@ -11,7 +12,6 @@ class QLineEdit;
 class QListWidget;
 class QSlider;
 class QTabWidget;
-class QTreeWidget;
 
 // The demonstration host: a small PCB-design-style main window with the
 // kinds of widgets real hosts have, each with a stable object name so that
@@ -24,7 +24,7 @@ public:
     // (tab order, sizes, an extra widget in front), as a later version of a
     // program would: recorded scripts must still replay on it.
     enum Layout { StandardLayout, AlternativeLayout };
-    explicit HostWindow(Layout layout = StandardLayout, QWidget *parent = nullptr);
+    explicit HostWindow(Layout layout = StandardLayout, int designSize = 40, QWidget *parent = nullptr);
     ~HostWindow() override;
 
     // What a user would check after a session, one "key: value" per line.
@@ -38,6 +38,7 @@ protected:
 
 private:
     void buildMenus();
+    QWidget *buildDesignPane(Layout layout, int designSize);
     QWidget *buildPropertiesPage(Layout layout);
     QWidget *buildLayersPage();
     QWidget *buildBoardPage();
@@ -48,7 +49,8 @@ private:
     void chooseLayer();
     void setStatus(const QString &text);
 
-    QTreeWidget *m_tree;
+    Layout m_layout;
+    KQDesignViewTree *m_tree;
     QTabWidget *m_tabs;
     PropertyGrid *m_properties;
     QListWidget *m_layers;

@@ -90,7 +90,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption mapOption(QStringLiteral("widget-map"),
                                        QStringLiteral("Write where widgets are on screen; again on SIGUSR2."),
                                        QStringLiteral("file"));
-    parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption});
+    const QCommandLineOption designOption(QStringLiteral("design-size"),
+                                          QStringLiteral("Parts of each kind in the generated design (default 40)."),
+                                          QStringLiteral("count"), QStringLiteral("40"));
+    parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption});
     parser.process(app);
 
     // Ctrl+C and SIGTERM stay with the host, not with Python.
@@ -102,7 +105,8 @@ int main(int argc, char *argv[])
     }
     KQFailureEvidence::installFromEnvironment();
 
-    HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout);
+    HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout,
+                      qBound(1, parser.value(designOption).toInt(), 1000000));
     const bool playing = parser.isSet(playOption);
     // A replayed close only hides the window: the script decides when a run
     // ends. Otherwise closing the window ends the session (and a recording).

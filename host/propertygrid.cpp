@@ -70,8 +70,10 @@ PropertyGrid::PropertyGrid(QWidget *parent, bool columnsRearranged)
     });
 
     KQSettingsRestoreTableSetup(m_table, QString::fromLatin1(kLayoutName));
-    if (columnsRearranged)
+    if (columnsRearranged) {
         m_table->horizontalHeader()->moveSection(Locked, Reference);
+        m_table->setColumnHidden(Layer, true);
+    }
 }
 
 void PropertyGrid::chooseValue(int row, int column)

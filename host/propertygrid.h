@@ -14,7 +14,8 @@ class PropertyGrid
 public:
     enum Column { Reference, Footprint, Value, Layer, Locked, ColumnCount };
 
-    // Builds the table; the table is owned by its Qt parent.
+    // Builds the table; the table is owned by its Qt parent. Rearranged: the
+    // check-box column first and the layer column hidden.
     explicit PropertyGrid(QWidget *parent, bool columnsRearranged);
 
     KQTableWidgetPlus *table() const { return m_table; }

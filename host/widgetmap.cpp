@@ -6,12 +6,18 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -21,9 +27,23 @@ void writeTarget(QTextStream &out, const QString &key, const QWidget *widget, co
     out << key << '\t' << centre.x() << '\t' << centre.y() << '\n';
 }
 
+// Menu titles and entries by their text, without the "&" of their shortcut.
+void writeActions(QTextStream &out, const QString &prefix, QWidget *widget, const QList<QAction *> &actions,
+                  const std::function<QRect(QAction *)> &geometry)
+{
+    for (QAction *action : actions) {
+        if (action->isVisible() && !action->isSeparator())
+            writeTarget(out, prefix + action->text().remove(QLatin1Char('&')), widget, geometry(action));
+    }
+}
+
 void writeItems(QTextStream &out, QWidget *widget)
 {
-    if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
+    if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
+        writeActions(out, QStringLiteral("menu:"), bar, bar->actions(), [bar](QAction *a) { return bar->actionGeometry(a); });
+    } else if (auto *menu = qobject_cast<QMenu *>(widget)) {
+        writeActions(out, QStringLiteral("action:"), menu, menu->actions(), [menu](QAction *a) { return menu->actionGeometry(a); });
+    } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             writeTarget(out, QStringLiteral("tab:") + tabs->tabText(i), tabs, tabs->tabRect(i));
     } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
@@ -33,7 +53,7 @@ void writeItems(QTextStream &out, QWidget *widget)
     } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             const QRect rect = tree->visualItemRect(*it);
-            if (rect.isValid())
+            if (rect.isValid() && tree->viewport()->rect().contains(rect.center()))
                 writeTarget(out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)),
                             tree->viewport(), rect);
         }
@@ -90,6 +110,10 @@ void WidgetMap::write()
                 continue;
             if (!widget->objectName().isEmpty() && !widget->objectName().startsWith(QLatin1String("qt_")))
                 writeTarget(out, widget->objectName(), widget, clickRect(widget));
+            else if (auto *button = qobject_cast<QPushButton *>(widget))
+                writeTarget(out, QStringLiteral("button:") + button->text(), widget, widget->rect());
+            else if (qobject_cast<QLineEdit *>(widget) && widget->parentWidget())
+                writeTarget(out, QStringLiteral("edit:") + widget->parentWidget()->objectName(), widget, widget->rect());
             writeItems(out, widget);
         }
     }

@@ -179,4 +179,15 @@ QString kindOf(const QString &report)
     return QStringLiteral("failure");
 }
 
+QStringList widenedMatches(const QString &standardError)
+{
+    QStringList matches;
+    const QStringList lines = standardError.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (line.startsWith(QLatin1String("QT MACRO MATCH: ")))
+            matches.append(line);
+    }
+    return matches;
+}
+
 } // namespace FailureReports

@@ -18,6 +18,10 @@ QString decodeOutput(const QByteArray &bytes);
 // Python tracebacks. Used when the host left no report files.
 QStringList scan(const QString &standardError);
 
+// The "QT MACRO MATCH:" lines of a host run with KQT_REPORT_MATCHES set:
+// object paths that needed the name+subclass pass or special-case rules.
+QStringList widenedMatches(const QString &standardError);
+
 // Only the Python tracebacks of scan().
 QStringList tracebacks(const QString &standardError);
 

@@ -98,12 +98,15 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
     const QCommandLineOption xvfb(QStringLiteral("xvfb"),
         QStringLiteral("Play each script under its own private Xvfb display "
                        "instead of the offscreen platform."));
+    const QCommandLineOption strict(QStringLiteral("strict"),
+        QStringLiteral("Fail a script whose object paths needed more than the exact name+class pass; "
+                       "the report says which pass and rules resolved them."));
     const QCommandLineOption merge(QStringLiteral("merge"),
         QStringLiteral("Merge the JUnit files given as arguments into one file."), QStringLiteral("out.xml"));
     QCommandLineOption grabScreen(QStringLiteral("grab-screen"),
         QStringLiteral("Internal: save the X display's root window as a PNG."), QStringLiteral("file"));
     grabScreen.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ host, jobs, timeout, junit, artifacts, shard, xvfb, merge, grabScreen });
+    parser.addOptions({ host, jobs, timeout, junit, artifacts, shard, xvfb, strict, merge, grabScreen });
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -171,5 +174,6 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
     options->junitFile = parser.value(junit);
     options->artifactsDir = parser.value(artifacts);
     options->xvfb = parser.isSet(xvfb);
+    options->strict = parser.isSet(strict);
     return true;
 }

@@ -19,6 +19,7 @@ struct RunOptions
     int shardIndex = 0; // zero-based
     int shardCount = 1;
     bool xvfb = false;
+    bool strict = false; // fail scripts whose paths needed more than exact names and classes
     QString outputFile; // --merge OUT, or the picture of --grab-screen
 
     bool sharded() const { return shardCount > 1; }

@@ -130,6 +130,8 @@ void ScriptRun::launchHost(const QString &display)
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     env.insert(QStringLiteral("KQT_ARTIFACTS_DIR"), path(QStringLiteral("evidence")));
+    if (m_setup.strict)
+        env.insert(QStringLiteral("KQT_REPORT_MATCHES"), QStringLiteral("1"));
     if (display.isEmpty()) {
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     } else {
@@ -218,6 +220,11 @@ void ScriptRun::judge(int exitCode, QProcess::ExitStatus status)
             QStringLiteral("timed out after %1 s; %2; killed").arg(m_setup.timeoutSeconds).arg(answer));
     } else if (status == QProcess::CrashExit) {
         finish(ScriptResult::Error, QStringLiteral("the host crashed"));
+    } else if (exitCode == 0 && m_setup.strict && !FailureReports::widenedMatches(m_result.standardError).isEmpty()) {
+        const QStringList matches = FailureReports::widenedMatches(m_result.standardError);
+        m_result.reports = matches;
+        finish(ScriptResult::Failed,
+            QStringLiteral("strict: %1 object path(s) needed more than the exact name+class pass").arg(matches.size()));
     } else if (exitCode == 0) {
         finish(ScriptResult::Passed, QString());
     } else if (exitCode == 2) {

@@ -27,6 +27,7 @@ public:
         QStringList hostCommand;
         int timeoutSeconds = 0;
         bool xvfb = false;
+        bool strict = false;
         QString artifactsDir; // empty: keep nothing
         QString screenGrabber; // program that saves an X display as PNG (--grab-screen)
     };

@@ -36,6 +36,7 @@ bool SuiteRunner::start(QString *error)
     m_setup.hostCommand = m_options.hostCommand;
     m_setup.timeoutSeconds = m_options.timeoutSeconds;
     m_setup.xvfb = m_options.xvfb;
+    m_setup.strict = m_options.strict;
     m_setup.artifactsDir = m_options.artifactsDir;
     m_setup.screenGrabber = QCoreApplication::applicationFilePath();
     if (m_progress->interactive())

@@ -127,6 +127,22 @@ void pace(const macroplayEvent &record, bool gap, int minimumDelay)
         QThread::msleep(ulong(ms));
 }
 
+// With KQT_REPORT_MATCHES set, says on standard error which pass and rules
+// a path needed beyond exact names and classes, so a suite runner can hold
+// scripts to paths that still match exactly.
+void reportWidenedMatch(const QString &path, int mode)
+{
+    if (!std::getenv("KQT_REPORT_MATCHES"))
+        return;
+    const QStringList rules = KQT::Lookup::lastMatchRules();
+    const QByteArray line = KQ8BitText::fromUnicode(
+        QStringLiteral("QT MACRO MATCH: %1 pass (%2) for %3\n")
+            .arg(mode == 2 ? QStringLiteral("name+subclass") : QStringLiteral("special cases"),
+                 rules.join(QStringLiteral(", ")), path));
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t retry)
@@ -190,9 +206,12 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     QEvent plain { QEvent::Type(type) };
     QEvent *lookupEvent = probe ? probe.get() : &plain;
     QObject *target = nullptr;
-    int found = convertStringToQTObject(path, lookupEvent, 1, &target);
-    for (int mode = 2; found == 2 && mode <= 3; ++mode)
-        found = convertStringToQTObject(path, lookupEvent, mode, &target);
+    int mode = 1;
+    int found = convertStringToQTObject(path, lookupEvent, mode, &target);
+    while (found == 2 && mode < 3)
+        found = convertStringToQTObject(path, lookupEvent, ++mode, &target);
+    if (found == 1 && mode > 1)
+        reportWidenedMatch(path, mode);
 
     if (found == 1)
         return playFoundEvent(record, type, target, retry, gap, minimumDelay);

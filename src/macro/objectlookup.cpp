@@ -21,6 +21,16 @@ namespace {
 // Mirrors "qt_macros_debug"; process-wide like the variable it comes from.
 int s_debugLevel = 0;
 
+// What widened the most recent lookup beyond exact names and classes.
+QStringList s_lastMatchRules;
+
+void noteRule(const char *rule)
+{
+    const QString name = QString::fromLatin1(rule);
+    if (!s_lastMatchRules.contains(name))
+        s_lastMatchRules.append(name);
+}
+
 void trace(const char *format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
 
 void trace(const char *format, ...)
@@ -256,6 +266,7 @@ QObject *PathLookup::nameSubclassPass(int level, const QObjectList &children, QO
         if (child->objectName() != wanted.name || !child->inherits(wanted.classLatin1.constData()))
             continue;
         if (slots.remaining == 1) {
+            noteRule("name+subclass");
             trace("NAME+SUBCLASS MATCHED!\n");
             return child;
         }
@@ -321,26 +332,33 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
         && (parent->inherits("QTableWidget") || parent->inherits("QListWidget") || parent->inherits("QTreeWidget")
             || (parent->inherits("QComboBoxListView") && grandparentBelowTop
                 && grandparent->inherits("QComboBoxPrivateContainer")))) {
+        noteRule("#001");
         trace("MATCHED RULE #001 .. QAbstractScrollAreaViewport class is now a QWidget\n");
         return RuleEffect::Qualifies;
     }
     // The library's table viewport under the names of its former tables.
     if (wantedIs("LayerViewPort", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
+        noteRule("#001A");
         trace("MATCHED RULE #001A .. LayerViewPort:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
         return RuleEffect::Qualifies;
     }
-    if (wantedIs("AttrViewPort", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget"))
+    if (wantedIs("AttrViewPort", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
+        noteRule("#001B");
         return RuleEffect::Qualifies;
+    }
     if (wantedIs("qt_scrollarea_viewport", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
+        noteRule("#001C");
         trace("MATCHED RULE #001C .. qt_scrollarea_viewport:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
         return RuleEffect::Qualifies;
     }
     // A tab widget's page stack and tab bar gained names.
     if (wantedIs("", "QStackedWidget") && childIs("qt_tabwidget_stackedwidget", "QStackedWidget")) {
+        noteRule("#002");
         trace("MATCHED RULE #002 .. unnamed QStackedWidget objects now named as qt_tabwidget_stackedwidget\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("", "QTabBar") && childIs("qt_tabwidget_tabbar", "QTabBar")) {
+        noteRule("#002a");
         trace("MATCHED RULE #002a .. unnamed QTabBar objects now named as qt_tabwidget_tabbar\n");
         return RuleEffect::Qualifies;
     }
@@ -348,25 +366,30 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
     if (wantedIs(nullptr, "QScrollBar") && parent->inherits("QAbstractItemView")
         && (childIs("qt_scrollarea_hcontainer", "QWidget") || childIs("qt_scrollarea_vcontainer", "QWidget"))) {
         wanted.ordinal = 1;
+        noteRule("#003");
         trace("MATCHED RULE #003 .. QAbstractItemView subclasses QScrollbar's are now inside a container widget\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (wantedIs(nullptr, "KQTableWidget") && hasClass(child, "KQTableWidgetPlus")
         && child->objectName() == wanted.name) {
+        noteRule("#004");
         trace("MATCHED RULE #004 .. KQTableWidget replaced by non-subclass KQTableWidgetPlus\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("AttrHScroll", "QScrollBar") && childIs("qt_scrollarea_hcontainer", "QWidget")) {
         wanted.ordinal = 1;
+        noteRule("#005");
         trace("MATCHED RULE #005 .. AttrHScroll:QScrollBar now looks through qt_scrollarea_hcontainer:QWidget first\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (wantedIs("AttrHScroll", "QScrollBar") && childIs("KQTableHScroll", "QScrollBar")) {
+        noteRule("#005a");
         trace("MATCHED RULE #005a .. AttrHScroll:QScrollBar now KQTableHScroll:QScrollBar\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("", "QScrollBar") && childIs("KQTableVScroll", "QScrollBar")
         && parent->inherits("KQTableWidgetPlus")) {
+        noteRule("#005b");
         trace("MATCHED RULE #005b .. *:KQTableWidgetPlus/:QScrollBar==KQTableVScroll:QScrollBar\n");
         return RuleEffect::Qualifies;
     }
@@ -374,10 +397,12 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
     if (wantedIs("&Yes", "QPushButton") && previous.className == QLatin1String("QMessageBox") && previous.name.isEmpty()
         && childIs("qt_msgbox_buttonbox", "QDialogButtonBox")) {
         wanted.name.clear();
+        noteRule("#006");
         trace("MATCHED RULE #006 .. buttons of QMessageBox now inside a button box\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (deletesInUncreatedCellEditor(level)) {
+        noteRule("#007");
         trace("MATCHED RULE #007 .. ignoring backspace on uncreated QLineEdit\n");
         return RuleEffect::IgnoreEvent;
     }
@@ -461,6 +486,11 @@ QString pathsOfObjectsNamed(const QString &name, const QString &className)
     return search.paths;
 }
 
+QStringList lastMatchRules()
+{
+    return s_lastMatchRules;
+}
+
 QString likelyAlternatives(const QString &path)
 {
     QList<PathComponent> components;
@@ -502,6 +532,7 @@ int KeltaQtMacro::convertStringToQTObject(QString path, QEvent *event, int mode,
     }
     const QEvent none(QEvent::None);
     QObject *found = nullptr;
+    s_lastMatchRules.clear();
     const int outcome = PathLookup(components, event ? event : &none, mode).run(&found);
     if (outcome == 1 && result)
         *result = found;

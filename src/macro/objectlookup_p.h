@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Object path parsing and the "likely alternatives" listing shared by the
 // lookup and the replay diagnostics. Library-internal.
@@ -36,5 +37,10 @@ QString pathsOfObjectsNamed(const QString &name, const QString &className);
 // per line ("\n" after each); empty when none exists or the path cannot be
 // parsed. The same text that a mode 4 lookup writes to standard error.
 QString likelyAlternatives(const QString &path);
+
+// What made the components of the most recent lookup qualify beyond exact
+// names and classes: "name+subclass" and the special-case rules ("#003"), in
+// the order they first matched. Empty after an exact lookup.
+QStringList lastMatchRules();
 
 } // namespace KQT::Lookup

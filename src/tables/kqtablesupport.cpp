@@ -3,6 +3,7 @@
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +78,20 @@ WaitCursor::WaitCursor()
 WaitCursor::~WaitCursor()
 {
     KQApplication::restoreOverrideCursor();
+}
+
+bool preprocessTableEvent(QEvent *event, bool *controlHeld, const std::function<bool(QKeyEvent *)> &handleKey)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return handleKey(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusOut:
+        *controlHeld = false;
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace KQTableSupport

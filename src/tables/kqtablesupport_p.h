@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QTableWidget;
 class QWidget;
 
@@ -41,6 +42,13 @@ void setCurrentCellKeepingSelection(QTableWidget *table, int row, int column);
 // automated runs (AUTOTEST set) the box is opened without waiting for it and
 // the text also goes to standard error, so the run never stalls on it.
 void showTableWarning(QWidget *parent, const QString &title, const QString &text);
+
+// The keyboard handling both tables put in front of QTableWidget::event():
+// key events go to `handleKey` first (true: consumed), and losing the focus
+// forgets the Control state, because the release may go to another widget
+// and a stale state would turn a later plain X into a cut. True when the
+// event was consumed.
+bool preprocessTableEvent(QEvent *event, bool *controlHeld, const std::function<bool(QKeyEvent *)> &handleKey);
 
 // Wait cursor for the duration of a bulk operation.
 class WaitCursor

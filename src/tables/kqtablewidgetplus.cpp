@@ -451,20 +451,8 @@ bool KQTableWidgetPlus::eventFilter(QObject *watched, QEvent *event)
 
 bool KQTableWidgetPlus::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if (handleKey(static_cast<QKeyEvent *>(event)))
-            return true;
-        break;
-    case QEvent::FocusOut:
-        // The release may go to another widget; a stale Control state would
-        // turn a later plain X into a cut.
-        m_controlHeld = false;
-        break;
-    default:
-        break;
-    }
+    if (KQTableSupport::preprocessTableEvent(event, &m_controlHeld, [this](QKeyEvent *key) { return handleKey(key); }))
+        return true;
     return QTableWidget::event(event);
 }
 

@@ -13,19 +13,34 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import WidgetMap, XSession, wait_until  # noqa: E402
 
+# A design small enough that the recorded tree rows are on screen.
+DESIGN = ["--design-size", "12"]
+# File choices are recorded unexpanded and expanded where they are played.
+BOARDS = {"KQT_BOARDS": "/srv/boards"}
+
 
 def record(host, work, session):
     script = os.path.join(work, "recorded.py")
     widget_map = os.path.join(work, "map.txt")
     state = os.path.join(work, "recorded_state.txt")
-    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
-    process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map], env=env)
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"), **BOARDS)
+    process = subprocess.Popen([host, "--record", script, "--state-out", state, "--widget-map", widget_map, *DESIGN],
+                               env=env)
     try:
         where = WidgetMap(widget_map, process)
         where.refresh()
         time.sleep(0.3)  # let the window manager-less server settle the first expose
 
-        session.click(*where["tree:designTree:R2"])
+        # Open a design: while recording, the file dialog asks for a path,
+        # and the script keeps the environment reference.
+        session.click(*where["menu:File"])
+        wait_until(lambda: (where.refresh() or True) and "action:Open..." in where.targets, what="file menu")
+        session.click(*where["action:Open..."])
+        wait_until(lambda: (where.refresh() or True) and "edit:" in where.targets, what="path prompt")
+        session.type("%KQT_BOARDS%/main.pcb")
+        session.key("Return")
+        wait_until(lambda: (where.refresh() or True) and "edit:" not in where.targets, what="prompt closed")
+
         session.click(*where["tab:Board"])
         where.refresh()
         session.click(*where["boardName"])
@@ -43,6 +58,12 @@ def record(host, work, session):
         session.click(*where["tab:Layers"])
         where.refresh()
         session.click(*where["item:layerList:Inner2"])
+        # Clear the notes through the question box, ticking "don't ask again".
+        session.click(*where["clearNotesButton"])
+        wait_until(lambda: (where.refresh() or True) and "buttonYes" in where.targets, what="question box")
+        session.click(*where["checkBoxDontAskAgain"])
+        session.click(*where["buttonYes"])
+        wait_until(lambda: (where.refresh() or True) and "buttonYes" not in where.targets, what="question box closed")
 
         session.click(*where["tab:Properties"])
         where.refresh()
@@ -73,6 +94,22 @@ def record(host, work, session):
         # Lock R2.
         where.refresh()
         session.click(*where["check:propertyGrid:1:4"])
+
+        # The design tree: open "Components", pick R3, then add every part
+        # matching C1* through the selection bar.
+        session.click(*where["tree:designTree:Components"], double=True)
+        wait_until(lambda: (where.refresh() or True) and "tree:designTree:R3" in where.targets, what="components shown")
+        session.click(*where["tree:designTree:R3"])
+        session.click(*where["edit:selectionBar"])
+        session.type("C1*")
+        session.click(*where["button:+"])
+
+        # The pin table with its frozen part list: open R2, choose its pin 2.
+        session.click(*where["tab:Pins"])
+        where.refresh()
+        session.click(*where["tree:pinList:R2"], double=True)
+        wait_until(lambda: (where.refresh() or True) and "tree:pinList:R2<2" in where.targets, what="pins shown")
+        session.click(*where["tree:pinList:R2<2"])
         time.sleep(0.5)
     finally:
         process.terminate()
@@ -82,11 +119,11 @@ def record(host, work, session):
     return script, state
 
 
-def replay(host, work, script, extra, name):
+def replay(host, work, script, extra, name, more_env=None):
     state = os.path.join(work, f"{name}_state.txt")
     env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
-               XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"))
-    result = subprocess.run([host, "--play", script, "--state-out", state, *extra], env=env, timeout=300,
+               XDG_CONFIG_HOME=os.path.join(work, f"config-{name}"), **BOARDS, **(more_env or {}))
+    result = subprocess.run([host, "--play", script, "--state-out", state, *DESIGN, *extra], env=env, timeout=300,
                             capture_output=True, text=True)
     if result.returncode != 0:
         raise RuntimeError(f"{name} replay exited with {result.returncode}:\n{result.stderr}")
@@ -105,14 +142,24 @@ def main():
         session.close()
     with open(recorded_state) as f:
         expected = f.read()
-    for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: R2",
-                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free"]:
+    for wanted in ["boardName: Main Board", "showGrid: on", "layer: Inner2", "tree: C1,C10,C11,C12,Components,R3",
+                   "properties: R1 0805 22k Top free;R2 0603 4k7 Top locked;C1 0402 10k  Bottom locked;U1 SOIC8 4k7  Top free", "settings: Rev B/4/mm/free", "notes: empty", "pins: R1() R2(1,2) C1() U1()", "opened: /srv/boards/main.pcb"]:
         if wanted not in expected:
             raise RuntimeError(f"the recording did not reach '{wanted}':\n{expected}")
 
     failures = []
-    for name, extra in [("replay", []), ("rearranged", ["--alt-layout"])]:
-        with open(replay(host, work, script, extra, name)) as f:
+    variants = [
+        ("replay", script, [], None),
+        # Tabs reversed, property columns moved and one hidden, a larger
+        # dialog, extra unnamed widgets, other design categories and parts.
+        ("rearranged", script, ["--alt-layout"], None),
+        ("scaled", script, [], {"QT_SCALE_FACTOR": "2"}),
+        # The re-recording made while playing must itself replay.
+        ("regenerating", script, [], {"qt_macros_regen": "1"}),
+        ("regenerated", script + ".regen", [], None),
+    ]
+    for name, played, extra, more_env in variants:
+        with open(replay(host, work, played, extra, name, more_env)) as f:
             got = f.read()
         if got != expected:
             failures.append(f"{name} ended in\n{got}\nbut the recording ended in\n{expected}")

@@ -26,12 +26,14 @@ class XSession:
     def click(self, x, y, double=False):
         self.xdotool("mousemove", "--sync", str(x), str(y))
         self.xdotool("click", *(["--repeat", "2", "--delay", "80"] if double else []), "1")
+        time.sleep(0.15)  # a person's pace: the application settles between actions
 
     def type(self, text):
         self.xdotool("type", "--delay", "60", text)
 
     def key(self, *keys):
         self.xdotool("key", "--delay", "60", *keys)
+        time.sleep(0.15)
 
 
 class WidgetMap:

@@ -120,6 +120,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void xvfbEvidence();
+    void strictFailsPathsThatNeededRules();
 
 private:
     QTemporaryDir m_dir;
@@ -439,6 +440,28 @@ void tst_KqtRun::xvfbEvidence()
     const QImage screen(artifacts.filePath(QStringLiteral("scripts_hang_stall/screen.png")));
     QCOMPARE(screen.size(), QSize(1280, 1024));
     QVERIFY(QFile::exists(artifacts.filePath(QStringLiteral("scripts_hang_stall/1-snapshot.txt"))));
+}
+
+void tst_KqtRun::strictFailsPathsThatNeededRules()
+{
+    QTemporaryDir dir;
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    const QString script = QStringLiteral("strict/old_tab_path.py");
+    const RunOutput lenient = run(hostArguments() + QStringList { script }, tmp);
+    QVERIFY2(lenient.exitCode == 0, qPrintable(lenient.out + lenient.err));
+
+    const QString junit = dir.filePath(QStringLiteral("strict.xml"));
+    const RunOutput strict
+        = run(hostArguments() + QStringList { QStringLiteral("--strict"), QStringLiteral("--junit"), junit, script }, tmp);
+    QCOMPARE(strict.exitCode, 1);
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    const auto testCase = report.cases.value(QStringLiteral("strict/old_tab_path.py"));
+    QVERIFY2(testCase.message.startsWith(QLatin1String("QT MACRO MATCH: special cases pass (#002a) for "
+                                                      "[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/"
+                                                      "[1]mainTabs:QTabWidget/[1]:QTabBar")),
+        qPrintable(testCase.message));
 }
 
 QTEST_GUILESS_MAIN(tst_KqtRun)
