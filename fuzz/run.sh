@@ -31,7 +31,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}" && pwd)
 seconds=${2:-20}
 [ $# -ge 2 ] && shift 2 || shift $#
-targets=${*:-"objectpath script formatevent tablepaste expandenv dialoggeometry tablelayout"}
+targets=${*:-"objectpath script formatevent tablepaste expandenv dialoggeometry tablelayout wildcard"}
 
 status=0
 printf '%-15s %10s %9s %8s %8s  %s\n' target runs "exec/s" cov corpus result
