@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +10,8 @@
 // application object on the offscreen platform, settings in a private folder
 // that is removed at exit, and automated-run reporting so that no failure
 // waits for a user.
+class QWidget;
+
 namespace KQtFuzz {
 
 struct Setup
