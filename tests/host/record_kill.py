@@ -23,6 +23,20 @@ def settled(path, quiet=1.0):
     return os.path.getsize(path) == size
 
 
+def failure_reports(stderr):
+    """The reports kqt-host lists, indented, after "kqt-host: SCRIPT failed:"."""
+    reports = []
+    listing = False
+    for line in stderr.splitlines():
+        if line.startswith("kqt-host: ") and line.endswith(" failed:"):
+            listing = True
+        elif listing and line.startswith("  "):
+            reports.append(line.strip())
+        else:
+            listing = False
+    return reports
+
+
 def record_and_kill(host, work, session):
     script = os.path.join(work, "killed.py")
     widget_map = os.path.join(work, "map.txt")
@@ -70,7 +84,7 @@ def main():
     result = subprocess.run([host, "--play", script, "--state-out", state], env=env, timeout=300,
                             capture_output=True, text=True)
     # The missing footer fails the run, and nothing else may.
-    reports = [line.strip() for line in result.stderr.splitlines() if line.startswith("  ")]
+    reports = failure_reports(result.stderr)
     if result.returncode != 1 or reports != ["macroplay: FILE ERROR / END OF FILE"]:
         raise RuntimeError(f"replay exited with {result.returncode}; reports {reports}:\n{result.stderr}")
     with open(state) as f:

@@ -1,8 +1,8 @@
 // The player never touches a target that has died: widgets deleted by the
 // very event replayed (a button deleting itself when clicked, a scroll bar
-// and a line edit handed to deferred deletion by their signals, also with
-// regeneration, where the engine delivers some events itself and reads the
-// widget afterwards) and widgets deleted between lookup and delivery (by a
+// and line edits handed to deferred deletion by their signals or a press,
+// also with regeneration, where the engine delivers some events itself and
+// reads the widget afterwards) and widgets deleted between lookup and delivery (by a
 // zero timer, or while the step box is open).
 #include "enginefixture.h"
 #include "kqtestmain.h"
@@ -31,12 +31,31 @@ namespace {
 
 const QString windowPath = QStringLiteral("[1]doomedWindow:QWidget");
 
+// Hands its widget to the application's deferred deletion when it is
+// pressed, as a host that closes a panel on a click does.
+class DeleteOnPress : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            theQApp->deleteLater(watched);
+        return false;
+    }
+};
+
 // Widgets that go away when used, and one that stays.
 struct DoomedWindow : QWidget
 {
     QPointer<QPushButton> selfDeleting;
     QPointer<QScrollBar> scroll;
     QPointer<QLineEdit> edit;
+    // With regeneration the engine delivers a press on a line edit itself
+    // and then reads the cursor position.
+    QPointer<QLineEdit> pressClosing;
     QPushButton *survivor = nullptr;
     int survivorClicks = 0;
 
@@ -55,10 +74,13 @@ struct DoomedWindow : QWidget
         edit = new QLineEdit(QStringLiteral("name"));
         edit->setObjectName(QStringLiteral("closingEdit"));
         connect(edit, &QLineEdit::returnPressed, this, [this] { theQApp->deleteLater(edit); });
+        pressClosing = new QLineEdit(QStringLiteral("press to close"));
+        pressClosing->setObjectName(QStringLiteral("pressClosing"));
+        pressClosing->installEventFilter(new DeleteOnPress(this));
         survivor = new QPushButton(QStringLiteral("Still here"));
         survivor->setObjectName(QStringLiteral("survivor"));
         connect(survivor, &QPushButton::clicked, this, [this] { ++survivorClicks; });
-        for (QWidget *widget : std::initializer_list<QWidget *> { selfDeleting, scroll, edit, survivor })
+        for (QWidget *widget : std::initializer_list<QWidget *> { selfDeleting, scroll, edit, pressClosing, survivor })
             layout->addWidget(widget);
         resize(300, 200);
     }
@@ -164,10 +186,11 @@ void tst_ReplayDeletedTarget::deletedByTheReplayedEvent()
         QTest::mouseClick(m_window->selfDeleting, Qt::LeftButton);
         QTest::mouseClick(m_window->scroll, Qt::LeftButton, {}, m_window->scrollPageRight());
         QTest::keyClick(m_window->edit, Qt::Key_Return);
+        QTest::mouseClick(m_window->pressClosing, Qt::LeftButton);
         QTest::mouseClick(m_window->survivor, Qt::LeftButton);
     }));
     theQApp->processEvents(); // with the application's deferred deletions
-    QTRY_VERIFY(!m_window->selfDeleting && !m_window->scroll && !m_window->edit);
+    QTRY_VERIFY(!m_window->selfDeleting && !m_window->scroll && !m_window->edit && !m_window->pressClosing);
     QCOMPARE(m_window->survivorClicks, 1);
 
     // What reached a widget after the event that deleted it went, in the
@@ -178,13 +201,22 @@ void tst_ReplayDeletedTarget::deletedByTheReplayedEvent()
         const QString object = event.param(QStringLiteral("object"));
         const QString name = event.param(QStringLiteral("eventName"));
         if ((object.endsWith(QLatin1String("doomedScroll:QScrollBar")) && name == QLatin1String("MouseButtonRelease"))
-            || (object.endsWith(QLatin1String("closingEdit:QLineEdit")) && name == QLatin1String("KeyRelease")))
+            || (object.endsWith(QLatin1String("closingEdit:QLineEdit")) && name == QLatin1String("KeyRelease"))
+            || (object.endsWith(QLatin1String("pressClosing:QLineEdit"))
+                && name == QLatin1String("MouseButtonRelease")))
             continue;
         events.append(event);
+        // Without the cursor position (a hand-written line) the press is
+        // delivered, not applied; with regeneration the engine delivers it
+        // itself and then reads the line edit.
+        if (object.endsWith(QLatin1String("pressClosing:QLineEdit")))
+            events.last().removeParam(QStringLiteral("lineEditCursor"));
     }
     QVERIFY(
         !eventsNamed(events, QStringLiteral("MouseButtonPress"), QStringLiteral("doomedScroll:QScrollBar")).isEmpty());
     QVERIFY(!eventsNamed(events, QStringLiteral("KeyPress"), QStringLiteral("closingEdit:QLineEdit")).isEmpty());
+    QVERIFY(
+        !eventsNamed(events, QStringLiteral("MouseButtonPress"), QStringLiteral("pressClosing:QLineEdit")).isEmpty());
     QVERIFY(writeScript(file, events));
 
     m_window = std::make_unique<DoomedWindow>();
@@ -197,10 +229,13 @@ void tst_ReplayDeletedTarget::deletedByTheReplayedEvent()
     }
     QVERIFY2(!macroplayControl::getInstance()->runFailed(),
         qPrintable(macroplayControl::getInstance()->failureReports().join('\n')));
-    QTRY_VERIFY(!m_window->selfDeleting && !m_window->scroll && !m_window->edit);
+    QTRY_VERIFY(!m_window->selfDeleting && !m_window->scroll && !m_window->edit && !m_window->pressClosing);
     QCOMPARE(m_window->survivorClicks, 1);
     if (regenerate) {
         const QList<macroplayEvent> regenerated = readRecordedScript(file + QStringLiteral(".regen"));
+        QCOMPARE(eventsNamed(regenerated, QStringLiteral("MouseButtonPress"), QStringLiteral("pressClosing:QLineEdit"))
+                     .size(),
+            1);
         QCOMPARE(eventsNamed(regenerated, QStringLiteral("MouseButtonRelease"), QStringLiteral("survivor:QPushButton"))
                      .size(),
             1);
