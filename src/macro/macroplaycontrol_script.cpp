@@ -45,6 +45,7 @@ int macroplayControl::checkPython(const QString &text)
     PyObject_SetAttrString(mainModule, "macroplaystr", str);
     Py_DECREF(str);
 
+    // The classifier runs for every script line: compile it once.
     static const char classifier[] = "import __main__\n"
                                      "__main__.macroplaystat = 2\n"
                                      "import code\n"
@@ -53,8 +54,25 @@ int macroplayControl::checkPython(const QString &text)
                                      "\t__main__.macroplaystat=(macroplaytemp==None)\n"
                                      "except:\n"
                                      "\t__main__.macroplaystat = 3\n";
-    if (PyRun_SimpleString(classifier) != 0)
+    // Kept in __main__ so that it lives and dies with the interpreter.
+    PyObject *globals = PyModule_GetDict(mainModule); // borrowed
+    PyObject *compiled = PyDict_GetItemString(globals, "_macroplay_classifier"); // borrowed
+    if (!compiled) {
+        PyObject *fresh = Py_CompileString(classifier, "<macroplay classifier>", Py_file_input);
+        if (!fresh || PyDict_SetItemString(globals, "_macroplay_classifier", fresh) != 0) {
+            Py_XDECREF(fresh);
+            PyErr_Clear();
+            return SyntaxError;
+        }
+        Py_DECREF(fresh);
+        compiled = PyDict_GetItemString(globals, "_macroplay_classifier");
+    }
+    PyObject *outcome = PyEval_EvalCode(compiled, globals, globals);
+    if (!outcome) {
+        PyErr_Clear();
         return SyntaxError;
+    }
+    Py_DECREF(outcome);
     PyObject *stat = PyObject_GetAttrString(mainModule, "macroplaystat");
     if (!stat) {
         PyErr_Clear();
