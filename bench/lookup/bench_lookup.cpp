@@ -21,6 +21,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include "benchtiming.h"
+
 #include <functional>
 
 namespace {
@@ -31,20 +33,6 @@ class Lookup : public KeltaQtMacro
 public:
     using KeltaQtMacro::convertStringToQTObject;
 };
-
-double bestOf(int runs, const std::function<void()> &measured)
-{
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        const double ns = double(timer.nsecsElapsed());
-        if (best < 0 || ns < best)
-            best = ns;
-    }
-    return best;
-}
 
 // 50 group boxes of 100 widgets: named buttons and line edits, which are the
 // targets, between unnamed labels, which only make the search longer.

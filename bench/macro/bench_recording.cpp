@@ -35,24 +35,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include "benchtiming.h"
+
 #include <functional>
 
 namespace {
-
-// Best time in nanoseconds of `runs` runs.
-double bestOf(int runs, const std::function<void()> &measured)
-{
-    double best = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        measured();
-        const double ns = double(timer.nsecsElapsed());
-        if (best < 0 || ns < best)
-            best = ns;
-    }
-    return best;
-}
 
 // Ten group boxes of buttons, line edits, check boxes, labels and a list.
 struct Tree
