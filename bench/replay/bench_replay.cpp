@@ -70,50 +70,23 @@ struct Fixture
 };
 
 // Each step is two events: a click's press and release, or a key's press and
-// release.
-void session(Fixture &fixture, int events)
+// release. With `letGuiRun`, the event loop runs once after each step, as it
+// does between the events a player replays (repaints included).
+void session(Fixture &fixture, int events, bool letGuiRun = false)
 {
     for (int i = 0; i < events / 2; ++i) {
         if (i % 2 == 0)
             QTest::mouseClick(fixture.buttons.at((i / 2) % fixture.buttons.size()), Qt::LeftButton);
         else
             QTest::keyClick(fixture.edit, char('a' + (i / 2) % 26));
+        if (letGuiRun)
+            QCoreApplication::processEvents();
     }
 }
 
 int countEvents(const QByteArray &script)
 {
     return int(script.count("#ENDEVENT"));
-}
-
-// The player's statement classifier (code.compile_command) on its own.
-class Classifier : public macroplayControl
-{
-public:
-    using macroplayControl::checkPython;
-};
-
-// Classifies the script's lines as the player does with a recorded script:
-// the lines of an event block on the statement growing from its
-// "macroplay.event(" line to its "#ENDEVENT" line, other lines alone.
-void classifyAsThePlayer(Classifier &classifier, const QStringList &lines)
-{
-    QString statement;
-    bool inEvent = false;
-    for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("macroplay.event(")))
-            inEvent = true;
-        if (!inEvent) {
-            classifier.checkPython(line);
-            continue;
-        }
-        classifier.checkPython(statement + line);
-        statement += line + QLatin1Char('\n');
-        if (line == QLatin1String("#ENDEVENT")) {
-            statement.clear();
-            inEvent = false;
-        }
-    }
 }
 
 } // namespace
@@ -157,43 +130,40 @@ int main(int argc, char **argv)
     script.close();
     const int recorded = countEvents(unpaced.toLatin1());
 
+    // The three variants alternate, and the best run of each counts.
     double direct = -1;
+    double directWithGui = -1;
     double replay = -1;
-    QString expected;
     bool same = true;
+    const auto best = [](double current, double ns) { return current < 0 ? ns : qMin(current, ns); };
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
         QElapsedTimer timer;
         timer.start();
         session(fixture, events);
         QCoreApplication::processEvents();
-        const double directNs = double(timer.nsecsElapsed());
-        expected = fixture.state();
+        direct = best(direct, double(timer.nsecsElapsed()));
+        const QString expected = fixture.state();
+
+        fixture.reset();
+        timer.restart();
+        session(fixture, events, true);
+        directWithGui = best(directWithGui, double(timer.nsecsElapsed()));
+        same = same && fixture.state() == expected;
 
         fixture.reset();
         timer.restart();
         control->startPlayback(file.constData());
-        const double replayNs = double(timer.nsecsElapsed());
+        replay = best(replay, double(timer.nsecsElapsed()));
         same = same && !control->runFailed() && fixture.state() == expected;
-        direct = direct < 0 ? directNs : qMin(direct, directNs);
-        replay = replay < 0 ? replayNs : qMin(replay, replayNs);
     }
 
-    Classifier classifier;
-    const QStringList scriptLines = unpaced.split(QLatin1Char('\n'));
-    double classifying = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        classifyAsThePlayer(classifier, scriptLines);
-        const double ns = double(timer.nsecsElapsed());
-        classifying = classifying < 0 ? ns : qMin(classifying, ns);
-    }
-
+    const auto rate = [recorded](double ns) { return recorded / (ns / 1e9); };
     std::printf("%d recorded events (%d lines)\n", recorded, int(unpaced.count(QLatin1Char('\n'))));
-    std::printf("direct QTest injection   %10.0f events/s\n", recorded / (direct / 1e9));
-    std::printf("replay through the player %9.0f events/s\n", recorded / (replay / 1e9));
-    std::printf("replay/direct time ratio  %9.1f%s\n", replay / direct, same ? "" : "   WRONG RESULT");
-    std::printf("of the replay time, classifying the lines as the player does: %.0f%%\n", 100.0 * classifying / replay);
+    std::printf("direct QTest injection                 %9.0f events/s\n", rate(direct));
+    std::printf("  the same, GUI running between events %9.0f events/s\n", rate(directWithGui));
+    std::printf("replay through the player              %9.0f events/s\n", rate(replay));
+    std::printf("replay/direct time ratio               %9.1f%s\n", replay / direct, same ? "" : "   WRONG RESULT");
+    std::printf("replay/direct with GUI running ratio   %9.1f\n", replay / directWithGui);
     return same ? 0 : 1;
 }

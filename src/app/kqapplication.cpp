@@ -231,31 +231,31 @@ QColor KQApplication::keltaColour(int index)
     return QColor::fromRgb(colourTable[index]);
 }
 
+bool KQApplication::isMacroKickPending() const
+{
+    return m_kickTimer && m_kickTimer->isActive();
+}
+
 void KQApplication::delayed_macrokick(int ms)
 {
-    if (m_kickTimer)
-        return; // the earlier deadline stands
-    m_kickTimer = new QTimer(this);
-    m_kickTimer->setSingleShot(true);
-    connect(m_kickTimer, &QTimer::timeout, this, &KQApplication::delayed_macrokick_handler);
-    m_kickTimer->start(ms);
+    if (!m_kickTimer) {
+        m_kickTimer = new QTimer(this);
+        m_kickTimer->setSingleShot(true);
+        connect(m_kickTimer, &QTimer::timeout, this, &KQApplication::delayed_macrokick_handler);
+    }
+    if (!m_kickTimer->isActive()) // else the earlier deadline stands
+        m_kickTimer->start(ms);
 }
 
 void KQApplication::delayed_macrokick_handler()
 {
-    // Whoever fired, that timer is spent: release it so later kicks can be
-    // requested, also when this is a nested kick that plays nothing.
-    if (m_kickTimer && !m_kickTimer->isActive()) {
-        m_kickTimer->deleteLater();
-        m_kickTimer = nullptr;
-    }
     ++m_kickDepth;
     if (m_kickDepth == 1) {
         m_kickMissed = false;
         dispatchMACROPLAYEvent();
         // A kick swallowed by a nested loop inside playNextEvent would leave
         // the player without a pending kick; ask for the one it missed.
-        if (m_kickMissed && !m_kickTimer)
+        if (m_kickMissed && !isMacroKickPending())
             delayed_macrokick(0);
         m_kickMissed = false;
     } else {

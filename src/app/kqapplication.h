@@ -80,7 +80,7 @@ public:
 
     // Macro player link.
     void delayed_macrokick(int ms);
-    bool isMacroKickPending() const { return m_kickTimer != nullptr; }
+    bool isMacroKickPending() const;
     bool setBlockLiveInputWhilstPlayingMacros(bool block);
     bool blockLiveInputWhilstPlayingMacros() const { return m_blockLiveInput; }
 

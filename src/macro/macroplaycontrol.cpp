@@ -5,6 +5,7 @@
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
+#include "macro/pythonbracketscanner_p.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -35,7 +36,11 @@ macroplayControl *macroplayControl::getInstance()
     return &instance;
 }
 
-macroplayControl::macroplayControl() = default;
+macroplayControl::macroplayControl()
+    : m_scanner(std::make_unique<PythonBracketScanner>())
+{
+}
+
 macroplayControl::~macroplayControl() = default;
 
 void macroplayControl::writeLogFileHeader(FILE *file)
@@ -132,8 +137,8 @@ int macroplayControl::openPlayback(const char *fileName)
     m_playFile = std::move(file);
     m_playLineNum = 0;
     m_playEventNum = 0;
-    m_statementPending = false;
-    m_statementText.clear();
+    endStatement();
+    m_rereadLines.clear();
     m_failures.clear();
     clearRetry();
 
@@ -166,7 +171,6 @@ int macroplayControl::startPlayback(const char *fileName)
     if (theQApp)
         theQApp->delayed_macrokick(0);
     m_state = Playing;
-    m_statementPending = false;
     m_inPlaybackLoop = true;
     QApplication::exec();
     m_inPlaybackLoop = false;
@@ -266,8 +270,8 @@ int macroplayControl::stop()
         m_state = Idle;
         // A run stopped during retries must not replay a stale event later.
         clearRetry();
-        m_statementPending = false;
-        m_statementText.clear();
+        endStatement();
+        m_rereadLines.clear();
         if (m_regenerating)
             appendFooter(m_regenFileName);
         return engine ? engine->stopPlayback() : 0;

@@ -11,6 +11,8 @@
 #include "kqt_export.h"
 
 class macroplayEvent;
+class PythonBracketScanner;
+struct RecordedEventCall;
 class QFile;
 typedef struct _object PyObject;
 
@@ -21,7 +23,11 @@ typedef struct _object PyObject;
 // Playback: reads the script one line per macro kick, gathers lines into
 // complete Python statements (a recorded event is held until its "#ENDEVENT"
 // line), runs them in the embedded interpreter and retries events whose
-// target is not on screen yet, one second apart.
+// target is not on screen yet, one second apart. Lines that certainly leave
+// a statement inside an open bracket are gathered without asking the
+// interpreter; should the statement turn out wrong, its lines are read again
+// and each is classified by the interpreter, so errors are found and reported
+// at the same line either way.
 class KQT_EXPORT macroplayControl : public QObject
 {
     Q_OBJECT
@@ -107,7 +113,16 @@ protected:
 
 private:
     int openPlayback(const char *fileName);
+    QByteArray readScriptLine(bool *reread);
+    int classifyLine(const QString &line, bool mayGuess);
+    void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
+    void endStatement();
+    void rereadStatement(const QByteArray &currentLine);
     bool runStatement(const QString &statement);
+    PyObject *compileStatement(const QString &statement);
+    bool runCompiled(PyObject *code, const QString &statement);
+    PyObject *eventFunction();
+    bool callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement);
     void reportScriptError(int number, const QString &code);
     void clearRetry();
     bool appendFooter(const QString &fileName);
@@ -118,6 +133,14 @@ private:
     int m_state = Idle;
     bool m_statementPending = false;
     QString m_statementText;
+    // To read a statement again: its raw lines, where it started, and
+    // whether any of its lines was classified without the interpreter.
+    QList<QByteArray> m_statementLines;
+    int m_statementLineNum = 0;
+    int m_statementEventNum = 0;
+    bool m_statementGuessed = false;
+    std::unique_ptr<PythonBracketScanner> m_scanner;
+    QList<QByteArray> m_rereadLines;
     int m_playLineNum = 0;
     int m_playEventNum = 0;
     int m_recordEventCounter = 1;

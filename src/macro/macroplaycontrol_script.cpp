@@ -6,12 +6,15 @@
 #include "app/kq8bittext.h"
 #include "kqtlogging.h"
 #include "macro/macroplayevent.h"
+#include "macro/pythonbracketscanner_p.h"
+#include "macro/recordedeventcall_p.h"
 
 #include <QFile>
 
 namespace {
 
 const char kEventHeader[] = "#------------------- EVENT ";
+const char kEventCall[] = "macroplay.event(";
 
 enum Classification { Complete = 0, Incomplete = 1, NotClassified = 2, SyntaxError = 3 };
 
@@ -27,6 +30,12 @@ QString fromPythonString(PyObject *object, bool *ok)
     return QString::fromUtf8(utf8, size);
 }
 
+PyObject *toPythonString(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
+}
+
 } // namespace
 
 int macroplayControl::checkPython(const QString &text)
@@ -36,8 +45,7 @@ int macroplayControl::checkPython(const QString &text)
     PyObject *mainModule = PyImport_AddModule("__main__"); // borrowed
     if (!mainModule)
         return SyntaxError;
-    const QByteArray utf8 = text.toUtf8();
-    PyObject *str = PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
+    PyObject *str = toPythonString(text);
     if (!str) {
         PyErr_Clear();
         return SyntaxError;
@@ -89,8 +97,75 @@ int macroplayControl::checkPython(const QString &text)
 
 bool macroplayControl::runStatement(const QString &statement)
 {
+    PyObject *code = compileStatement(statement);
+    if (!code)
+        PyErr_Print();
+    return runCompiled(code, statement);
+}
+
+// What PyRun_SimpleString does, in two steps, so that a caller can learn that
+// a statement does not compile before anything of it has run.
+PyObject *macroplayControl::compileStatement(const QString &statement)
+{
+    return Py_CompileString(statement.toUtf8().constData(), "<string>", Py_file_input);
+}
+
+// What "macroplay.event" means to a statement run in __main__, or null when
+// it means nothing there (Python then says why, running the statement).
+PyObject *macroplayControl::eventFunction()
+{
+    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+    PyObject *module = PyDict_GetItemString(globals, "macroplay"); // borrowed
+    if (!module)
+        module = PyDict_GetItemString(PyEval_GetBuiltins(), "macroplay");
+    PyObject *function = module ? PyObject_GetAttrString(module, "event") : nullptr;
+    if (!function)
+        PyErr_Clear();
+    return function;
+}
+
+// The call a recorded event statement makes, made directly; takes `function`.
+bool macroplayControl::callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement)
+{
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
-    return PyRun_SimpleString(statement.toUtf8().constData()) == 0;
+    PyObject *type = toPythonString(call.type);
+    PyObject *params = PyDict_New();
+    bool built = type && params;
+    for (const auto &[key, value] : call.params) {
+        if (!built)
+            break;
+        PyObject *k = toPythonString(key);
+        PyObject *v = toPythonString(value);
+        built = k && v && PyDict_SetItem(params, k, v) == 0;
+        Py_XDECREF(k);
+        Py_XDECREF(v);
+    }
+    PyObject *result = built ? PyObject_CallFunctionObjArgs(function, type, params, nullptr) : nullptr;
+    Py_XDECREF(type);
+    Py_XDECREF(params);
+    Py_DECREF(function);
+    if (!result) {
+        PyErr_Print();
+        return false;
+    }
+    Py_DECREF(result);
+    return true;
+}
+
+bool macroplayControl::runCompiled(PyObject *code, const QString &statement)
+{
+    if (!code)
+        return false;
+    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
+    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+    PyObject *result = PyEval_EvalCode(code, globals, globals);
+    Py_DECREF(code);
+    if (!result) {
+        PyErr_Print();
+        return false;
+    }
+    Py_DECREF(result);
+    return true;
 }
 
 void macroplayControl::reportScriptError(int number, const QString &code)
@@ -101,47 +176,135 @@ void macroplayControl::reportScriptError(int number, const QString &code)
     stop();
 }
 
+QByteArray macroplayControl::readScriptLine(bool *reread)
+{
+    *reread = !m_rereadLines.isEmpty();
+    if (*reread)
+        return m_rereadLines.takeFirst();
+    // Lines are read whole, however long: a cut line would break its statement.
+    return m_playFile->readLine();
+}
+
+// Guessed lines are only ever taken as "not wrong yet" (incomplete): the
+// interpreter has the last word at the next line that is not guessed.
+int macroplayControl::classifyLine(const QString &line, bool mayGuess)
+{
+    if (m_scanner->addLine(line) && mayGuess) {
+        m_statementGuessed = true;
+        return Incomplete;
+    }
+    return checkPython(m_statementPending ? m_statementText + line : line);
+}
+
+void macroplayControl::startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum)
+{
+    m_statementPending = true;
+    m_statementText = line + QLatin1Char('\n');
+    m_statementLines = {raw};
+    m_statementLineNum = lineNum;
+    m_statementEventNum = eventNum;
+}
+
+void macroplayControl::endStatement()
+{
+    m_statementPending = false;
+    m_statementText.clear();
+    m_statementLines.clear();
+    m_statementGuessed = false;
+}
+
+void macroplayControl::rereadStatement(const QByteArray &currentLine)
+{
+    // Nothing is queued while lines are guessed: they come from the file.
+    m_rereadLines = m_statementLines;
+    if (!currentLine.isNull())
+        m_rereadLines.append(currentLine);
+    m_playLineNum = m_statementLineNum;
+    m_playEventNum = m_statementEventNum;
+    endStatement();
+}
+
 int macroplayControl::parseSomeMorePythonScript()
 {
     if (!m_playFile)
         return 1;
-    // Lines are read whole, however long: a cut line would break its statement.
-    QByteArray raw = m_playFile->readLine();
-    if (raw.isEmpty()) {
+    const int lineNumBefore = m_playLineNum;
+    const int eventNumBefore = m_playEventNum;
+    bool reread = false;
+    const QByteArray original = readScriptLine(&reread);
+    if (original.isEmpty()) {
+        if (m_statementPending && m_statementGuessed) {
+            rereadStatement(QByteArray());
+            return 1;
+        }
         const QString text = QStringLiteral("macroplay: FILE ERROR / END OF FILE");
         reportFailure(QString(), text, text + QLatin1Char('\n'));
         stop();
         return 1;
     }
-    if (raw.startsWith(kEventHeader)) {
-        const QByteArray rest = raw.mid(int(sizeof(kEventHeader)) - 1);
+    if (original.startsWith(kEventHeader)) {
+        const QByteArray rest = original.mid(int(sizeof(kEventHeader)) - 1);
         const int space = rest.indexOf(' ');
         m_playEventNum = rest.left(space < 0 ? rest.size() : space).toInt();
     }
     ++m_playLineNum;
-    if (!raw.isEmpty() && static_cast<unsigned char>(raw.back()) < 0x20)
+    QByteArray raw = original;
+    if (static_cast<unsigned char>(raw.back()) < 0x20)
         raw.chop(1);
     if (raw.endsWith('\r'))
         raw.chop(1); // a script saved with CRLF line ends
     const QString line = KQ8BitText::toUnicode(raw);
+    const bool mayGuess = !reread;
+
+    if (m_statementPending && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->closedOnLastLine()
+        && m_statementText.startsWith(QLatin1String(kEventCall))) {
+        // A recorded event: one call whose brackets closed on the line before
+        // its end line. Python finds that complete exactly when it compiles,
+        // so the compilation that runs it classifies it too; and in the form
+        // the recorder writes, it needs no compilation at all.
+        const QString statement = m_statementText;
+        if (const auto call = RecordedEventCall::parse(statement)) {
+            if (PyObject *function = eventFunction()) {
+                endStatement();
+                if (!callEventFunction(function, *call, statement))
+                    reportScriptError(1, statement);
+                return 1;
+            }
+        }
+        PyObject *code = compileStatement(statement);
+        if (!code) {
+            PyErr_Clear();
+            rereadStatement(original); // let the interpreter find the wrong line
+            return 1;
+        }
+        endStatement();
+        if (!runCompiled(code, statement))
+            reportScriptError(1, statement);
+        return 1;
+    }
 
     if (m_statementPending) {
-        const int status = checkPython(m_statementText + line);
+        const int status = classifyLine(line, mayGuess);
         if (status == Complete && line == QLatin1String("#ENDEVENT")) {
             const QString statement = m_statementText;
-            m_statementPending = false;
-            m_statementText.clear();
+            endStatement();
             if (!runStatement(statement))
                 reportScriptError(1, statement);
             return 1;
         }
         if (status == Complete || status == Incomplete) {
-            m_statementText += line + QLatin1Char('\n');
+            m_statementText += line;
+            m_statementText += QLatin1Char('\n');
+            m_statementLines.append(original);
+            return 1;
+        }
+        if (m_statementGuessed) {
+            // Find the line where it first went wrong, as if none had been guessed.
+            rereadStatement(original);
             return 1;
         }
         const QString statement = m_statementText;
-        m_statementPending = false;
-        m_statementText.clear();
+        endStatement();
         if (!runStatement(statement)) {
             reportScriptError(2, statement);
             return 1; // the run has stopped: the line that ended it is not run
@@ -150,13 +313,15 @@ int macroplayControl::parseSomeMorePythonScript()
             return 1;
     }
 
-    switch (checkPython(line)) {
+    if (PythonBracketScanner::isBlankOrComment(line))
+        return 1; // a complete statement that does nothing
+    m_scanner->reset(); // the line starts a statement of its own
+    switch (classifyLine(line, mayGuess)) {
     case Complete:
         runStatement(line); // Python prints its own traceback
         break;
     case Incomplete:
-        m_statementPending = true;
-        m_statementText = line + QLatin1Char('\n');
+        startStatement(line, original, lineNumBefore, eventNumBefore);
         break;
     default:
         reportScriptError(3, line);

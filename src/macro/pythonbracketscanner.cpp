@@ -1,0 +1,75 @@
+#include "pythonbracketscanner_p.h"
+
+void PythonBracketScanner::reset()
+{
+    m_open.clear();
+    m_lost = false;
+    m_closedOnLastLine = false;
+}
+
+bool PythonBracketScanner::isBlankOrComment(QStringView line)
+{
+    for (const QChar c : line) {
+        if (c == QLatin1Char('#'))
+            return true;
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\f'))
+            return false;
+    }
+    return true;
+}
+
+bool PythonBracketScanner::addLine(QStringView line)
+{
+    const bool openBefore = !m_open.isEmpty();
+    bool closedHere = false; // the last open bracket closed, with only blanks or a comment after it
+    const qsizetype size = line.size();
+    for (qsizetype i = 0; i < size && !m_lost; ++i) {
+        const QChar c = line.at(i);
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('#'))
+            closedHere = false;
+        switch (c.unicode()) {
+        case '#':
+            i = size; // the rest is a comment
+            break;
+        case '(':
+        case '[':
+        case '{':
+            m_open.append(char(c.unicode()));
+            break;
+        case ')':
+        case ']':
+        case '}': {
+            const char opener = c == QLatin1Char(')') ? '(' : c == QLatin1Char(']') ? '[' : '{';
+            if (m_open.isEmpty() || m_open.back() != opener)
+                m_lost = true;
+            else
+                m_open.chop(1);
+            closedHere = !m_lost && m_open.isEmpty();
+            break;
+        }
+        case '\'':
+        case '"': {
+            // A triple-quoted string may span lines: not followed.
+            if (i + 2 < size && line.at(i + 1) == c && line.at(i + 2) == c) {
+                m_lost = true;
+                break;
+            }
+            qsizetype j = i + 1;
+            while (j < size && line.at(j) != c)
+                j += line.at(j) == QLatin1Char('\\') ? 2 : 1;
+            if (j >= size)
+                m_lost = true; // unterminated, or continued on the next line
+            i = j;
+            break;
+        }
+        case '\\': // an explicit line continuation
+        case 0:
+            m_lost = true;
+            break;
+        default:
+            break;
+        }
+    }
+    m_closedOnLastLine = closedHere && !m_lost;
+    return !m_lost && (openBefore || !m_open.isEmpty());
+}
