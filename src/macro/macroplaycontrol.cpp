@@ -58,11 +58,12 @@ void macroplayControl::writeLogFileFooter(FILE *file)
 
 void macroplayControl::writeEventInner(FILE *file, macroplayEvent *event, int number)
 {
-    const QByteArray head = QByteArray("#------------------- EVENT ") + QByteArray::number(number).rightJustified(8, '0')
-        + QByteArray(" -------------------\n");
-    const QByteArray body = QByteArray("macroplay.event(") + KQ8BitText::fromUnicode(event->formatEvent()) + QByteArray(")\n");
+    const QByteArray head = QByteArray("#------------------- EVENT ")
+        + QByteArray::number(number).rightJustified(8, '0') + QByteArray(" -------------------\n");
+    const QByteArray body
+        = QByteArray("macroplay.event(") + KQ8BitText::fromUnicode(event->formatEvent()) + QByteArray(")\n");
     const QByteArray tail("#ENDEVENT\n\n");
-    for (const QByteArray *piece : {&head, &body, &tail}) {
+    for (const QByteArray *piece : { &head, &body, &tail }) {
         std::fwrite(piece->constData(), 1, size_t(piece->size()), file);
         if (m_fileName == QLatin1String("SCREEN"))
             qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(*piece);

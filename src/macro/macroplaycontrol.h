@@ -109,7 +109,7 @@ protected:
     int checkPython(const QString &text);
     int parseSomeMorePythonScript();
     int playStoredRetryEvent(bool *unused = nullptr);
-    void timerEvent(QTimerEvent *) override {}
+    void timerEvent(QTimerEvent *) override { }
 
 private:
     int openPlayback(const char *fileName);

@@ -200,7 +200,7 @@ void macroplayControl::startStatement(const QString &line, const QByteArray &raw
 {
     m_statementPending = true;
     m_statementText = line + QLatin1Char('\n');
-    m_statementLines = {raw};
+    m_statementLines = { raw };
     m_statementLineNum = lineNum;
     m_statementEventNum = eventNum;
 }
@@ -256,12 +256,13 @@ int macroplayControl::parseSomeMorePythonScript()
     const QString line = KQ8BitText::toUnicode(raw);
     const bool mayGuess = !reread;
 
-    if (m_statementPending && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->closedOnLastLine()
+    if (m_statementPending && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->endsOneLogicalLine()
         && m_statementText.startsWith(QLatin1String(kEventCall))) {
-        // A recorded event: one call whose brackets closed on the line before
-        // its end line. Python finds that complete exactly when it compiles,
-        // so the compilation that runs it classifies it too; and in the form
-        // the recorder writes, it needs no compilation at all.
+        // A recorded event: one logical line, starting with the call, that
+        // closed its brackets on the line before its end line. Python finds
+        // that complete exactly when it compiles, so the compilation that
+        // runs it classifies it too; and in the form the recorder writes, it
+        // needs no compilation at all.
         const QString statement = m_statementText;
         if (const auto call = RecordedEventCall::parse(statement)) {
             if (PyObject *function = eventFunction()) {

@@ -4,7 +4,8 @@ void PythonBracketScanner::reset()
 {
     m_open.clear();
     m_lost = false;
-    m_closedOnLastLine = false;
+    m_lines = 0;
+    m_severalLogicalLines = false;
 }
 
 bool PythonBracketScanner::isBlankOrComment(QStringView line)
@@ -18,15 +19,20 @@ bool PythonBracketScanner::isBlankOrComment(QStringView line)
     return true;
 }
 
+bool PythonBracketScanner::endsOneLogicalLine() const
+{
+    return m_lines > 0 && !m_lost && !m_severalLogicalLines && m_open.isEmpty();
+}
+
 bool PythonBracketScanner::addLine(QStringView line)
 {
     const bool openBefore = !m_open.isEmpty();
-    bool closedHere = false; // the last open bracket closed, with only blanks or a comment after it
+    if (m_lines > 0 && !openBefore)
+        m_severalLogicalLines = true;
+    ++m_lines;
     const qsizetype size = line.size();
     for (qsizetype i = 0; i < size && !m_lost; ++i) {
         const QChar c = line.at(i);
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('#'))
-            closedHere = false;
         switch (c.unicode()) {
         case '#':
             i = size; // the rest is a comment
@@ -44,7 +50,6 @@ bool PythonBracketScanner::addLine(QStringView line)
                 m_lost = true;
             else
                 m_open.chop(1);
-            closedHere = !m_lost && m_open.isEmpty();
             break;
         }
         case '\'':
@@ -70,6 +75,5 @@ bool PythonBracketScanner::addLine(QStringView line)
             break;
         }
     }
-    m_closedOnLastLine = closedHere && !m_lost;
     return !m_lost && (openBefore || !m_open.isEmpty());
 }

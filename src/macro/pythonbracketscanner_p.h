@@ -15,9 +15,9 @@ public:
     // Takes the next line of the statement; true when, before or after it,
     // the statement is certainly inside an open bracket.
     bool addLine(QStringView line);
-    // True when the last line closed the statement's outermost bracket and
-    // held nothing but blanks or a comment after it.
-    bool closedOnLastLine() const { return m_closedOnLastLine; }
+    // True when the lines so far make one logical line of Python: every line
+    // but the last ended inside a bracket, and the last closed them all.
+    bool endsOneLogicalLine() const;
 
     // True for a line of nothing but blanks and maybe a comment, which
     // Python takes as a complete statement that does nothing.
@@ -26,5 +26,6 @@ public:
 private:
     QByteArray m_open; // the open brackets, innermost last
     bool m_lost = false; // met a long string, a line continuation or a stray bracket
-    bool m_closedOnLastLine = false;
+    int m_lines = 0;
+    bool m_severalLogicalLines = false; // a line before the last ended outside brackets
 };

@@ -5,7 +5,10 @@ namespace {
 class LineReader
 {
 public:
-    explicit LineReader(QStringView line) : m_line(line) {}
+    explicit LineReader(QStringView line)
+        : m_line(line)
+    {
+    }
 
     void skipBlanks()
     {
@@ -83,7 +86,7 @@ std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement)
         if ((i > 1 && !reader.take(QLatin1String(","))) || !reader.takeLiteral(&key) || !reader.take(QLatin1String(":"))
             || !reader.takeLiteral(&value) || !reader.atEnd())
             return std::nullopt;
-        call.params.append({key, value});
+        call.params.append({ key, value });
     }
     return call;
 }

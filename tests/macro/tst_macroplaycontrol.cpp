@@ -1,4 +1,5 @@
 #include <pybind11/embed.h>
+#include <pybind11/stl.h>
 
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -55,7 +56,10 @@ private Q_SLOTS:
     void recordedEventRunsAtItsEndEventLine();
     void scriptErrors_data();
     void scriptErrors();
+    void endOfFileWithoutStop_data();
     void endOfFileWithoutStop();
+    void statementsEndWherePythonEndsThem();
+    void eventCallsWhatMacroplayEventIs();
     void longLineIsReadWhole();
     void latin1ScriptPlays();
     void nestedKickDoesNotStallPlayback();
@@ -98,6 +102,7 @@ void tst_macroplayControl::cleanupTestCase()
 void tst_macroplayControl::init()
 {
     QCOMPARE(macroplayControl::getInstance()->getState(), int(macroplayControl::Idle));
+    py::exec("import macroplay"); // scripts may have rebound it
 }
 
 QString tst_macroplayControl::writeScript(const QByteArray &body, bool withHeader)
@@ -159,9 +164,9 @@ void tst_macroplayControl::recordedEventRunsAtItsEndEventLine()
 {
     // Lines 1-5 are the header.
     const QString path = writeScript("#------------------- EVENT 00000042 -------------------\n" // 6
-                                     "ran = (kqttest.line(),\n"                                  // 7
-                                     "kqttest.eventNumber())\n"                                  // 8
-                                     "#ENDEVENT\n"                                               // 9
+                                     "ran = (kqttest.line(),\n" // 7
+                                     "kqttest.eventNumber())\n" // 8
+                                     "#ENDEVENT\n" // 9
                                      "macroplay.stop()\n");
     QVERIFY(play(path));
     // The statement was complete at line 8 but was held for its end line.
@@ -183,6 +188,26 @@ void tst_macroplayControl::scriptErrors_data()
     QTest::newRow("error 2: ended statement fails, ending line not run")
         << QByteArray("if True:\n    y = 1 / 0\nended2 = 1\nafter2 = 1\n")
         << QByteArray("at line #8 of %1\nif True:\n    y = 1 / 0\n [if True:\n    y = 1 / 0\n]\n") << "ended2";
+    QTest::newRow("error 1: no macroplay to call")
+        << QByteArray("macroplay = None\nmacroplay.event('QT', {\n'a'  :'b'\n})\n#ENDEVENT\nafter1 = 1\n")
+        << QByteArray("at line #10 of %1\nmacroplay.event('QT', {\n'a'  :'b'\n})\n [macroplay.event('QT', {\n'a'  "
+                      ":'b'\n})\n]\n")
+        << "after1";
+    // Statements that go wrong inside brackets are reported at the line
+    // where Python first finds them wrong, with what was gathered before it.
+    QTest::newRow("error 3: wrong inside the first line's bracket")
+        << QByteArray("f(1 2,\n3)\nafter3 = 1\n") << QByteArray("at line #6 of %1\nf(1 2, [f(1 2,]\n") << "after3";
+    QTest::newRow("error 2: wrong parameter line in an event")
+        << QByteArray("macroplay.event('QT', {\n'a' 'b' : 1 2,\n'c':'d'\n})\n#ENDEVENT\nafter2 = 1\n")
+        << QByteArray("at line #7 of %1\nmacroplay.event('QT', {\n [macroplay.event('QT', {\n]\n") << "after2";
+    QTest::newRow("error 2: event found wrong at its closing line")
+        << QByteArray("macroplay.event('QT', {\n'a':'b' 'c'\n,'d'\n})\n#ENDEVENT\nafter2 = 1\n")
+        << QByteArray("at line #9 of %1\nmacroplay.event('QT', {\n'a':'b' 'c'\n,'d'\n [macroplay.event('QT', "
+                      "{\n'a':'b' 'c'\n,'d'\n]\n")
+        << "after2";
+    QTest::newRow("error 2: wrong after the brackets closed")
+        << QByteArray("x = [1,\n2] y\n#ENDEVENT\nafter2 = 1\n")
+        << QByteArray("at line #7 of %1\nx = [1,\n [x = [1,\n]\n") << "after2";
 }
 
 void tst_macroplayControl::scriptErrors()
@@ -200,16 +225,70 @@ void tst_macroplayControl::scriptErrors()
     QVERIFY(!py::hasattr(py::module_::import("__main__"), notRun.toUtf8().constData()));
 }
 
+void tst_macroplayControl::endOfFileWithoutStop_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("after a complete statement") << QByteArray("reached_end = 1\n");
+    QTest::newRow("inside an open bracket") << QByteArray("reached_end = 1\nf(1,\n2,\n");
+}
+
 void tst_macroplayControl::endOfFileWithoutStop()
 {
+    QFETCH(QByteArray, body);
     ScopedEnv autotest("AUTOTEST", "1");
-    const QString path = writeScript("reached_end = 1\n");
+    const QString path = writeScript(body);
     StderrCapture capture;
     QVERIFY(play(path));
     QCOMPARE(capture.text(), QByteArray("macroplay: FILE ERROR / END OF FILE\n"));
     QCOMPARE(mainAttr("reached_end").cast<int>(), 1);
     QCOMPARE(macroplayControl::getInstance()->failureReports(),
-             QStringList{QStringLiteral("macroplay: FILE ERROR / END OF FILE\n")});
+        QStringList { QStringLiteral("macroplay: FILE ERROR / END OF FILE\n") });
+}
+
+// Two logical lines gathered as one statement are still run one by one,
+// each when Python finds it ended.
+void tst_macroplayControl::statementsEndWherePythonEndsThem()
+{
+    const QString path = writeScript("ran = []\n" // 6
+                                     "macroplay = __import__('types').SimpleNamespace(\n"
+                                     "    event=lambda t, d: ran.append(kqttest.line()))\n"
+                                     "macroplay.event('QT', {\n" // 9
+                                     "})\n" // 10
+                                     "(ran.append(kqttest.line()),\n" // 11
+                                     "0)\n" // 12
+                                     "#ENDEVENT\n" // 13
+                                     "macroplay = __import__('macroplay')\n"
+                                     "macroplay.stop()\n");
+    QVERIFY(play(path));
+    QCOMPARE(mainAttr("ran").cast<std::vector<int>>(), (std::vector<int> { 11, 13 }));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+}
+
+// A recorded event calls whatever macroplay.event is when it runs, with the
+// values Python reads from the text, whichever way the statement is taken.
+void tst_macroplayControl::eventCallsWhatMacroplayEventIs()
+{
+    const QString path = writeScript("seen = []\n"
+                                     "macroplay = __import__('types').SimpleNamespace(\n"
+                                     "    event=lambda t, d: seen.append((t, list(d.items()))))\n"
+                                     "macroplay.event('QT', {\n"
+                                     "'a'   :'1'\n"
+                                     ",'b'  :'2'\n"
+                                     ",'a'  :'3'\n"
+                                     "})\n"
+                                     "#ENDEVENT\n"
+                                     "macroplay.event('FILEBROWSER', {\n"
+                                     "'path'  :'C:\\\\new\\table.pcb'\n"
+                                     ",\"text\" :'caf\xe9 (#'\n"
+                                     "})\n"
+                                     "#ENDEVENT\n"
+                                     "macroplay = __import__('macroplay')\n"
+                                     "macroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    py::exec("expected = [('QT', [('a', '3'), ('b', '2')]),\n"
+             "            ('FILEBROWSER', [('path', 'C:\\\\new\\table.pcb'), ('text', 'caf\\u00e9 (#')])]\n");
+    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
 }
 
 void tst_macroplayControl::longLineIsReadWhole()
@@ -252,7 +331,7 @@ void tst_macroplayControl::failingAssertMarksTheRunFailed()
     QVERIFY(play(path));
     QVERIFY(macroplayControl::getInstance()->runFailed());
     QCOMPARE(macroplayControl::getInstance()->failureReports(),
-             QStringList{QStringLiteral("AssertionError: table shows the wrong value")});
+        QStringList { QStringLiteral("AssertionError: table shows the wrong value") });
 }
 
 void tst_macroplayControl::createEventTakesValuesAsTheyStand()
@@ -306,7 +385,7 @@ void tst_macroplayControl::refusals()
 {
     QCOMPARE(macroplayControl::getInstance()->startPlayback(
                  QFile::encodeName(m_dir.filePath(QStringLiteral("missing.py"))).constData()),
-             0);
+        0);
     QCOMPARE(macroplayControl::getInstance()->getState(), int(macroplayControl::Idle));
     QCOMPARE(macroplayControl::getInstance()->suspend(100), 1); // idle: nothing requested
 }
