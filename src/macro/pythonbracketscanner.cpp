@@ -68,6 +68,7 @@ bool PythonBracketScanner::addLine(QStringView line)
             break;
         }
         case '\\': // an explicit line continuation
+        case '\r': // a line break to Python
         case 0:
             m_lost = true;
             break;

@@ -25,7 +25,7 @@ public:
 
 private:
     QByteArray m_open; // the open brackets, innermost last
-    bool m_lost = false; // met a long string, a line continuation or a stray bracket
+    bool m_lost = false; // met a long string, a line break within the line, a stray bracket...
     int m_lines = 0;
     bool m_severalLogicalLines = false; // a line before the last ended outside brackets
 };

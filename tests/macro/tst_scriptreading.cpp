@@ -24,6 +24,16 @@ Exact classify(const QString &text)
     }
 }
 
+bool compiles(const QString &text)
+{
+    try {
+        py::module_::import("builtins").attr("compile")(text.toStdString(), "<string>", "exec");
+        return true;
+    } catch (const py::error_already_set &) {
+        return false;
+    }
+}
+
 // One character per line: '1' where the scanner vouches for the statement
 // being open (the player then skips the interpreter), '0' elsewhere.
 QString scan(PythonBracketScanner &scanner, const QStringList &lines)
@@ -101,6 +111,7 @@ void tst_ScriptReading::scannerFollowsBrackets_data()
                                  << "00" << false;
     QTest::newRow("line continuation") << "x = 1 + \\\n2"
                                        << "00" << false;
+    QTest::newRow("carriage return inside a line") << "f(\n1)\rg(\n2)" << "100" << false;
     QTest::newRow("unterminated string") << "f('abc,\n1)"
                                          << "00" << false;
     QTest::newRow("mismatched bracket") << "f(1,\n2]\n3)"
@@ -139,6 +150,7 @@ void tst_ScriptReading::vouchedLinesNeverHideAnError_data()
     QTest::newRow("indented after the close") << "f(\n1)\n  g()\n#ENDEVENT";
     QTest::newRow("return in a lambda") << "f(lambda: (\nreturn 1))\n#ENDEVENT";
     QTest::newRow("two logical lines") << "macroplay.event('QT', {\n})\n(2,\n3)\n#ENDEVENT";
+    QTest::newRow("carriage return inside a line") << "macroplay.event('QT', {\n})\rf(\n2)\n#ENDEVENT";
     QTest::newRow("compound statement") << "if f(\n1):\n    g(2,\n3)\n\n";
 }
 
@@ -172,6 +184,20 @@ void tst_ScriptReading::vouchedLinesNeverHideAnError()
         if (judged < lines.size())
             QVERIFY2(exact.at(judged) == Wrong,
                 qPrintable(QStringLiteral("wrong at line %1, not at line %2").arg(i + 1).arg(judged + 1)));
+    }
+
+    // At its "#ENDEVENT" line the player runs an event call that is one
+    // logical line by compiling it: Python must find it complete exactly
+    // when it compiles.
+    if (lines.size() < 3 || lines.last() != QLatin1String("#ENDEVENT"))
+        return;
+    PythonBracketScanner event;
+    for (const QString &line : lines.mid(0, lines.size() - 1))
+        event.addLine(line);
+    const QString gathered = statement.left(statement.size() - int(sizeof("#ENDEVENT")));
+    if (event.endsOneLogicalLine() && gathered.startsWith(QLatin1String("macroplay.event("))) {
+        QVERIFY(exact.last() != Incomplete);
+        QCOMPARE(exact.last() == Complete, compiles(gathered));
     }
 }
 
