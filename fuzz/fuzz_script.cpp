@@ -1,5 +1,6 @@
 // The script player: arbitrary script text read line by line by the playback
-// controller, classified with code.compile_command, gathered into statements
+// controller, classified (by its bracket scanner, or by
+// code.compile_command), gathered into statements
 // (events held until their "#ENDEVENT" line) and run by the embedded
 // interpreter, whose macroplay module plays the events on a fixture window.
 //
