@@ -118,6 +118,7 @@ private:
     void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
+    void runEventCall(const QByteArray &endLine);
     bool runStatement(const QString &statement);
     PyObject *compileStatement(const QString &statement);
     bool runCompiled(PyObject *code, const QString &statement);

@@ -224,6 +224,33 @@ void macroplayControl::rereadStatement(const QByteArray &currentLine)
     endStatement();
 }
 
+// A recorded event at its "#ENDEVENT" line: one logical line, starting with
+// the call, that closed its brackets on the line before. Python finds that
+// complete exactly when it compiles, so the compilation that runs it
+// classifies it too; and in the form the recorder writes, it needs no
+// compilation at all.
+void macroplayControl::runEventCall(const QByteArray &endLine)
+{
+    const QString statement = m_statementText;
+    if (const auto call = RecordedEventCall::parse(statement)) {
+        if (PyObject *function = eventFunction()) {
+            endStatement();
+            if (!callEventFunction(function, *call, statement))
+                reportScriptError(1, statement);
+            return;
+        }
+    }
+    PyObject *code = compileStatement(statement);
+    if (!code) {
+        PyErr_Clear();
+        rereadStatement(endLine); // let the interpreter find the wrong line
+        return;
+    }
+    endStatement();
+    if (!runCompiled(code, statement))
+        reportScriptError(1, statement);
+}
+
 int macroplayControl::parseSomeMorePythonScript()
 {
     if (!m_playFile)
@@ -258,29 +285,7 @@ int macroplayControl::parseSomeMorePythonScript()
 
     if (m_statementPending && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->endsOneLogicalLine()
         && m_statementText.startsWith(QLatin1String(kEventCall))) {
-        // A recorded event: one logical line, starting with the call, that
-        // closed its brackets on the line before its end line. Python finds
-        // that complete exactly when it compiles, so the compilation that
-        // runs it classifies it too; and in the form the recorder writes, it
-        // needs no compilation at all.
-        const QString statement = m_statementText;
-        if (const auto call = RecordedEventCall::parse(statement)) {
-            if (PyObject *function = eventFunction()) {
-                endStatement();
-                if (!callEventFunction(function, *call, statement))
-                    reportScriptError(1, statement);
-                return 1;
-            }
-        }
-        PyObject *code = compileStatement(statement);
-        if (!code) {
-            PyErr_Clear();
-            rereadStatement(original); // let the interpreter find the wrong line
-            return 1;
-        }
-        endStatement();
-        if (!runCompiled(code, statement))
-            reportScriptError(1, statement);
+        runEventCall(original);
         return 1;
     }
 
