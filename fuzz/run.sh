@@ -4,8 +4,9 @@
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]
 #
 # BUILD_DIR is a build directory configured with -DKQT_FUZZ=ON (see
-# fuzz/CMakeLists.txt); SECONDS defaults to 20, as CI runs it; TARGET defaults
-# to all of them. New inputs that reach new code are kept in
+# fuzz/CMakeLists.txt); SECONDS defaults to 20 (CI runs 10, see
+# .ci/sanitizers); TARGET defaults to every fuzz_<target> built in
+# BUILD_DIR/fuzz. New inputs that reach new code are kept in
 # BUILD_DIR/fuzz-out/<target>/corpus (the seeds in fuzz/corpus/<target> are
 # only read), findings are written as BUILD_DIR/fuzz-out/<target>/crash-*,
 # and the log of each run is BUILD_DIR/fuzz-out/<target>/log.
@@ -31,7 +32,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]}" && pwd)
 seconds=${2:-20}
 [ $# -ge 2 ] && shift 2 || shift $#
-targets=${*:-"objectpath script formatevent tablepaste expandenv dialoggeometry tablelayout wildcard"}
+targets=${*:-$(find "$build/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sed 's|.*/fuzz_||' | sort)}
+[ -n "$targets" ] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
 
 status=0
 printf '%-15s %10s %9s %8s %8s  %s\n' target runs "exec/s" cov corpus result
