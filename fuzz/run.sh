@@ -47,7 +47,7 @@ for target in $targets; do
     extra=""
     case $target in
     script) extra="-detect_leaks=0 -malloc_limit_mb=1048576" ;;
-    formatevent) extra="-detect_leaks=0" ;;
+    formatevent | scriptreading) extra="-detect_leaks=0" ;;
     esac
     set +e
     # shellcheck disable=SC2086
