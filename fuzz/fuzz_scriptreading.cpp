@@ -14,66 +14,10 @@
 //   the type and parameters read from it.
 //
 // Nothing is run but the recorder's form, which holds plain literals only.
+// The checks are shared with tests/macro/tst_scriptreading.cpp.
 #include "fuzzapp.h"
 
-#include "macro/pythonbracketscanner_p.h"
-#include "macro/recordedeventcall_p.h"
-
-#include <pybind11/embed.h>
-
-namespace py = pybind11;
-
-namespace {
-
-enum Exact { Complete, Incomplete, Wrong };
-
-Exact classify(const py::object &compileCommand, const QString &text)
-{
-    try {
-        return compileCommand(text.toStdString()).is_none() ? Incomplete : Complete;
-    } catch (const py::error_already_set &) {
-        return Wrong;
-    }
-}
-
-bool compiles(const QString &text)
-{
-    try {
-        py::module_::import("builtins").attr("compile")(text.toStdString(), "<string>", "exec");
-        return true;
-    } catch (const py::error_already_set &) {
-        return false;
-    }
-}
-
-void checkEventForm(const QString &statement)
-{
-    const std::optional<RecordedEventCall> call = RecordedEventCall::parse(statement);
-    if (!call)
-        return;
-    py::dict params;
-    for (const auto &[key, value] : call->params)
-        params[py::str(key.toStdString())] = py::str(value.toStdString());
-    py::list calls;
-    py::dict scope;
-    scope["calls"] = calls;
-    py::exec("class Recorder:\n"
-             "    def event(self, type, params):\n"
-             "        calls.append((type, list(params.items())))\n"
-             "macroplay = Recorder()\n",
-             scope);
-    try {
-        py::exec(statement.toStdString(), scope);
-    } catch (const py::error_already_set &e) {
-        KQtFuzz::fail("the recorder's form does not run", statement + QLatin1Char('\n') + QString::fromUtf8(e.what()));
-    }
-    const py::tuple made = calls[0];
-    if (QString::fromStdString(made[0].cast<std::string>()) != call->type
-        || !py::list(params.attr("items")()).equal(made[1]))
-        KQtFuzz::fail("the recorder's form reads differently", statement);
-}
-
-} // namespace
+#include "scriptreadingoracle.h"
 
 extern "C" const char *__asan_default_options()
 {
@@ -93,40 +37,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Each line costs a classification of everything before it.
     if (size > 2048)
         return 0;
-    const QStringList lines = KQtFuzz::latin1(data, size).split(QLatin1Char('\n'));
+    const QString text = KQtFuzz::latin1(data, size);
+    QStringList lines = text.split(QLatin1Char('\n'));
     if (lines.size() > 40)
         return 0;
-    py::gil_scoped_acquire gil;
-    const py::object compileCommand = py::module_::import("code").attr("compile_command");
-
-    PythonBracketScanner scanner;
-    QString statement;
-    QList<Exact> exact;
-    QList<bool> vouched;
-    for (const QString &line : lines) {
-        vouched << scanner.addLine(line);
-        PythonBracketScanner probe = scanner; // an empty line tells whether a bracket is still open
-        const bool openAfter = probe.addLine(QString());
-        exact << classify(compileCommand, statement + line);
-        statement += line + QLatin1Char('\n');
-        if (vouched.back() && openAfter && exact.back() == Complete)
-            KQtFuzz::fail("complete inside an open bracket", statement);
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!vouched.at(i) || exact.at(i) != Wrong)
-            continue;
-        int judged = i + 1;
-        while (judged < lines.size() && vouched.at(judged))
-            ++judged;
-        if (judged < lines.size() && exact.at(judged) != Wrong)
-            KQtFuzz::fail("an error vouched away", statement + QStringLiteral("\nwrong at line %1").arg(i + 1));
-    }
-
-    if (lines.size() > 1 && scanner.endsOneLogicalLine() && statement.startsWith(QLatin1String("macroplay.event("))) {
-        const Exact atEnd = classify(compileCommand, statement + QLatin1String("#ENDEVENT"));
-        if (atEnd == Incomplete || (atEnd == Complete) != compiles(statement))
-            KQtFuzz::fail("one logical line classified unlike its compilation", statement);
-    }
-    checkEventForm(statement);
+    pybind11::gil_scoped_acquire gil;
+    if (lines.last() != QLatin1String("#ENDEVENT"))
+        lines << QStringLiteral("#ENDEVENT"); // as the player reads an event's end
+    const QString broken = ScriptReadingOracle::brokenPromise(lines);
+    if (!broken.isEmpty())
+        KQtFuzz::fail(qPrintable(broken), text);
+    const QString statement = lines.mid(0, lines.size() - 1).join(QLatin1Char('\n')) + QLatin1Char('\n');
+    const QString mismatch = ScriptReadingOracle::eventFormMismatch(statement);
+    if (!mismatch.isEmpty())
+        KQtFuzz::fail(qPrintable(mismatch), statement);
     return 0;
 }

@@ -1,9 +1,6 @@
 // The shortcuts the player takes while reading a script, held against what
 // Python itself makes of the same text.
-#include <pybind11/embed.h>
-
-#include "macro/pythonbracketscanner_p.h"
-#include "macro/recordedeventcall_p.h"
+#include "scriptreadingoracle.h"
 
 #include <QTest>
 
@@ -11,28 +8,7 @@ namespace py = pybind11;
 
 namespace {
 
-enum Exact { Complete, Incomplete, Wrong };
-
-// The player's own classification: code.compile_command on the text so far.
-Exact classify(const QString &text)
-{
-    try {
-        const py::object code = py::module_::import("code").attr("compile_command")(text.toStdString());
-        return code.is_none() ? Incomplete : Complete;
-    } catch (const py::error_already_set &) {
-        return Wrong;
-    }
-}
-
-bool compiles(const QString &text)
-{
-    try {
-        py::module_::import("builtins").attr("compile")(text.toStdString(), "<string>", "exec");
-        return true;
-    } catch (const py::error_already_set &) {
-        return false;
-    }
-}
+using namespace ScriptReadingOracle;
 
 // One character per line: '1' where the scanner vouches for the statement
 // being open (the player then skips the interpreter), '0' elsewhere.
@@ -43,22 +19,6 @@ QString scan(PythonBracketScanner &scanner, const QStringList &lines)
     for (const QString &line : lines)
         marks += scanner.addLine(line) ? QLatin1Char('1') : QLatin1Char('0');
     return marks;
-}
-
-// What Python passes to macroplay.event for `statement`: the type and the
-// dictionary's items in order.
-py::tuple pythonCall(const QString &statement)
-{
-    py::list calls;
-    py::dict scope;
-    scope["calls"] = calls;
-    py::exec("class Recorder:\n"
-             "    def event(self, type, params):\n"
-             "        calls.append((type, list(params.items())))\n"
-             "macroplay = Recorder()\n",
-        scope);
-    py::exec(statement.toStdString(), scope);
-    return calls[0].cast<py::tuple>();
 }
 
 } // namespace
@@ -130,11 +90,7 @@ void tst_ScriptReading::scannerFollowsBrackets()
     QCOMPARE(scanner.endsOneLogicalLine(), oneLogicalLine);
 }
 
-// The player takes a vouched line as "not wrong yet" and lets the interpreter
-// judge the statement at the next line it does not vouch for (or at the end
-// of the file). That is sound only if a vouched line that Python finds wrong
-// leaves the statement wrong at that next line, and if no line that leaves a
-// bracket open is ever complete.
+// Broken and sound statements, the promises of brokenPromise() checked on each.
 void tst_ScriptReading::vouchedLinesNeverHideAnError_data()
 {
     QTest::addColumn<QString>("text");
@@ -157,48 +113,8 @@ void tst_ScriptReading::vouchedLinesNeverHideAnError_data()
 void tst_ScriptReading::vouchedLinesNeverHideAnError()
 {
     QFETCH(QString, text);
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    PythonBracketScanner scanner;
-    QString statement;
-    QList<Exact> exact;
-    QList<bool> vouched;
-    QList<bool> openAfter;
-    for (const QString &line : lines) {
-        vouched << scanner.addLine(line);
-        statement += line;
-        exact << classify(statement);
-        statement += QLatin1Char('\n');
-        PythonBracketScanner probe = scanner; // an empty line tells whether a bracket is still open
-        openAfter << probe.addLine(QString());
-    }
-    for (int i = 0; i < lines.size(); ++i) {
-        if (!vouched.at(i))
-            continue;
-        if (openAfter.at(i))
-            QVERIFY2(exact.at(i) != Complete, qPrintable(QStringLiteral("complete at line %1").arg(i + 1)));
-        if (exact.at(i) != Wrong)
-            continue;
-        int judged = i + 1;
-        while (judged < lines.size() && vouched.at(judged))
-            ++judged;
-        if (judged < lines.size())
-            QVERIFY2(exact.at(judged) == Wrong,
-                qPrintable(QStringLiteral("wrong at line %1, not at line %2").arg(i + 1).arg(judged + 1)));
-    }
-
-    // At its "#ENDEVENT" line the player runs an event call that is one
-    // logical line by compiling it: Python must find it complete exactly
-    // when it compiles.
-    if (lines.size() < 3 || lines.last() != QLatin1String("#ENDEVENT"))
-        return;
-    PythonBracketScanner event;
-    for (const QString &line : lines.mid(0, lines.size() - 1))
-        event.addLine(line);
-    const QString gathered = statement.left(statement.size() - int(sizeof("#ENDEVENT")));
-    if (event.endsOneLogicalLine() && gathered.startsWith(QLatin1String("macroplay.event("))) {
-        QVERIFY(exact.last() != Incomplete);
-        QCOMPARE(exact.last() == Complete, compiles(gathered));
-    }
+    const QString broken = brokenPromise(text.split(QLatin1Char('\n')));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
 }
 
 void tst_ScriptReading::blankAndCommentLines_data()
@@ -254,18 +170,9 @@ void tst_ScriptReading::recordedEventForm()
 {
     QFETCH(QString, statement);
     QFETCH(bool, taken);
-    const std::optional<RecordedEventCall> call = RecordedEventCall::parse(statement);
-    QCOMPARE(call.has_value(), taken);
-    if (!taken)
-        return;
-    // Read directly, it means what it means to Python: the player builds a
-    // dictionary from the pairs in order, as the literal does.
-    py::dict params;
-    for (const auto &[key, value] : call->params)
-        params[py::str(key.toStdString())] = py::str(value.toStdString());
-    const py::tuple expected = pythonCall(statement);
-    QCOMPARE(QString::fromStdString(expected[0].cast<std::string>()), call->type);
-    QVERIFY(py::list(params.attr("items")()).equal(expected[1]));
+    QCOMPARE(RecordedEventCall::parse(statement).has_value(), taken);
+    const QString mismatch = eventFormMismatch(statement);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 QTEST_APPLESS_MAIN(tst_ScriptReading)
