@@ -1,5 +1,15 @@
 #include "pythonbracketscanner_p.h"
 
+namespace {
+
+// Python ends a comment at a carriage return too, and takes no NUL at all.
+bool commentEndsPlainly(QStringView comment)
+{
+    return !comment.contains(QLatin1Char('\r')) && !comment.contains(QChar(0));
+}
+
+} // namespace
+
 void PythonBracketScanner::reset()
 {
     m_open.clear();
@@ -10,9 +20,10 @@ void PythonBracketScanner::reset()
 
 bool PythonBracketScanner::isBlankOrComment(QStringView line)
 {
-    for (const QChar c : line) {
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
         if (c == QLatin1Char('#'))
-            return true;
+            return commentEndsPlainly(line.mid(i));
         if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\f'))
             return false;
     }
@@ -35,6 +46,7 @@ bool PythonBracketScanner::addLine(QStringView line)
         const QChar c = line.at(i);
         switch (c.unicode()) {
         case '#':
+            m_lost = !commentEndsPlainly(line.mid(i));
             i = size; // the rest is a comment
             break;
         case '(':

@@ -72,6 +72,7 @@ void tst_ScriptReading::scannerFollowsBrackets_data()
     QTest::newRow("line continuation") << "x = 1 + \\\n2"
                                        << "00" << false;
     QTest::newRow("carriage return inside a line") << "f(\n1)\rg(\n2)" << "100" << false;
+    QTest::newRow("carriage return in a comment") << "f(1, # c\r2)\n3)" << "00" << false;
     QTest::newRow("unterminated string") << "f('abc,\n1)"
                                          << "00" << false;
     QTest::newRow("mismatched bracket") << "f(1,\n2]\n3)"
@@ -107,6 +108,7 @@ void tst_ScriptReading::vouchedLinesNeverHideAnError_data()
     QTest::newRow("return in a lambda") << "f(lambda: (\nreturn 1))\n#ENDEVENT";
     QTest::newRow("two logical lines") << "macroplay.event('QT', {\n})\n(2,\n3)\n#ENDEVENT";
     QTest::newRow("carriage return inside a line") << "macroplay.event('QT', {\n})\rf(\n2)\n#ENDEVENT";
+    QTest::newRow("carriage return in a comment") << "f(1, # c\r2)\n#ENDEVENT";
     QTest::newRow("compound statement") << "if f(\n1):\n    g(2,\n3)\n\n";
 }
 
@@ -127,6 +129,8 @@ void tst_ScriptReading::blankAndCommentLines_data()
     QTest::newRow("indented comment") << "    # note" << true;
     QTest::newRow("code") << "x = 1  # note" << false;
     QTest::newRow("other white space") << "\u00a0" << false;
+    QTest::newRow("carriage return in the comment") << "# note\rx = 1" << false;
+    QTest::newRow("NUL in the comment") << QString::fromLatin1("# no\0te", 8) << false;
 }
 
 void tst_ScriptReading::blankAndCommentLines()
