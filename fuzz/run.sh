@@ -25,6 +25,10 @@
 #
 #   build-fuzz/fuzz/fuzz_<target> -merge=1 fuzz/corpus/<target> build-fuzz/fuzz-out/<target>/corpus
 #
+# FUZZ_SEED, when set, fixes libFuzzer's random seed, so that a run from the
+# same seeds tries the same inputs in the same order and its finding can be
+# replayed by running it again (CI sets it; long runs leave it unset).
+#
 # Exit status: 0 when no target found anything, else 1.
 set -eu
 
@@ -44,10 +48,10 @@ for target in $targets; do
     # Python keeps its objects where LeakSanitizer does not look (see the
     # targets); a script may ask Python for more memory than exists, which
     # Python answers with MemoryError, so no per-allocation limit there.
-    extra=""
+    extra=${FUZZ_SEED:+-seed=$FUZZ_SEED}
     case $target in
-    script) extra="-detect_leaks=0 -malloc_limit_mb=1048576" ;;
-    formatevent | scriptreading) extra="-detect_leaks=0" ;;
+    script) extra="$extra -detect_leaks=0 -malloc_limit_mb=1048576" ;;
+    formatevent | scriptreading) extra="$extra -detect_leaks=0" ;;
     esac
     set +e
     # shellcheck disable=SC2086
@@ -64,6 +68,8 @@ for target in $targets; do
     else
         result="FOUND (exit $code): $(ls "$out"/crash-* "$out"/leak-* "$out"/timeout-* "$out"/oom-* 2>/dev/null | tr '\n' ' ')"
         status=1
+        # The finding's report, where a CI log shows it.
+        tail -n 40 "$out/log" | sed "s|^|$target: |" >&2
     fi
     printf '%-15s %10s %9s %8s %8s  %s\n' "$target" "${runs:-?}" "${speed:-?}" "${cov:-?}" "$corpus" "$result"
 done

@@ -38,7 +38,8 @@ QString KQ8BitText::toUnicode(const char *bytes)
     return bytes ? codec()->toUnicode(bytes) : QString();
 }
 
-bool KQ8BitText::canEncode(QChar ch)
+bool KQ8BitText::canEncode(QStringView text)
 {
-    return codec()->canEncode(ch);
+    QTextCodec *c = codec();
+    return c->canEncode(text) && c->toUnicode(c->fromUnicode(text)) == text;
 }

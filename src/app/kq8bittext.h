@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include "kqt_export.h"
 
@@ -19,5 +20,7 @@ public:
     static QByteArray fromUnicode(const QString &text);
     static QString toUnicode(const QByteArray &bytes);
     static QString toUnicode(const char *bytes);
-    static bool canEncode(QChar ch);
+    // Whether the text is written and read back unchanged; some codecs
+    // accept characters they read back as others (Shift-JIS: U+F86F).
+    static bool canEncode(QStringView text);
 };

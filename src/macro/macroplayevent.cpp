@@ -3,7 +3,6 @@
 #include "app/kq8bittext.h"
 
 #include <QStringList>
-#include <QTextCodec>
 
 macroplayEvent::macroplayEvent(const QString &type)
     : m_type(type)
@@ -69,13 +68,13 @@ QString macroplayEvent::escapeValue(const QString &value)
             out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
         } else if (ch.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
             const char32_t code = QChar::surrogateToUcs4(ch, value.at(i + 1));
-            const QString pair = value.mid(i, 2);
-            if (KQ8BitText::codec()->canEncode(pair))
+            const QStringView pair = QStringView(value).mid(i, 2);
+            if (KQ8BitText::canEncode(pair))
                 out += pair;
             else
                 out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
             ++i;
-        } else if (ch.isSurrogate() || !KQ8BitText::canEncode(ch)) {
+        } else if (ch.isSurrogate() || !KQ8BitText::canEncode(QStringView(&ch, 1))) {
             out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
         } else {
             out += ch;

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void parameters();
     void copiesAreIndependent();
     void eightBitParameters();
+    void cleanup();
 
 private:
     py::scoped_interpreter m_python;
@@ -79,25 +80,38 @@ void tst_macroplayEvent::escapeValue_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("plain") << "OK" << "OK";
-    QTest::newRow("apostrophe") << "it's" << "it\\'s";
-    QTest::newRow("backslash then n stays two characters") << "a\\nb" << "a\\\\nb";
-    QTest::newRow("line feed") << "a\nb" << "a\\nb";
-    QTest::newRow("carriage return") << "a\rb" << "a\\rb";
-    QTest::newRow("tab") << "a\tb" << "a\\tb";
-    QTest::newRow("windows path") << "C:\\new\\table.pcb" << "C:\\\\new\\\\table.pcb";
-    QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01";
-    QTest::newRow("NUL") << QString(QChar(0)) << "\\x00";
-    QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f";
-    QTest::newRow("latin-1 letter kept") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9");
-    QTest::newRow("not in latin-1") << QStringLiteral("\u65e5") << "\\u65e5";
-    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "\\U0001f600";
+    QTest::addColumn<QByteArray>("codec"); // empty: Latin-1
+    QTest::newRow("plain") << "OK" << "OK" << QByteArray();
+    QTest::newRow("apostrophe") << "it's" << "it\\'s" << QByteArray();
+    QTest::newRow("backslash then n stays two characters") << "a\\nb" << "a\\\\nb" << QByteArray();
+    QTest::newRow("line feed") << "a\nb" << "a\\nb" << QByteArray();
+    QTest::newRow("carriage return") << "a\rb" << "a\\rb" << QByteArray();
+    QTest::newRow("tab") << "a\tb" << "a\\tb" << QByteArray();
+    QTest::newRow("windows path") << "C:\\new\\table.pcb" << "C:\\\\new\\\\table.pcb" << QByteArray();
+    QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01" << QByteArray();
+    QTest::newRow("NUL") << QString(QChar(0)) << "\\x00" << QByteArray();
+    QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f" << QByteArray();
+    QTest::newRow("latin-1 letter kept") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9") << QByteArray();
+    QTest::newRow("not in latin-1") << QStringLiteral("\u65e5") << "\\u65e5" << QByteArray();
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "\\U0001f600" << QByteArray();
+    QTest::newRow("Japanese kept in Japanese mode")
+        << QStringLiteral("\u65e5\u672c") << QStringLiteral("\u65e5\u672c") << QByteArray("Shift-JIS");
+    // Shift-JIS writes U+F86F as the bytes it reads back as U+2116.
+    QTest::newRow("written but read back as another character")
+        << QStringLiteral("\uf86f") << "\\uf86f" << QByteArray("Shift-JIS");
+}
+
+void tst_macroplayEvent::cleanup()
+{
+    KQ8BitText::setCodec(nullptr);
 }
 
 void tst_macroplayEvent::escapeValue()
 {
     QFETCH(QString, value);
     QFETCH(QString, escaped);
+    QFETCH(QByteArray, codec);
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
     QCOMPARE(macroplayEvent::escapeValue(value), escaped);
 }
 
@@ -111,6 +125,8 @@ void tst_macroplayEvent::roundTripThroughPython_data()
 void tst_macroplayEvent::roundTripThroughPython()
 {
     QFETCH(QString, value);
+    QFETCH(QByteArray, codec);
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
     macroplayEvent event(QStringLiteral("FILEBROWSER"));
     event.addParam(QStringLiteral("path"), value);
     event.addParam(QStringLiteral("object"), QStringLiteral("[1]:QWidget"));
@@ -174,9 +190,6 @@ void tst_macroplayEvent::eightBitParameters()
     event.addParam(QStringLiteral("text"), QStringLiteral("\u65e5\u672c"));
     QCOMPARE(event.getParam(QStringLiteral("text"), &bytes), 1);
     QCOMPARE(QByteArray(bytes), QByteArray("\x93\xfa\x96\x7b"));
-    // Japanese text is written as it stands in Japanese mode.
-    QCOMPARE(macroplayEvent::escapeValue(QStringLiteral("\u65e5")), QStringLiteral("\u65e5"));
-    KQ8BitText::setCodec(nullptr);
 }
 
 QTEST_GUILESS_MAIN(tst_macroplayEvent)
