@@ -39,6 +39,9 @@ seconds=${2:-20}
 targets=${*:-$(find "$build/fuzz" -maxdepth 1 -type f -perm -u+x -name 'fuzz_*' | sed 's|.*/fuzz_||' | sort)}
 [ -n "$targets" ] || { echo "no fuzz targets in $build/fuzz" >&2; exit 1; }
 
+# Python's string hashes, and with them the order the targets see a dict's
+# items in, follow the fixed seed too.
+[ -n "${FUZZ_SEED:-}" ] && export PYTHONHASHSEED="$FUZZ_SEED"
 status=0
 printf '%-15s %10s %9s %8s %8s  %s\n' target runs "exec/s" cov corpus result
 for target in $targets; do

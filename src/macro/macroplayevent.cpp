@@ -52,6 +52,12 @@ int macroplayEvent::getParam(const QString &key, const char **value) const
 
 QString macroplayEvent::escapeValue(const QString &value)
 {
+    // A value the codec gives back whole, as most do, needs no test of each
+    // character; the codecs in use encode character by character.
+    const bool comesBackWhole = KQ8BitText::canEncode(value);
+    const auto comesBack = [comesBackWhole](QStringView text) {
+        return comesBackWhole || KQ8BitText::canEncode(text);
+    };
     QString out;
     out.reserve(value.size() + 8);
     for (int i = 0; i < value.size(); ++i) {
@@ -69,12 +75,12 @@ QString macroplayEvent::escapeValue(const QString &value)
         } else if (ch.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
             const char32_t code = QChar::surrogateToUcs4(ch, value.at(i + 1));
             const QStringView pair = QStringView(value).mid(i, 2);
-            if (KQ8BitText::canEncode(pair))
+            if (comesBack(pair))
                 out += pair;
             else
                 out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
             ++i;
-        } else if (ch.isSurrogate() || !KQ8BitText::canEncode(QStringView(&ch, 1))) {
+        } else if (ch.isSurrogate() || !comesBack(QStringView(&ch, 1))) {
             out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
         } else {
             out += ch;
