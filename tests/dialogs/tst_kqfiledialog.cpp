@@ -4,17 +4,19 @@
 #include "dialogs/kqfiledialog.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
 
 #include "kqtestmain.h"
 #include "modalanswerer.h"
 #include "scopedenv.h"
+#include "scriptinginterpreter.h"
 
 #include <QFile>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace py = pybind11;
 
@@ -44,13 +46,13 @@ private Q_SLOTS:
 private:
     QString writeScript(const QByteArray &body);
     QTemporaryDir m_dir;
-    std::unique_ptr<py::scoped_interpreter> m_python;
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 void tst_KQFileDialog::initTestCase()
 {
-    m_python = std::make_unique<py::scoped_interpreter>();
-    QVERIFY(KQPythonModules::install());
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
     py::exec("import kqtfiles");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
 }

@@ -3,16 +3,18 @@
 
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
-#include "python/kqpythonmodules.h"
 
 #include "kqtestmain.h"
 #include "scopedenv.h"
+#include "scriptinginterpreter.h"
 #include "stderrcapture.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <memory>
 
 namespace py = pybind11;
 
@@ -77,7 +79,7 @@ private:
 
     QTemporaryDir m_dir;
     int m_scriptCount = 0;
-    py::scoped_interpreter *m_python = nullptr;
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 static const char kHeader[] = "# --------------------------------------------------------------\n"
@@ -87,16 +89,14 @@ static const char kHeader[] = "# -----------------------------------------------
 
 void tst_macroplayControl::initTestCase()
 {
-    m_python = new py::scoped_interpreter;
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
     py::exec("import kqttest");
 }
 
 void tst_macroplayControl::cleanupTestCase()
 {
-    delete m_python;
-    m_python = nullptr;
+    m_python.reset();
 }
 
 void tst_macroplayControl::init()

@@ -5,7 +5,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "scriptinginterpreter.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
@@ -49,6 +49,9 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void recordAndReplay();
+
+private:
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 void tst_RealInput::initTestCase()
@@ -57,15 +60,13 @@ void tst_RealInput::initTestCase()
         QSKIP("needs an X server (run by ctest under xvfb-run)");
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         QSKIP("needs xdotool");
-    pybind11::initialize_interpreter();
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
 }
 
 void tst_RealInput::cleanupTestCase()
 {
-    if (Py_IsInitialized())
-        pybind11::finalize_interpreter();
+    m_python.reset();
 }
 
 void tst_RealInput::recordAndReplay()

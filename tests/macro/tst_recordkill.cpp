@@ -12,7 +12,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "scriptinginterpreter.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -100,18 +101,19 @@ private Q_SLOTS:
 private:
     // Plays `file`; the one failure report of the run must start with `report`.
     void playToTheEnd(const QString &file, const QString &report = endOfFile);
+
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 void tst_RecordKill::initTestCase()
 {
-    pybind11::initialize_interpreter();
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
 }
 
 void tst_RecordKill::cleanupTestCase()
 {
-    pybind11::finalize_interpreter();
+    m_python.reset();
 }
 
 void tst_RecordKill::everyCompleteEventPlays_data()

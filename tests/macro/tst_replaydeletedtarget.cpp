@@ -8,7 +8,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "scriptinginterpreter.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
@@ -140,18 +140,18 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<DoomedWindow> m_window;
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 void tst_ReplayDeletedTarget::initTestCase()
 {
-    pybind11::initialize_interpreter();
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
 }
 
 void tst_ReplayDeletedTarget::cleanupTestCase()
 {
-    pybind11::finalize_interpreter();
+    m_python.reset();
 }
 
 void tst_ReplayDeletedTarget::init()

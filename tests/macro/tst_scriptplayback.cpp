@@ -4,7 +4,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "scriptinginterpreter.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
@@ -100,18 +100,18 @@ private:
 
     std::unique_ptr<EngineFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptingInterpreter> m_python;
 };
 
 void tst_ScriptPlayback::initTestCase()
 {
-    pybind11::initialize_interpreter();
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
 }
 
 void tst_ScriptPlayback::cleanupTestCase()
 {
-    pybind11::finalize_interpreter();
+    m_python.reset();
 }
 
 void tst_ScriptPlayback::init()

@@ -5,7 +5,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "scriptinginterpreter.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -47,16 +47,15 @@ private:
     QString pathOf(QObject *object) const { return KeltaQtMacro::convertQTObjectToString(object); }
     QDialog *buildDialog(const QString &title);
 
-    std::unique_ptr<py::scoped_interpreter> m_python;
+    std::unique_ptr<ScriptingInterpreter> m_python;
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void tst_InspectionBindings::initTestCase()
 {
-    m_python = std::make_unique<py::scoped_interpreter>();
-    QString error;
-    QVERIFY2(KQPythonModules::install(&error), qPrintable(error));
+    m_python = std::make_unique<ScriptingInterpreter>();
+    QVERIFY2(m_python->isReady(), qPrintable(m_python->error()));
 }
 
 void tst_InspectionBindings::cleanupTestCase()
