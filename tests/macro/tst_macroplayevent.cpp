@@ -12,6 +12,10 @@ class tst_macroplayEvent : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { py::initialize_interpreter(); }
+    void cleanupTestCase() { py::finalize_interpreter(); }
+    void cleanup();
+
     void formatEvent_data();
     void formatEvent();
     void paddingAtLaterPositions_data();
@@ -23,10 +27,6 @@ private Q_SLOTS:
     void parameters();
     void copiesAreIndependent();
     void eightBitParameters();
-    void cleanup();
-
-private:
-    py::scoped_interpreter m_python;
 };
 
 void tst_macroplayEvent::formatEvent_data()

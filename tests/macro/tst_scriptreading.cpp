@@ -27,8 +27,8 @@ class tst_ScriptReading : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { m_python = std::make_unique<py::scoped_interpreter>(); }
-    void cleanupTestCase() { m_python.reset(); }
+    void initTestCase() { py::initialize_interpreter(); }
+    void cleanupTestCase() { py::finalize_interpreter(); }
     void scannerFollowsBrackets_data();
     void scannerFollowsBrackets();
     void vouchedLinesNeverHideAnError_data();
@@ -37,9 +37,6 @@ private Q_SLOTS:
     void blankAndCommentLines();
     void recordedEventForm_data();
     void recordedEventForm();
-
-private:
-    std::unique_ptr<py::scoped_interpreter> m_python;
 };
 
 void tst_ScriptReading::scannerFollowsBrackets_data()
