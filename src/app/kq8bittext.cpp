@@ -40,6 +40,7 @@ QString KQ8BitText::toUnicode(const char *bytes)
 
 bool KQ8BitText::canEncode(QStringView text)
 {
+    // What the codec cannot encode it replaces, so that fails to come back too.
     QTextCodec *c = codec();
-    return c->canEncode(text) && c->toUnicode(c->fromUnicode(text)) == text;
+    return c->toUnicode(c->fromUnicode(text)) == text;
 }

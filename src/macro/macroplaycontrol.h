@@ -115,6 +115,7 @@ private:
     int openPlayback(const char *fileName);
     QByteArray readScriptLine(bool *reread);
     int classifyLine(const QString &line, bool mayGuess);
+    bool statementPending() const { return !m_statementLines.isEmpty(); }
     void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
@@ -132,10 +133,10 @@ private:
     QString m_regenFileName;
     std::unique_ptr<QFile> m_playFile;
     int m_state = Idle;
-    bool m_statementPending = false;
     QString m_statementText;
-    // To read a statement again: its raw lines, where it started, and
-    // whether any of its lines was classified without the interpreter.
+    // The statement being gathered, as read; to read it again: where it
+    // started, and whether any of its lines was classified without the
+    // interpreter.
     QList<QByteArray> m_statementLines;
     int m_statementLineNum = 0;
     int m_statementEventNum = 0;

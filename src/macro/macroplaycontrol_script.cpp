@@ -193,12 +193,11 @@ int macroplayControl::classifyLine(const QString &line, bool mayGuess)
         m_statementGuessed = true;
         return Incomplete;
     }
-    return checkPython(m_statementPending ? m_statementText + line : line);
+    return checkPython(statementPending() ? m_statementText + line : line);
 }
 
 void macroplayControl::startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum)
 {
-    m_statementPending = true;
     m_statementText = line + QLatin1Char('\n');
     m_statementLines = { raw };
     m_statementLineNum = lineNum;
@@ -207,7 +206,6 @@ void macroplayControl::startStatement(const QString &line, const QByteArray &raw
 
 void macroplayControl::endStatement()
 {
-    m_statementPending = false;
     m_statementText.clear();
     m_statementLines.clear();
     m_statementGuessed = false;
@@ -260,7 +258,7 @@ int macroplayControl::parseSomeMorePythonScript()
     bool reread = false;
     const QByteArray original = readScriptLine(&reread);
     if (original.isEmpty()) {
-        if (m_statementPending && m_statementGuessed) {
+        if (statementPending() && m_statementGuessed) {
             rereadStatement(QByteArray());
             return 1;
         }
@@ -283,13 +281,13 @@ int macroplayControl::parseSomeMorePythonScript()
     const QString line = KQ8BitText::toUnicode(raw);
     const bool mayGuess = !reread;
 
-    if (m_statementPending && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->endsOneLogicalLine()
+    if (statementPending() && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->endsOneLogicalLine()
         && m_statementText.startsWith(QLatin1String(kEventCall))) {
         runEventCall(original);
         return 1;
     }
 
-    if (m_statementPending) {
+    if (statementPending()) {
         const int status = classifyLine(line, mayGuess);
         if (status == Complete && line == QLatin1String("#ENDEVENT")) {
             const QString statement = m_statementText;
