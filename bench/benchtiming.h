@@ -4,8 +4,17 @@
 
 #include <functional>
 
+// Keeps in `best` (negative: none yet) the smallest of the times it is given.
+inline void keepBest(double *best, double ns)
+{
+    if (*best < 0 || ns < *best)
+        *best = ns;
+}
+
 // Best wall time, in nanoseconds, of `runs` runs of `measured`: on shared
-// machines the least disturbed run is the best estimate.
+// machines the least disturbed run is the best estimate. Variants that must
+// alternate, so that a busy moment hits them alike, each take bestOf(1, ...)
+// in turn and keepBest of their own.
 inline double bestOf(int runs, const std::function<void()> &measured)
 {
     double best = -1;
@@ -13,9 +22,7 @@ inline double bestOf(int runs, const std::function<void()> &measured)
         QElapsedTimer timer;
         timer.start();
         measured();
-        const double ns = double(timer.nsecsElapsed());
-        if (best < 0 || ns < best)
-            best = ns;
+        keepBest(&best, double(timer.nsecsElapsed()));
     }
     return best;
 }

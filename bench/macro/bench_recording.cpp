@@ -174,12 +174,10 @@ int main(int argc, char **argv)
             double on = -1;
             // Alternated, so that a busy moment of the machine hits both.
             for (int i = 0; i < runs; ++i) {
-                const double plain = bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); });
+                keepBest(&off, bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); }));
                 control->recordEventsToFile(recording.constData());
-                const double filtered = bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); });
+                keepBest(&on, bestOf(1, [&] { deliverSynthetic(tree, c.count, c.kind); }));
                 control->stop();
-                off = off < 0 ? plain : qMin(off, plain);
-                on = on < 0 ? filtered : qMin(on, filtered);
             }
             char label[64];
             std::snprintf(label, sizeof label, "%s (%d)", c.name, c.count);

@@ -12,9 +12,10 @@
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
 
+#include "benchtiming.h"
+
 #include <pybind11/embed.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,26 +136,20 @@ int main(int argc, char **argv)
     double directWithGui = -1;
     double replay = -1;
     bool same = true;
-    const auto best = [](double current, double ns) { return current < 0 ? ns : qMin(current, ns); };
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
-        QElapsedTimer timer;
-        timer.start();
-        session(fixture, events);
-        QCoreApplication::processEvents();
-        direct = best(direct, double(timer.nsecsElapsed()));
+        keepBest(&direct, bestOf(1, [&] {
+            session(fixture, events);
+            QCoreApplication::processEvents();
+        }));
         const QString expected = fixture.state();
 
         fixture.reset();
-        timer.restart();
-        session(fixture, events, true);
-        directWithGui = best(directWithGui, double(timer.nsecsElapsed()));
+        keepBest(&directWithGui, bestOf(1, [&] { session(fixture, events, true); }));
         same = same && fixture.state() == expected;
 
         fixture.reset();
-        timer.restart();
-        control->startPlayback(file.constData());
-        replay = best(replay, double(timer.nsecsElapsed()));
+        keepBest(&replay, bestOf(1, [&] { control->startPlayback(file.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
     }
 
