@@ -20,7 +20,10 @@
 #include <QFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -73,6 +76,16 @@ int record(const QString &script)
 
 int main(int argc, char *argv[])
 {
+    // Help needs no display: it is shown on the offscreen platform.
+    const char *const helpOptions[] = { "-h", "--help", "--help-all", "-?" };
+    if (std::any_of(argv + 1, argv + argc, [&helpOptions](const char *arg) {
+            return std::any_of(std::begin(helpOptions), std::end(helpOptions),
+                               [arg](const char *help) { return std::strcmp(arg, help) == 0; });
+        })) {
+        std::puts("kqt-host shows a window; without a display, add -platform offscreen "
+                  "(or set QT_QPA_PLATFORM=offscreen).\n");
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     KQApplication app(argc, argv, "english", "kqt-host", 1, 0);
 
     QCommandLineParser parser;

@@ -1,5 +1,6 @@
 #include "junitreport.h"
 
+#include "displaytext.h"
 #include "failurereports.h"
 
 #include <QDir>
@@ -12,23 +13,11 @@
 
 namespace {
 
-// Host output may hold bytes XML 1.0 cannot carry (escape sequences, NULs).
+// Host output and file names may hold characters XML 1.0 cannot carry
+// (escape sequences, NULs): they are written as visible escapes.
 QString xmlSafe(const QString &text)
 {
-    QString safe = text;
-    for (qsizetype i = 0; i < safe.size(); ++i) {
-        const QChar c = safe.at(i);
-        const ushort u = c.unicode();
-        const bool control = u < 0x20 && u != '\t' && u != '\n' && u != '\r';
-        const bool paired = c.isHighSurrogate() && i + 1 < safe.size() && safe.at(i + 1).isLowSurrogate();
-        if (paired) {
-            ++i;
-            continue;
-        }
-        if (control || c.isSurrogate() || u == 0xFFFE || u == 0xFFFF)
-            safe[i] = QChar::ReplacementCharacter;
-    }
-    return safe;
+    return DisplayText::escaped(text, DisplayText::KeepLayout);
 }
 
 QString seconds(double value)
@@ -66,47 +55,91 @@ void writeTotals(QXmlStreamWriter &xml, const Totals &totals, double time)
     xml.writeAttribute(QStringLiteral("time"), seconds(time));
 }
 
-void writeProblem(QXmlStreamWriter &xml, const ScriptResult &result)
+struct Problem
 {
     QString message;
     QString type;
+    QString body;
+};
+
+Problem problemOf(const ScriptResult &result)
+{
+    Problem problem;
     QStringList body;
     if (result.outcome == ScriptResult::TimedOut) {
-        message = result.detail;
-        type = QStringLiteral("timeout");
+        problem.message = result.detail;
+        problem.type = QStringLiteral("timeout");
         body.append(result.detail);
     } else if (!result.reports.isEmpty()) {
-        message = FailureReports::condense(result.reports.first());
-        type = FailureReports::kindOf(result.reports.first());
+        problem.message = FailureReports::condense(result.reports.first());
+        problem.type = FailureReports::kindOf(result.reports.first());
     } else {
-        message = result.detail;
-        type = result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure");
+        problem.message = result.detail;
+        problem.type = result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure");
     }
     body += result.reports;
     if (result.outcome != ScriptResult::TimedOut && !result.detail.isEmpty())
         body.append(result.detail);
+    problem.body = body.join(QStringLiteral("\n\n"));
+    return problem;
+}
 
+void writeProblem(QXmlStreamWriter &xml, const ScriptResult &result)
+{
+    const Problem problem = problemOf(result);
     xml.writeStartElement(result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure"));
-    xml.writeAttribute(QStringLiteral("message"), xmlSafe(message));
-    xml.writeAttribute(QStringLiteral("type"), type);
-    xml.writeCharacters(xmlSafe(body.join(QStringLiteral("\n\n"))));
+    xml.writeAttribute(QStringLiteral("message"), xmlSafe(problem.message));
+    xml.writeAttribute(QStringLiteral("type"), xmlSafe(problem.type));
+    xml.writeCharacters(xmlSafe(problem.body));
     xml.writeEndElement();
+}
+
+// An earlier attempt as Maven Surefire writes reruns: <flakyFailure> or
+// <flakyError> in a test case that passed at last, <rerunFailure> or
+// <rerunError> in one that never did; each with the attempt's report as
+// <stackTrace> and its output.
+void writeEarlierAttempt(QXmlStreamWriter &xml, const ScriptResult &attempt, bool passedAtLast)
+{
+    const Problem problem = problemOf(attempt);
+    const bool error = attempt.outcome == ScriptResult::Error;
+    const QString element = passedAtLast ? (error ? QStringLiteral("flakyError") : QStringLiteral("flakyFailure"))
+                                         : (error ? QStringLiteral("rerunError") : QStringLiteral("rerunFailure"));
+    xml.writeStartElement(element);
+    xml.writeAttribute(QStringLiteral("message"), xmlSafe(problem.message));
+    xml.writeAttribute(QStringLiteral("type"), xmlSafe(problem.type));
+    xml.writeTextElement(QStringLiteral("stackTrace"), xmlSafe(problem.body));
+    if (!attempt.standardOutput.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-out"), xmlSafe(attempt.standardOutput));
+    if (!attempt.standardError.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(attempt.standardError));
+    xml.writeEndElement();
+}
+
+QStringList allAttachments(const ScriptResult &result)
+{
+    QStringList attachments;
+    for (const ScriptResult &attempt : result.earlierAttempts)
+        attachments += attempt.attachments;
+    return attachments + result.attachments;
 }
 
 void writeTestCase(QXmlStreamWriter &xml, const ScriptResult &result)
 {
     xml.writeStartElement(QStringLiteral("testcase"));
-    xml.writeAttribute(QStringLiteral("name"), JUnitReport::testName(result.script));
-    xml.writeAttribute(QStringLiteral("classname"), JUnitReport::className(result.script));
+    xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(result.script)));
+    xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(result.script)));
     xml.writeAttribute(QStringLiteral("time"), seconds(result.seconds));
-    if (!result.passed())
+    if (result.problem())
         writeProblem(xml, result);
+    for (const ScriptResult &attempt : result.earlierAttempts)
+        writeEarlierAttempt(xml, attempt, !result.problem());
     QString out = result.standardOutput;
-    for (const QString &attachment : result.attachments) {
+    const QStringList attachments = allAttachments(result);
+    for (const QString &attachment : attachments) {
         // Each link alone on its line, as the attachment readers require.
         if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
             out += QLatin1Char('\n');
-        out += QStringLiteral("[[ATTACHMENT|%1]]\n").arg(attachment);
+        out += QStringLiteral("[[ATTACHMENT|%1]]\n").arg(DisplayText::escaped(attachment));
     }
     if (!out.isEmpty())
         xml.writeTextElement(QStringLiteral("system-out"), xmlSafe(out));
@@ -189,6 +222,31 @@ Totals suiteTotals(const QXmlStreamAttributes &attributes)
 
 namespace JUnitReport {
 
+QString caseKey(const QString &script)
+{
+    return className(script) + QLatin1Char('/') + testName(script);
+}
+
+bool readDurations(const QString &fileName, QHash<QString, double> *seconds, QString *error)
+{
+    return forEachSuite(fileName, error, [seconds](QXmlStreamReader &reader) {
+        while (reader.readNextStartElement()) {
+            if (reader.name() != QLatin1String("testcase")) {
+                reader.skipCurrentElement();
+                continue;
+            }
+            const QXmlStreamAttributes attributes = reader.attributes();
+            const QString key = attributes.value(QStringLiteral("classname")).toString() + QLatin1Char('/')
+                + attributes.value(QStringLiteral("name")).toString();
+            bool ok = false;
+            const double time = attributes.value(QStringLiteral("time")).toDouble(&ok);
+            if (ok && time >= 0)
+                seconds->insert(key, time);
+            reader.skipCurrentElement();
+        }
+    });
+}
+
 QString testName(const QString &script)
 {
     return QFileInfo(script).fileName();
@@ -202,7 +260,7 @@ QString className(const QString &script)
     return parts.isEmpty() ? QStringLiteral("kqt-run") : parts.join(QLatin1Char('.'));
 }
 
-bool write(const QString &fileName, const Suite &suite, QString *error)
+bool write(const QString &fileName, const SuiteResult &suite, QString *error)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -219,11 +277,22 @@ bool write(const QString &fileName, const Suite &suite, QString *error)
     xml.writeStartElement(QStringLiteral("testsuite"));
     xml.writeAttribute(QStringLiteral("name"), suite.name);
     writeTotals(xml, totals, suite.seconds);
-    xml.writeAttribute(QStringLiteral("skipped"), QStringLiteral("0"));
+    xml.writeAttribute(QStringLiteral("skipped"), QString::number(suite.skipped.size()));
     xml.writeAttribute(QStringLiteral("timestamp"), suite.started.toString(Qt::ISODate));
     xml.writeAttribute(QStringLiteral("hostname"), QSysInfo::machineHostName());
     for (const ScriptResult &result : suite.results)
         writeTestCase(xml, result);
+    // Files left out below a named folder show as skipped test cases, so
+    // the report says what did not play and why.
+    for (const SkippedFile &file : suite.skipped) {
+        xml.writeStartElement(QStringLiteral("testcase"));
+        xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(file.path)));
+        xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(file.path)));
+        xml.writeAttribute(QStringLiteral("time"), seconds(0));
+        xml.writeEmptyElement(QStringLiteral("skipped"));
+        xml.writeAttribute(QStringLiteral("message"), xmlSafe(file.reason));
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

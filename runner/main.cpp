@@ -1,12 +1,16 @@
 // kqt-run: plays KQt macro scripts as a CI suite.
 //
-//   kqt-run [--jobs N] [--timeout S] [--junit FILE] [--artifacts DIR] [--shard I/N] [--xvfb]
+//   kqt-run [--jobs N] [--timeout S] [--pattern GLOB] [--junit FILE] [--html FILE]
+//           [--artifacts DIR] [--shard I/N|auto|auto/N] [--durations JUNIT]
+//           [--rerun-failures N] [--flaky-fails] [--xvfb] [--strict]
 //           [--host "PROGRAM ARGS"] SCRIPT_OR_DIR...
 //   kqt-run --merge OUT.xml IN.xml...
 //
 // Exit status: 0 when every script passed, 1 when one did not, 2 on a usage
 // or set-up error, 130 when interrupted.
+#include "htmlreport.h"
 #include "junitreport.h"
+#include "outputtargets.h"
 #include "progressprinter.h"
 #include "runoptions.h"
 #include "screengrab.h"
@@ -18,6 +22,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -43,22 +49,71 @@ int mergeReports(const RunOptions &options)
     return AllPassed;
 }
 
+// Every report target is tried before the first script plays.
+bool checkTargets(const RunOptions &options, QString *error)
+{
+    return (options.junitFile.isEmpty() || OutputTargets::checkFile(options.junitFile, QStringLiteral("--junit"), error))
+        && (options.htmlFile.isEmpty() || OutputTargets::checkFile(options.htmlFile, QStringLiteral("--html"), error))
+        && (options.artifactsDir.isEmpty()
+            || OutputTargets::checkFolder(options.artifactsDir, QStringLiteral("--artifacts"), error));
+}
+
+bool selectShard(const RunOptions &options, QStringList *scripts, QString *error)
+{
+    // Bazel runs the suite once per shard and wants to know that the
+    // runner honours the split.
+    if (!options.shardStatusFile.isEmpty()) {
+        QFile status(options.shardStatusFile);
+        if (!status.open(QIODevice::Append)) {
+            *error = QStringLiteral("cannot touch TEST_SHARD_STATUS_FILE %1").arg(options.shardStatusFile);
+            return false;
+        }
+    }
+    const int total = int(scripts->size());
+    if (options.durationsFile.isEmpty()) {
+        *scripts = ScriptSuite::shard(*scripts, options.shardIndex, options.shardCount);
+    } else {
+        QHash<QString, double> byCase;
+        if (!JUnitReport::readDurations(options.durationsFile, &byCase, error))
+            return false;
+        QHash<QString, double> byScript;
+        for (const QString &script : std::as_const(*scripts)) {
+            const auto it = byCase.constFind(JUnitReport::caseKey(script));
+            if (it != byCase.constEnd())
+                byScript.insert(script, it.value());
+        }
+        *scripts = ScriptSuite::balancedShard(*scripts, byScript, options.shardIndex, options.shardCount);
+    }
+    QString origin;
+    if (!options.shardEngine.isEmpty())
+        origin += QStringLiteral(" from ") + options.shardEngine;
+    if (!options.durationsFile.isEmpty())
+        origin += QStringLiteral(", balanced by durations");
+    std::printf("shard %s%s: %d of %d scripts\n", qPrintable(options.shardText()), qPrintable(origin),
+        int(scripts->size()), total);
+    return true;
+}
+
 int runSuite(const RunOptions &options)
 {
-    QStringList missing;
-    QStringList scripts = ScriptSuite::collect(options.inputs, &missing);
-    if (!missing.isEmpty())
-        return fail(QStringLiteral("no such script or folder: %1").arg(missing.join(QStringLiteral(", "))));
-    if (scripts.isEmpty())
-        return fail(QStringLiteral("no *.py scripts in %1").arg(options.inputs.join(QStringLiteral(", "))));
+    ScriptSuite::Collected suite = ScriptSuite::collect(options.inputs, options.pattern);
+    if (!suite.missing.isEmpty())
+        return fail(QStringLiteral("no such script or folder: %1").arg(suite.missing.join(QStringLiteral(", "))));
+    QString error;
     if (options.xvfb && !XvfbServer::available())
         return fail(QStringLiteral("--xvfb needs the Xvfb program (Debian package xvfb)"));
+    if (!checkTargets(options, &error))
+        return fail(error);
+    ProgressPrinter::printSkipped(stdout, suite.skipped);
+    QStringList scripts = suite.scripts;
+    if (scripts.isEmpty())
+        return fail(QStringLiteral("no scripts matching %1 in %2")
+                        .arg(options.pattern, options.inputs.join(QStringLiteral(", "))));
     QString suiteName = QStringLiteral("kqt-run");
-    if (options.sharded()) {
-        const int total = int(scripts.size());
-        scripts = ScriptSuite::shard(scripts, options.shardIndex, options.shardCount);
+    if (options.sharded() || !options.shardEngine.isEmpty()) {
+        if (!selectShard(options, &scripts, &error))
+            return fail(error);
         suiteName += QStringLiteral(" shard ") + options.shardText();
-        std::printf("shard %s: %d of %d scripts\n", qPrintable(options.shardText()), int(scripts.size()), total);
     }
 
     ProgressPrinter progress(int(scripts.size()), stdout);
@@ -74,25 +129,25 @@ int runSuite(const RunOptions &options)
     const QDateTime started = QDateTime::currentDateTime();
     QElapsedTimer clock;
     clock.start();
-    QString error;
     if (!runner.start(&error))
         return fail(error);
     QCoreApplication::exec();
 
     const QList<ScriptResult> &results = runner.results();
     progress.summary(results);
-    if (!options.junitFile.isEmpty()) {
-        const JUnitReport::Suite suite { suiteName, started, double(clock.elapsed()) / 1000.0, results };
-        if (!JUnitReport::write(options.junitFile, suite, &error))
-            return fail(error);
-    }
+    const SuiteResult report { suiteName, started, double(clock.elapsed()) / 1000.0, results, suite.skipped };
+    if (!options.junitFile.isEmpty() && !JUnitReport::write(options.junitFile, report, &error))
+        return fail(error);
+    if (!options.htmlFile.isEmpty() && !HtmlReport::write(options.htmlFile, report, &error))
+        return fail(error);
     if (interrupted)
         return Interrupted;
-    const bool allPassed
-        = std::all_of(results.begin(), results.end(), [](const ScriptResult &r) { return r.passed(); });
-    if (!allPassed && !options.artifactsDir.isEmpty())
+    const bool failing = std::any_of(results.begin(), results.end(), [&options](const ScriptResult &r) {
+        return r.problem() || (r.outcome == ScriptResult::Flaky && options.flakyFails);
+    });
+    if (failing && !options.artifactsDir.isEmpty())
         std::printf("Evidence of the failed scripts is in %s\n", qPrintable(options.artifactsDir));
-    return allPassed ? AllPassed : SomeFailed;
+    return failing ? SomeFailed : AllPassed;
 }
 
 } // namespace
@@ -113,7 +168,7 @@ int main(int argc, char *argv[])
 
     RunOptions options;
     QString error;
-    if (!parseRunOptions(QCoreApplication::arguments(), &options, &error)) {
+    if (!parseRunOptions(QCoreApplication::arguments(), QProcessEnvironment::systemEnvironment(), &options, &error)) {
         std::fprintf(stderr, "kqt-run: %s\nTry 'kqt-run --help'.\n", qPrintable(error));
         return SetupError;
     }

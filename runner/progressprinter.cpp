@@ -1,5 +1,6 @@
 #include "progressprinter.h"
 
+#include "displaytext.h"
 #include "failurereports.h"
 
 #include <QStringList>
@@ -10,9 +11,13 @@ namespace {
 
 QString problemText(const ScriptResult &result)
 {
+    if (result.outcome == ScriptResult::Flaky && !result.earlierAttempts.empty())
+        return QStringLiteral("passed on rerun %1 after: %2")
+            .arg(result.earlierAttempts.size())
+            .arg(problemText(result.earlierAttempts.front()));
     if (result.outcome == ScriptResult::TimedOut || result.reports.isEmpty())
-        return result.detail;
-    return FailureReports::condense(result.reports.first(), 200);
+        return DisplayText::escaped(result.detail);
+    return DisplayText::escaped(FailureReports::condense(result.reports.first(), 200));
 }
 
 } // namespace
@@ -37,9 +42,32 @@ void ProgressPrinter::clearStatusLine()
         std::fputs("\r\033[K", m_out);
 }
 
+void ProgressPrinter::printLine(const QString &line)
+{
+    clearStatusLine();
+    std::fprintf(m_out, "%s\n", line.toUtf8().constData());
+}
+
+void ProgressPrinter::printSkipped(FILE *out, const QList<SkippedFile> &files)
+{
+    for (const SkippedFile &file : files) {
+        const QString line = QStringLiteral("skipped %1: %2").arg(DisplayText::escaped(file.path), file.reason);
+        std::fprintf(out, "%s\n", line.toUtf8().constData());
+    }
+}
+
 void ProgressPrinter::scriptStarted(const QString &)
 {
     ++m_running;
+    redraw();
+}
+
+void ProgressPrinter::scriptRetried(const ScriptResult &result, int rerun)
+{
+    printLine(QStringLiteral("[rerun %1] %2 %3: %4")
+                  .arg(rerun)
+                  .arg(ScriptResult::outcomeName(result.outcome))
+                  .arg(DisplayText::escaped(result.script), problemText(result)));
     redraw();
 }
 
@@ -51,16 +79,15 @@ void ProgressPrinter::scriptFinished(const ScriptResult &result)
         ++m_problems;
     const int width = int(QString::number(m_total).size());
     if (!m_interactive || !result.passed()) {
-        clearStatusLine();
         QString line = QStringLiteral("[%1/%2] %3 %4 (%5 s)")
                            .arg(m_done, width)
                            .arg(m_total)
                            .arg(ScriptResult::outcomeName(result.outcome), -7)
-                           .arg(result.script)
+                           .arg(DisplayText::escaped(result.script))
                            .arg(result.seconds, 0, 'f', 1);
         if (!result.passed())
             line += QStringLiteral(": ") + problemText(result);
-        std::fprintf(m_out, "%s\n", qPrintable(line));
+        printLine(line);
     }
     redraw();
 }
@@ -79,20 +106,32 @@ void ProgressPrinter::summary(const QList<ScriptResult> &results)
 {
     clearStatusLine();
     int scriptWidth = int(QStringLiteral("Script").size());
-    for (const ScriptResult &result : results)
-        scriptWidth = std::max(scriptWidth, int(result.script.size()));
-    int counts[4] = { 0, 0, 0, 0 };
-    std::fprintf(m_out, "\n%-8s %9s  %-*s  %s\n", "Result", "Time", scriptWidth, "Script", "Problem");
+    QStringList names;
     for (const ScriptResult &result : results) {
+        names.append(DisplayText::escaped(result.script));
+        scriptWidth = std::max(scriptWidth, int(names.last().size()));
+    }
+    int counts[5] = { 0, 0, 0, 0, 0 };
+    std::fprintf(m_out, "\n%-8s %9s  %-*s  %s\n", "Result", "Time", scriptWidth, "Script", "Problem");
+    for (int i = 0; i < results.size(); ++i) {
+        const ScriptResult &result = results.at(i);
         ++counts[result.outcome];
-        QString row = QString::asprintf("%-8s %7.1f s  %-*s  ", qPrintable(ScriptResult::outcomeName(result.outcome)),
-            result.seconds, scriptWidth, qPrintable(result.script));
+        QString row = QStringLiteral("%1 %2 s  %3  ")
+                          .arg(ScriptResult::outcomeName(result.outcome), -8)
+                          .arg(result.seconds, 7, 'f', 1)
+                          .arg(names.at(i), -scriptWidth);
         if (!result.passed())
             row += problemText(result);
-        std::fprintf(m_out, "%s\n", qPrintable(row.trimmed()));
+        std::fprintf(m_out, "%s\n", row.trimmed().toUtf8().constData());
     }
-    std::fprintf(m_out, "\n%d scripts: %d passed, %d failed, %d timed out, %d errors in %s\n", int(results.size()),
-        counts[ScriptResult::Passed], counts[ScriptResult::Failed], counts[ScriptResult::TimedOut],
-        counts[ScriptResult::Error], qPrintable(elapsedText()));
+    QString totals = QStringLiteral("%1 scripts: %2 passed, %3 failed, %4 timed out, %5 errors")
+                         .arg(results.size())
+                         .arg(counts[ScriptResult::Passed])
+                         .arg(counts[ScriptResult::Failed])
+                         .arg(counts[ScriptResult::TimedOut])
+                         .arg(counts[ScriptResult::Error]);
+    if (counts[ScriptResult::Flaky] > 0)
+        totals += QStringLiteral(", %1 flaky").arg(counts[ScriptResult::Flaky]);
+    std::fprintf(m_out, "\n%s in %s\n", qPrintable(totals), qPrintable(elapsedText()));
     std::fflush(m_out);
 }

@@ -12,20 +12,27 @@
 // On a terminal one status line is redrawn in place (done/total, failures,
 // elapsed time) and only failures are printed as lines of their own; in a
 // log every script gets one line as it finishes. The summary table comes
-// at the end either way.
+// at the end either way. Names and reports are shown escaped, so a control
+// character in them cannot rewrite what the terminal shows.
 class ProgressPrinter
 {
 public:
     ProgressPrinter(int total, FILE *out);
 
+    // Before the run: the files left out and why.
+    static void printSkipped(FILE *out, const QList<SkippedFile> &files);
+
     bool interactive() const { return m_interactive; }
     void scriptStarted(const QString &script);
+    // A script that did not pass and is played again (--rerun-failures).
+    void scriptRetried(const ScriptResult &result, int rerun);
     void scriptFinished(const ScriptResult &result);
     void redraw(); // the status line; called once a second on a terminal
     void summary(const QList<ScriptResult> &results);
 
 private:
     void clearStatusLine();
+    void printLine(const QString &line);
     QString elapsedText() const;
 
     FILE *m_out;

@@ -1,5 +1,8 @@
 #include "runoptions.h"
 
+#include "cishard.h"
+#include "scriptsuite.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -7,9 +10,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -26,16 +26,32 @@ bool parseCount(const QString &text, int minimum, int maximum, int *value)
     return true;
 }
 
-bool parseShard(const QString &text, RunOptions *options)
+bool parseShard(const QString &text, const QProcessEnvironment &env, RunOptions *options, QString *error)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(\\d+)/(\\d+)$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return false;
+    static const QRegularExpression fixed(QStringLiteral("^(\\d+)/(\\d+)$"));
+    static const QRegularExpression automatic(QStringLiteral("^auto(?:/(\\d+))?$"));
+    if (const QRegularExpressionMatch match = automatic.match(text); match.hasMatch()) {
+        const int given = match.captured(1).toInt();
+        if (match.hasCaptured(1) && given < 1) {
+            *error = QStringLiteral("--shard auto/N needs N >= 1, not \"%1\"").arg(text);
+            return false;
+        }
+        CiShard shard;
+        if (!CiShard::fromEnvironment(env, given, &shard, error))
+            return false;
+        options->shardIndex = shard.index;
+        options->shardCount = shard.count;
+        options->shardEngine = shard.engine;
+        options->shardStatusFile = shard.statusFile;
+        return true;
+    }
+    const QRegularExpressionMatch match = fixed.match(text);
     const int index = match.captured(1).toInt();
     const int count = match.captured(2).toInt();
-    if (count < 1 || index < 1 || index > count)
+    if (!match.hasMatch() || count < 1 || index < 1 || index > count) {
+        *error = QStringLiteral("--shard needs I/N with 1 <= I <= N, or auto, not \"%1\"").arg(text);
         return false;
+    }
     options->shardIndex = index - 1;
     options->shardCount = count;
     return true;
@@ -49,6 +65,33 @@ QString resolveProgram(const QString &program)
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
+bool resolveHost(const QString &commandLine, bool given, RunOptions *options, QString *error)
+{
+    if (!given) {
+        options->hostCommand = defaultHostCommand();
+        if (options->hostCommand.isEmpty()) {
+            *error = QStringLiteral("kqt-host is neither beside kqt-run, nor in its build tree, nor on PATH; "
+                                    "name a host with --host");
+            return false;
+        }
+        return true;
+    }
+    options->hostCommand = QProcess::splitCommand(commandLine);
+    if (options->hostCommand.isEmpty()) {
+        *error = QStringLiteral("--host needs a program");
+        return false;
+    }
+    // Hosts start in their own working folder: a relative path would be
+    // looked up there.
+    const QString program = resolveProgram(options->hostCommand.first());
+    if (program.isEmpty()) {
+        *error = QStringLiteral("host program not found: %1").arg(options->hostCommand.first());
+        return false;
+    }
+    options->hostCommand.first() = program;
+    return true;
+}
+
 } // namespace
 
 QString RunOptions::shardText() const
@@ -58,30 +101,37 @@ QString RunOptions::shardText() const
 
 QStringList defaultHostCommand()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kqt-host"));
-    if (QFileInfo(beside).isExecutable())
-        return { beside };
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString &candidate : { here.filePath(QStringLiteral("kqt-host")),
+             here.filePath(QStringLiteral("../host/kqt-host")) }) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return { info.canonicalFilePath() };
+    }
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kqt-host"));
     return onPath.isEmpty() ? QStringList() : QStringList { onPath };
 }
 
-bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString *error)
+bool parseRunOptions(
+    const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Plays KQt macro scripts, each in its own headless host process, and reports the results.\n"
-                       "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Plays KQt macro scripts, each in its own headless host process (Qt's offscreen platform, as\n"
+        "-platform offscreen gives it; no display needed), and reports the results.\n"
+        "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error,\n"
+        "130 when interrupted."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("scripts"),
-        QStringLiteral("Scripts to play; a folder stands for every *.py below it."),
+        QStringLiteral("Scripts to play; a folder stands for the files below it that match --pattern."),
         QStringLiteral("SCRIPT_OR_DIR..."));
 
     // One table of options: a new one is a line here and a case below.
     const QCommandLineOption host(QStringLiteral("host"),
         QStringLiteral("Host program and its own arguments, as one quoted string "
                        "(\"prog --x\"); it is run as PROGRAM ARGS --play SCRIPT. "
-                       "Default: kqt-host beside kqt-run, else on PATH."),
+                       "Default: kqt-host beside kqt-run, in its build tree, else on PATH."),
         QStringLiteral("command"));
     const QCommandLineOption jobs({ QStringLiteral("j"), QStringLiteral("jobs") },
         QStringLiteral("Scripts played at once (default 1)."), QStringLiteral("N"));
@@ -89,12 +139,31 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
         QStringLiteral("Seconds a script may run before it is stopped as hung "
                        "(default 300, 0 for no limit)."),
         QStringLiteral("S"));
+    const QCommandLineOption pattern(QStringLiteral("pattern"),
+        QStringLiteral("Which files below a folder are scripts (default *.py); other *.py files "
+                       "(helper modules) are listed as skipped and stay importable."),
+        QStringLiteral("glob"));
     const QCommandLineOption junit(
         QStringLiteral("junit"), QStringLiteral("Write a JUnit XML report."), QStringLiteral("file"));
+    const QCommandLineOption html(QStringLiteral("html"),
+        QStringLiteral("Write a self-contained HTML report (failures first, evidence pictures)."),
+        QStringLiteral("file"));
     const QCommandLineOption artifacts(QStringLiteral("artifacts"),
         QStringLiteral("Keep the evidence of every failed script in this folder."), QStringLiteral("dir"));
     const QCommandLineOption shard(QStringLiteral("shard"),
-        QStringLiteral("Play only part I of the suite split into N parts."), QStringLiteral("I/N"));
+        QStringLiteral("Play only part I of the suite split into N parts; auto takes the part from GitLab "
+                       "(CI_NODE_INDEX), Bazel (TEST_SHARD_INDEX) or a Kubernetes Indexed Job "
+                       "(JOB_COMPLETION_INDEX, as auto/N)."),
+        QStringLiteral("I/N|auto|auto/N"));
+    const QCommandLineOption durations(QStringLiteral("durations"),
+        QStringLiteral("Balance the shards by the script durations in this earlier JUnit report."),
+        QStringLiteral("junit"));
+    const QCommandLineOption rerun(QStringLiteral("rerun-failures"),
+        QStringLiteral("Play a script that did not pass up to N more times; one that then passes is "
+                       "reported as flaky."),
+        QStringLiteral("N"));
+    const QCommandLineOption flakyFails(
+        QStringLiteral("flaky-fails"), QStringLiteral("Exit with status 1 when a script was flaky."));
     const QCommandLineOption xvfb(QStringLiteral("xvfb"),
         QStringLiteral("Play each script under its own private Xvfb display "
                        "instead of the offscreen platform."));
@@ -106,7 +175,8 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
     QCommandLineOption grabScreen(QStringLiteral("grab-screen"),
         QStringLiteral("Internal: save the X display's root window as a PNG."), QStringLiteral("file"));
     grabScreen.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ host, jobs, timeout, junit, artifacts, shard, xvfb, strict, merge, grabScreen });
+    parser.addOptions({ host, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun, flakyFails,
+        xvfb, strict, merge, grabScreen });
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -133,30 +203,11 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
         return true;
     }
 
+    // Mistakes in the options come before whether a host can be found, so
+    // that one message never hides another.
     if (options->inputs.isEmpty()) {
         *error = QStringLiteral("no scripts given");
         return false;
-    }
-    if (parser.isSet(host)) {
-        options->hostCommand = QProcess::splitCommand(parser.value(host));
-        if (options->hostCommand.isEmpty()) {
-            *error = QStringLiteral("--host needs a program");
-            return false;
-        }
-        // Hosts start in their own working folder: a relative path would
-        // be looked up there.
-        const QString program = resolveProgram(options->hostCommand.first());
-        if (program.isEmpty()) {
-            *error = QStringLiteral("host program not found: %1").arg(options->hostCommand.first());
-            return false;
-        }
-        options->hostCommand.first() = program;
-    } else {
-        options->hostCommand = defaultHostCommand();
-        if (options->hostCommand.isEmpty()) {
-            *error = QStringLiteral("kqt-host is neither beside kqt-run nor on PATH; name a host with --host");
-            return false;
-        }
     }
     if (parser.isSet(jobs) && !parseCount(parser.value(jobs), 1, 256, &options->jobs)) {
         *error = QStringLiteral("--jobs needs a whole number from 1 to 256, not \"%1\"").arg(parser.value(jobs));
@@ -167,13 +218,28 @@ bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString 
             = QStringLiteral("--timeout needs whole seconds (0 for no limit), not \"%1\"").arg(parser.value(timeout));
         return false;
     }
-    if (parser.isSet(shard) && !parseShard(parser.value(shard), options)) {
-        *error = QStringLiteral("--shard needs I/N with 1 <= I <= N, not \"%1\"").arg(parser.value(shard));
+    if (parser.isSet(rerun) && !parseCount(parser.value(rerun), 0, 100, &options->rerunFailures)) {
+        *error = QStringLiteral("--rerun-failures needs a whole number from 0 to 100, not \"%1\"")
+                     .arg(parser.value(rerun));
+        return false;
+    }
+    if (parser.isSet(shard) && !parseShard(parser.value(shard), env, options, error))
+        return false;
+    options->durationsFile = parser.value(durations);
+    if (!options->durationsFile.isEmpty() && !parser.isSet(shard)) {
+        *error = QStringLiteral("--durations balances shards; give --shard too");
+        return false;
+    }
+    options->pattern = parser.isSet(pattern) ? parser.value(pattern) : ScriptSuite::kDefaultPattern;
+    if (options->pattern.isEmpty() || options->pattern.contains(QLatin1Char('/'))) {
+        *error = QStringLiteral("--pattern matches file names: it must be non-empty and hold no '/'");
         return false;
     }
     options->junitFile = parser.value(junit);
+    options->htmlFile = parser.value(html);
     options->artifactsDir = parser.value(artifacts);
     options->xvfb = parser.isSet(xvfb);
     options->strict = parser.isSet(strict);
-    return true;
+    options->flakyFails = parser.isSet(flakyFails);
+    return resolveHost(parser.value(host), parser.isSet(host), options, error);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -16,8 +17,15 @@ struct RunOptions
     int timeoutSeconds = 300; // 0: no limit
     QString junitFile;
     QString artifactsDir;
+    QString htmlFile;
+    QString pattern; // which files below a folder are scripts
     int shardIndex = 0; // zero-based
     int shardCount = 1;
+    QString shardEngine; // the CI engine that chose the shard (--shard auto)
+    QString shardStatusFile; // Bazel's TEST_SHARD_STATUS_FILE
+    QString durationsFile; // an earlier JUnit report to balance the shards by
+    int rerunFailures = 0;
+    bool flakyFails = false;
     bool xvfb = false;
     bool strict = false; // fail scripts whose paths needed more than exact names and classes
     QString outputFile; // --merge OUT, or the picture of --grab-screen
@@ -26,11 +34,13 @@ struct RunOptions
     QString shardText() const;
 };
 
-// Parses the command line (arguments[0] is the program). On a usage error
-// returns false and sets *error; for --help and --version prints and exits
-// like QCommandLineParser::process.
-bool parseRunOptions(const QStringList &arguments, RunOptions *options, QString *error);
+// Parses the command line (arguments[0] is the program); `env` is asked for
+// the shard of --shard auto. On a usage error returns false and sets *error;
+// for --help and --version prints and exits like QCommandLineParser::process.
+bool parseRunOptions(
+    const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error);
 
-// The host used when --host is not given: kqt-host next to this program,
-// else on PATH. Empty when neither exists.
+// The host used when --host is not given: kqt-host next to this program
+// (an installed prefix), in the build tree's host/ folder, else on PATH.
+// Empty when none exists.
 QStringList defaultHostCommand();

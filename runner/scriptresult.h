@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 // What became of one script.
 struct ScriptResult
 {
     enum Outcome {
         Passed,
-        Failed, // the host reported a failure of the script
+        Failed, // the host reported a failure, or exited without "passed" and status 0
         TimedOut, // stopped after --timeout
-        Error // the script could not be judged: no host, a crash, an interruption
+        Error, // the script could not be judged: no verdict, no host, an interruption
+        Flaky // failed, then passed on a rerun
     };
 
     QString script; // as listed by the suite
@@ -23,8 +28,11 @@ struct ScriptResult
     QString standardOutput;
     QString standardError;
     QStringList attachments; // kept evidence, as paths under --artifacts
+    // With --rerun-failures: the attempts before this one, oldest first.
+    std::vector<ScriptResult> earlierAttempts;
 
     bool passed() const { return outcome == Passed; }
+    bool problem() const { return outcome == Failed || outcome == TimedOut || outcome == Error; }
     // As shown in the progress lines and the summary table.
     static QString outcomeName(Outcome outcome)
     {
@@ -35,9 +43,28 @@ struct ScriptResult
             return QStringLiteral("FAIL");
         case TimedOut:
             return QStringLiteral("TIMEOUT");
+        case Flaky:
+            return QStringLiteral("FLAKY");
         case Error:
             break;
         }
         return QStringLiteral("ERROR");
     }
+};
+
+// A file below a named folder that is not played, and the rule that left it out.
+struct SkippedFile
+{
+    QString path;
+    QString reason;
+};
+
+// One run of the suite, as the reports describe it.
+struct SuiteResult
+{
+    QString name;
+    QDateTime started;
+    double seconds = 0;
+    QList<ScriptResult> results;
+    QList<SkippedFile> skipped;
 };

@@ -1,6 +1,9 @@
 #include "scriptrun.h"
 
+#include "childprocess.h"
+#include "evidencefolder.h"
 #include "failurereports.h"
+#include "verdictfile.h"
 #include "xvfbserver.h"
 
 #include <QDir>
@@ -44,10 +47,10 @@ QStringList withTracebacks(QStringList reports, const QString &standardError)
 } // namespace
 
 ScriptRun::ScriptRun(
-    const QString &script, const QString &folder, const QString &artifactName, const Setup &setup, QObject *parent)
+    const QString &script, const QString &folder, const QString &evidenceName, const Setup &setup, QObject *parent)
     : QObject(parent)
     , m_folder(folder)
-    , m_artifactName(artifactName)
+    , m_evidenceName(evidenceName)
     , m_scriptName(QFileInfo(script).fileName())
     , m_setup(setup)
 {
@@ -57,6 +60,13 @@ ScriptRun::ScriptRun(
     connect(&m_timeout, &QTimer::timeout, this, &ScriptRun::onTimeout);
     connect(&m_evidencePoll, &QTimer::timeout, this, &ScriptRun::checkEvidence);
     connect(&m_host, &QProcess::finished, this, &ScriptRun::onHostFinished);
+    // Read as it comes, so the pipe never fills and only the bounded part stays.
+    connect(&m_host, &QProcess::readyReadStandardOutput, this,
+        [this] { m_standardOutput.append(m_host.readAllStandardOutput()); });
+    connect(&m_host, &QProcess::readyReadStandardError, this,
+        [this] { m_standardError.append(m_host.readAllStandardError()); });
+    ChildProcess::tieToRunner(&m_host);
+    ChildProcess::tieToRunner(&m_grabber);
     connect(&m_host, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             finish(ScriptResult::Error,
@@ -68,7 +78,7 @@ ScriptRun::~ScriptRun()
 {
     m_host.disconnect(this);
     if (m_host.state() != QProcess::NotRunning) {
-        m_host.kill();
+        ChildProcess::killGroup(m_host);
         m_host.waitForFinished(3000);
     }
     if (m_grabber.state() != QProcess::NotRunning) {
@@ -130,6 +140,14 @@ void ScriptRun::launchHost(const QString &display)
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     env.insert(QStringLiteral("KQT_ARTIFACTS_DIR"), path(QStringLiteral("evidence")));
+    env.insert(QStringLiteral("KQT_RESULT_FILE"), path(QStringLiteral("verdict")));
+    // Helper modules beside the script import; their byte code is written
+    // in the run folder, never beside the suite.
+    const QString scriptFolder = QFileInfo(m_result.script).absolutePath();
+    const QString pythonPath = env.value(QStringLiteral("PYTHONPATH"));
+    env.insert(QStringLiteral("PYTHONPATH"),
+        pythonPath.isEmpty() ? scriptFolder : scriptFolder + QLatin1Char(':') + pythonPath);
+    env.insert(QStringLiteral("PYTHONPYCACHEPREFIX"), path(QStringLiteral("pycache")));
     if (m_setup.strict)
         env.insert(QStringLiteral("KQT_REPORT_MATCHES"), QStringLiteral("1"));
     if (display.isEmpty()) {
@@ -184,7 +202,7 @@ void ScriptRun::checkEvidence()
     const bool grabberDone = m_grabber.state() == QProcess::NotRunning;
     if ((hostAnswered && grabberDone) || m_graceClock.elapsed() >= kEvidenceGraceMs) {
         m_evidencePoll.stop();
-        m_host.kill();
+        ChildProcess::killGroup(m_host);
     }
 }
 
@@ -192,6 +210,8 @@ void ScriptRun::onHostFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_timeout.stop();
     m_evidencePoll.stop();
+    // Whatever the script started dies with it.
+    ChildProcess::killGroup(m_host);
     if (m_grabber.state() != QProcess::NotRunning && !m_grabber.waitForFinished(kEvidenceGraceMs))
         m_grabber.kill();
     judge(exitCode, status);
@@ -200,9 +220,13 @@ void ScriptRun::onHostFinished(int exitCode, QProcess::ExitStatus status)
 void ScriptRun::judge(int exitCode, QProcess::ExitStatus status)
 {
     m_result.seconds = double(m_clock.elapsed()) / 1000.0;
-    m_result.standardOutput = FailureReports::decodeOutput(m_host.readAllStandardOutput());
-    m_result.standardError = FailureReports::decodeOutput(m_host.readAllStandardError());
+    m_standardOutput.append(m_host.readAllStandardOutput());
+    m_standardError.append(m_host.readAllStandardError());
+    m_result.standardOutput = FailureReports::decodeOutput(m_standardOutput.bytes());
+    m_result.standardError = FailureReports::decodeOutput(m_standardError.bytes());
     QStringList reports = FailureReports::readReportFiles(path(QStringLiteral("evidence")));
+    if (reports.isEmpty())
+        reports = VerdictFile::read(path(QStringLiteral("verdict"))).reports;
     if (reports.isEmpty())
         reports = FailureReports::scan(m_result.standardError); // a host without the evidence collector
     m_result.reports = withTracebacks(reports, m_result.standardError);
@@ -218,19 +242,30 @@ void ScriptRun::judge(int exitCode, QProcess::ExitStatus status)
             m_result.reports.append(QStringLiteral("Python stack when the run was stopped:\n") + stack);
         finish(ScriptResult::TimedOut,
             QStringLiteral("timed out after %1 s; %2; killed").arg(m_setup.timeoutSeconds).arg(answer));
-    } else if (status == QProcess::CrashExit) {
-        finish(ScriptResult::Error, QStringLiteral("the host crashed"));
-    } else if (exitCode == 0 && m_setup.strict && !FailureReports::widenedMatches(m_result.standardError).isEmpty()) {
+    } else {
+        judgeVerdict(exitCode, status);
+    }
+}
+
+void ScriptRun::judgeVerdict(int exitCode, QProcess::ExitStatus status)
+{
+    const QString ending = status == QProcess::CrashExit
+        ? QStringLiteral("it crashed")
+        : QStringLiteral("exit status %1").arg(exitCode);
+    const VerdictFile verdict = VerdictFile::read(path(QStringLiteral("verdict")));
+    if (!verdict.present) {
+        finish(ScriptResult::Error, QStringLiteral("the host ended without a verdict (%1)").arg(ending));
+    } else if (!verdict.passed) {
+        finish(ScriptResult::Failed, QStringLiteral("the host's verdict: %1 (%2)").arg(verdict.firstLine, ending));
+    } else if (status == QProcess::CrashExit || exitCode != 0) {
+        finish(ScriptResult::Failed, QStringLiteral("the host's verdict was passed, but %1").arg(ending));
+    } else if (m_setup.strict && !FailureReports::widenedMatches(m_result.standardError).isEmpty()) {
         const QStringList matches = FailureReports::widenedMatches(m_result.standardError);
         m_result.reports = matches;
         finish(ScriptResult::Failed,
             QStringLiteral("strict: %1 object path(s) needed more than the exact name+class pass").arg(matches.size()));
-    } else if (exitCode == 0) {
-        finish(ScriptResult::Passed, QString());
-    } else if (exitCode == 2) {
-        finish(ScriptResult::Error, QStringLiteral("the host could not play the script (exit status 2)"));
     } else {
-        finish(ScriptResult::Failed, QStringLiteral("the host exited with status %1").arg(exitCode));
+        finish(ScriptResult::Passed, QString());
     }
 }
 
@@ -240,7 +275,7 @@ void ScriptRun::abort()
         return;
     m_aborted = true;
     if (m_host.state() != QProcess::NotRunning)
-        m_host.kill(); // finishes through onHostFinished
+        ChildProcess::killGroup(m_host); // finishes through onHostFinished
     else if (!m_xvfb || !m_xvfb->display().isEmpty())
         finish(ScriptResult::Error, QStringLiteral("interrupted"));
     // else: launchHost() sees the flag once the display is up
@@ -248,14 +283,13 @@ void ScriptRun::abort()
 
 void ScriptRun::keepArtifacts()
 {
-    const QString base = QDir::cleanPath(m_setup.artifactsDir + QLatin1Char('/') + m_artifactName);
-    QDir destination(base);
-    if (destination.exists())
-        destination.removeRecursively(); // a previous run's evidence would mislead
-    if (!QDir().mkpath(base)) {
-        m_result.detail += QStringLiteral("; cannot create %1").arg(base);
+    QString error;
+    const QString base = EvidenceFolder::create(m_setup.artifactsDir, m_evidenceName, *m_setup.evidenceFolders, &error);
+    if (base.isEmpty()) {
+        m_result.detail += QStringLiteral("; ") + error;
         return;
     }
+    m_setup.evidenceFolders->insert(base);
     auto keep = [this, &base](const QString &source, const QString &name) {
         if (QFile::copy(source, base + QLatin1Char('/') + name))
             m_result.attachments.append(base + QLatin1Char('/') + name);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "boundedoutput.h"
 #include "scriptresult.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QTimer>
 
 class XvfbServer;
@@ -14,9 +16,14 @@ class XvfbServer;
 //
 // The folder holds the settings tree (XDG_CONFIG_HOME and friends), the
 // working folder with a copy of the script (so the ".regen" file lands
-// there) and the evidence folder the host writes into (KQT_ARTIFACTS_DIR).
-// A run that outlives its timeout is asked for evidence with SIGUSR1 (and,
-// under Xvfb, the screen is photographed from outside), then killed.
+// there), the evidence folder the host writes into (KQT_ARTIFACTS_DIR) and
+// the verdict file (KQT_RESULT_FILE). The script's own folder is on
+// PYTHONPATH, so modules beside it import.
+//
+// The host runs in a process group of its own, killed as a whole when the
+// host ends, times out or the run is aborted. A run that outlives its
+// timeout is asked for evidence with SIGUSR1 first (and, under Xvfb, the
+// screen is photographed from outside).
 class ScriptRun : public QObject
 {
     Q_OBJECT
@@ -30,10 +37,13 @@ public:
         bool strict = false;
         QString artifactsDir; // empty: keep nothing
         QString screenGrabber; // program that saves an X display as PNG (--grab-screen)
+        // Evidence folders made so far in this run, shared by all runs.
+        QSet<QString> *evidenceFolders = nullptr;
     };
 
     // `folder` must not exist yet; it is removed when the run is over.
-    ScriptRun(const QString &script, const QString &folder, const QString &artifactName, const Setup &setup,
+    // `evidenceName` is the folder below --artifacts for this attempt.
+    ScriptRun(const QString &script, const QString &folder, const QString &evidenceName, const Setup &setup,
         QObject *parent = nullptr);
     ~ScriptRun() override;
 
@@ -56,17 +66,20 @@ private:
     void checkEvidence();
     void onHostFinished(int exitCode, QProcess::ExitStatus status);
     void judge(int exitCode, QProcess::ExitStatus status);
+    void judgeVerdict(int exitCode, QProcess::ExitStatus status);
     void keepArtifacts();
     void finish(ScriptResult::Outcome outcome, const QString &detail);
     QString path(const QString &name) const;
     int snapshotCount() const;
 
     QString m_folder;
-    QString m_artifactName;
+    QString m_evidenceName;
     QString m_scriptName; // file name inside the working folder
     Setup m_setup;
     ScriptResult m_result;
     QProcess m_host;
+    BoundedOutput m_standardOutput;
+    BoundedOutput m_standardError;
     QProcess m_grabber;
     QPointer<XvfbServer> m_xvfb;
     QTimer m_timeout;

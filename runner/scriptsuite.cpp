@@ -1,29 +1,76 @@
 #include "scriptsuite.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 
 namespace ScriptSuite {
 
-QStringList collect(const QStringList &inputs, QStringList *missing)
+const QString kDefaultPattern = QStringLiteral("*.py");
+
+namespace {
+
+struct Walk
 {
-    QStringList scripts;
-    for (const QString &input : inputs) {
-        const QFileInfo info(input);
-        if (info.isFile()) {
-            scripts.append(QDir::cleanPath(input));
-        } else if (info.isDir()) {
-            QDirIterator it(input, { QStringLiteral("*.py") }, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                scripts.append(QDir::cleanPath(it.next()));
-        } else {
-            missing->append(input);
+    QRegularExpression pattern;
+    QString patternText;
+    Collected *collected;
+
+    void skip(const QString &path, const QString &reason) { collected->skipped.append({ path, reason }); }
+
+    void folder(const QString &dir)
+    {
+        const QFileInfoList entries = QDir(dir).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            const QString name = entry.fileName();
+            const QString path = dir + QLatin1Char('/') + name;
+            const bool hidden = name.startsWith(QLatin1Char('.'));
+            if (entry.isDir()) {
+                if (entry.isSymLink())
+                    skip(path, QStringLiteral("a link to a folder, not followed"));
+                else if (hidden)
+                    skip(path, QStringLiteral("a hidden folder, not searched"));
+                else
+                    folder(path);
+                continue;
+            }
+            const bool matches = pattern.match(name).hasMatch();
+            if (!matches && !name.endsWith(QLatin1String(".py")))
+                continue;
+            if (name.contains(QChar::ReplacementCharacter) && !entry.exists())
+                skip(path, QStringLiteral("its name is not valid UTF-8"));
+            else if (!entry.exists())
+                skip(path, QStringLiteral("a broken link"));
+            else if (!matches)
+                skip(path, QStringLiteral("does not match --pattern %1").arg(patternText));
+            else if (hidden)
+                skip(path, QStringLiteral("a hidden file (name it to play it)"));
+            else
+                collected->scripts.append(path);
         }
     }
+};
+
+} // namespace
+
+Collected collect(const QStringList &inputs, const QString &pattern)
+{
+    Collected collected;
+    Walk walk { QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive), pattern, &collected };
+    for (const QString &input : inputs) {
+        const QFileInfo info(input);
+        if (info.isFile())
+            collected.scripts.append(QDir::cleanPath(input));
+        else if (info.isDir())
+            walk.folder(QDir::cleanPath(input));
+        else
+            collected.missing.append(input);
+    }
+    QStringList &scripts = collected.scripts;
     std::sort(scripts.begin(), scripts.end());
     // The same file named twice (as a file and inside a folder, or by two
     // spellings) plays once.
@@ -36,7 +83,8 @@ QStringList collect(const QStringList &inputs, QStringList *missing)
             unique.append(script);
         }
     }
-    return unique;
+    scripts = unique;
+    return collected;
 }
 
 QStringList shard(const QStringList &scripts, int index, int count)
@@ -44,6 +92,44 @@ QStringList shard(const QStringList &scripts, int index, int count)
     QStringList part;
     for (int i = index; i < scripts.size(); i += count)
         part.append(scripts.at(i));
+    return part;
+}
+
+QStringList balancedShard(const QStringList &scripts, const QHash<QString, double> &seconds, int index, int count)
+{
+    double known = 0;
+    int knownCount = 0;
+    for (const QString &script : scripts) {
+        if (seconds.contains(script)) {
+            known += seconds.value(script);
+            ++knownCount;
+        }
+    }
+    const double fallback = knownCount > 0 ? known / knownCount : 1.0;
+    struct Item
+    {
+        QString script;
+        double seconds;
+    };
+    std::vector<Item> items;
+    for (const QString &script : scripts)
+        items.push_back({ script, seconds.value(script, fallback) });
+    std::sort(items.begin(), items.end(), [](const Item &a, const Item &b) {
+        return a.seconds != b.seconds ? a.seconds > b.seconds : a.script < b.script;
+    });
+    std::vector<double> load(size_t(count), 0.0);
+    QSet<QString> mine;
+    for (const Item &item : items) {
+        const auto lightest = std::min_element(load.begin(), load.end());
+        *lightest += item.seconds;
+        if (lightest - load.begin() == index)
+            mine.insert(item.script);
+    }
+    QStringList part;
+    for (const QString &script : scripts) {
+        if (mine.contains(script))
+            part.append(script);
+    }
     return part;
 }
 

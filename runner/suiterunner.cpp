@@ -1,9 +1,9 @@
 #include "suiterunner.h"
 
+#include "evidencefolder.h"
 #include "progressprinter.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 
 SuiteRunner::SuiteRunner(
@@ -24,63 +24,72 @@ SuiteRunner::~SuiteRunner()
 
 bool SuiteRunner::start(QString *error)
 {
-    m_workRoot = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("kqt-run-XXXXXX")));
-    if (!m_workRoot->isValid()) {
-        *error = QStringLiteral("cannot create a temporary folder: %1").arg(m_workRoot->errorString());
+    if (!m_workRoot.create(error))
         return false;
-    }
-    if (!m_options.artifactsDir.isEmpty() && !QDir().mkpath(m_options.artifactsDir)) {
-        *error = QStringLiteral("cannot create the artifacts folder %1").arg(m_options.artifactsDir);
-        return false;
-    }
     m_setup.hostCommand = m_options.hostCommand;
     m_setup.timeoutSeconds = m_options.timeoutSeconds;
     m_setup.xvfb = m_options.xvfb;
     m_setup.strict = m_options.strict;
     m_setup.artifactsDir = m_options.artifactsDir;
     m_setup.screenGrabber = QCoreApplication::applicationFilePath();
+    m_setup.evidenceFolders = &m_evidenceFolders;
     if (m_progress->interactive())
         m_redraw.start(1000);
     QMetaObject::invokeMethod(this, &SuiteRunner::advance, Qt::QueuedConnection);
     return true;
 }
 
-QString SuiteRunner::artifactName(const QString &script)
+void SuiteRunner::launch(const Pending &pending)
 {
-    QString name = script;
-    if (name.endsWith(QLatin1String(".py")))
-        name.chop(3);
-    for (QChar &c : name) {
-        if (!c.isLetterOrNumber() && c != QLatin1Char('-') && c != QLatin1Char('_'))
-            c = QLatin1Char('_');
+    const QString &script = m_scripts.at(pending.index);
+    const QString folder
+        = m_workRoot.filePath(QStringLiteral("%1-%2").arg(++m_runFolders).arg(QFileInfo(script).completeBaseName()));
+    QString evidenceName = EvidenceFolder::relativeName(script);
+    if (pending.attempt > 0)
+        evidenceName += QStringLiteral(".rerun-%1").arg(pending.attempt);
+    auto *run = new ScriptRun(script, folder, evidenceName, m_setup, this);
+    connect(run, &ScriptRun::finished, this, [this, pending, run] {
+        m_running.removeOne(run);
+        run->deleteLater();
+        attemptFinished(pending, run->result());
+        advance();
+    });
+    m_running.append(run);
+    if (pending.attempt == 0)
+        m_progress->scriptStarted(script);
+    run->start();
+}
+
+void SuiteRunner::attemptFinished(const Pending &pending, ScriptResult result)
+{
+    ScriptResult &slot = m_results[pending.index];
+    if (pending.attempt > 0) {
+        result.earlierAttempts = std::move(slot.earlierAttempts);
+        ScriptResult previous = slot;
+        previous.earlierAttempts.clear();
+        result.earlierAttempts.push_back(std::move(previous));
+        if (result.passed())
+            result.outcome = ScriptResult::Flaky;
     }
-    const QString base = name;
-    for (int n = 2; m_artifactNames.contains(name); ++n)
-        name = base + QLatin1Char('-') + QString::number(n);
-    m_artifactNames.insert(name);
-    return name;
+    slot = std::move(result);
+    const bool interrupted = m_aborted;
+    if (slot.problem() && !interrupted && pending.attempt < m_options.rerunFailures) {
+        m_progress->scriptRetried(slot, pending.attempt + 1);
+        m_reruns.append({ pending.index, pending.attempt + 1 });
+        return;
+    }
+    m_progress->scriptFinished(slot);
 }
 
 void SuiteRunner::advance()
 {
-    while (!m_aborted && m_running.size() < m_options.jobs && m_next < m_scripts.size()) {
-        const int index = m_next++;
-        const QString &script = m_scripts.at(index);
-        const QString folder
-            = m_workRoot->filePath(QStringLiteral("%1-%2").arg(index + 1).arg(QFileInfo(script).completeBaseName()));
-        auto *run = new ScriptRun(script, folder, artifactName(script), m_setup, this);
-        connect(run, &ScriptRun::finished, this, [this, index, run] {
-            m_results[index] = run->result();
-            m_running.removeOne(run);
-            run->deleteLater();
-            m_progress->scriptFinished(m_results.at(index));
-            advance();
-        });
-        m_running.append(run);
-        m_progress->scriptStarted(script);
-        run->start();
+    while (!m_aborted && m_running.size() < m_options.jobs && (!m_reruns.isEmpty() || m_next < m_scripts.size())) {
+        if (!m_reruns.isEmpty())
+            launch(m_reruns.takeFirst());
+        else
+            launch({ m_next++, 0 });
     }
-    if (!m_finished && m_running.isEmpty() && (m_aborted || m_next >= m_scripts.size())) {
+    if (!m_finished && m_running.isEmpty() && (m_aborted || (m_next >= m_scripts.size() && m_reruns.isEmpty()))) {
         m_finished = true;
         m_redraw.stop();
         // Scripts never started after an interruption still get a line.
@@ -98,6 +107,10 @@ void SuiteRunner::abort()
     if (m_aborted)
         return;
     m_aborted = true;
+    // Scripts waiting for a rerun end with the attempt they had.
+    for (const Pending &pending : std::as_const(m_reruns))
+        m_progress->scriptFinished(m_results.at(pending.index));
+    m_reruns.clear();
     const QList<ScriptRun *> running = m_running;
     for (ScriptRun *run : running)
         run->abort();

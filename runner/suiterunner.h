@@ -3,19 +3,19 @@
 #include "runoptions.h"
 #include "scriptresult.h"
 #include "scriptrun.h"
+#include "workroot.h"
 
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTimer>
-
-#include <memory>
 
 class ProgressPrinter;
 
 // Plays a list of scripts, at most --jobs at a time, and collects their
-// results in list order.
+// results in list order. With --rerun-failures a script that did not pass is
+// played again (in a fresh run folder) until it passes or the reruns are
+// used up; one that passes late is flaky.
 class SuiteRunner : public QObject
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
         const RunOptions &options, const QStringList &scripts, ProgressPrinter *progress, QObject *parent = nullptr);
     ~SuiteRunner() override;
 
-    // False with *error when the temporary or artifacts folder cannot be made.
+    // False with *error when the temporary folder cannot be made.
     bool start(QString *error);
     // Stops what runs (each becomes an error) and starts nothing more.
     void abort();
@@ -36,20 +36,29 @@ Q_SIGNALS:
     void finished();
 
 private:
+    struct Pending
+    {
+        int index;
+        int attempt; // 0 for the first play
+    };
+
     // Starts scripts while slots are free; signals the end when nothing is left.
     void advance();
-    QString artifactName(const QString &script);
+    void launch(const Pending &pending);
+    void attemptFinished(const Pending &pending, ScriptResult result);
 
     RunOptions m_options;
     QStringList m_scripts;
     ProgressPrinter *m_progress;
-    std::unique_ptr<QTemporaryDir> m_workRoot;
+    WorkRoot m_workRoot;
     ScriptRun::Setup m_setup;
+    QSet<QString> m_evidenceFolders;
     QList<ScriptResult> m_results;
+    QList<Pending> m_reruns; // played before new scripts
     QList<ScriptRun *> m_running;
-    QSet<QString> m_artifactNames;
     QTimer m_redraw;
     int m_next = 0;
+    int m_runFolders = 0;
     bool m_aborted = false;
     bool m_finished = false;
 };

@@ -1,5 +1,7 @@
 #include "xvfbserver.h"
 
+#include "childprocess.h"
+
 #include <QStandardPaths>
 
 namespace {
@@ -12,6 +14,7 @@ XvfbServer::XvfbServer(QObject *parent)
     m_startLimit.setSingleShot(true);
     connect(&m_startLimit, &QTimer::timeout, this,
         [this] { fail(QStringLiteral("Xvfb named no display within %1 s").arg(kStartLimitMs / 1000)); });
+    ChildProcess::tieToRunner(&m_process);
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &XvfbServer::readDisplay);
     connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)

@@ -1,0 +1,16 @@
+#pragma once
+
+class QProcess;
+
+// Programs kqt-run starts (hosts, Xvfb, the screen grabber) leave nothing
+// behind: each runs in a process group of its own, so whatever a script
+// starts can be killed with it, and dies when kqt-run dies, even by SIGKILL.
+namespace ChildProcess {
+
+// Call before QProcess::start().
+void tieToRunner(QProcess *process);
+
+// SIGKILL to the process group of a process started after tieToRunner().
+void killGroup(const QProcess &process);
+
+} // namespace ChildProcess

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Text from outside (file names, host output) made safe to show: control
+// characters could rewrite a terminal line or break an XML file, so they
+// become visible escapes ("\x1b", "\u0085").
+namespace DisplayText {
+
+enum Layout {
+    OneLine, // names: line breaks and tabs are escaped too
+    KeepLayout // bodies: line breaks and tabs stay
+};
+
+QString escaped(const QString &text, Layout layout = OneLine);
+
+} // namespace DisplayText

@@ -1,0 +1,53 @@
+#include "outputtargets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace {
+
+// Creating a file is the only check that tells for sure (read-only mounts,
+// access lists, a full quota of inodes).
+bool takesNewFiles(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kqt-run-probe-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+namespace OutputTargets {
+
+bool checkFile(const QString &fileName, const QString &option, QString *error)
+{
+    const QFileInfo info(fileName);
+    const QString folder = info.absolutePath();
+    if (info.isDir()) {
+        *error = QStringLiteral("%1 %2: is a folder").arg(option, fileName);
+        return false;
+    }
+    if (!QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("%1 %2: the folder %3 does not exist").arg(option, fileName, folder);
+        return false;
+    }
+    if ((info.exists() && !info.isWritable()) || !takesNewFiles(folder)) {
+        *error = QStringLiteral("%1 %2: cannot write there").arg(option, fileName);
+        return false;
+    }
+    return true;
+}
+
+bool checkFolder(const QString &folder, const QString &option, QString *error)
+{
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("%1 %2: cannot create the folder").arg(option, folder);
+        return false;
+    }
+    if (!takesNewFiles(folder)) {
+        *error = QStringLiteral("%1 %2: cannot write there").arg(option, folder);
+        return false;
+    }
+    return true;
+}
+
+} // namespace OutputTargets

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Report files and folders are tried before the first script plays, so a
+// typo in --junit costs seconds, not a whole suite.
+namespace OutputTargets {
+
+// A file kqt-run will write at the end (--junit, --html): its folder must
+// exist and take new files, and the file itself must not be a folder.
+bool checkFile(const QString &fileName, const QString &option, QString *error);
+
+// A folder kqt-run writes into (--artifacts): created when missing, and it
+// must take new files.
+bool checkFolder(const QString &folder, const QString &option, QString *error);
+
+} // namespace OutputTargets
