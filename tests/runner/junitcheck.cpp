@@ -26,10 +26,17 @@ const QMap<QString, Shape> &shapes()
         { QStringLiteral("property"), { { "name", "value" }, {}, {} } },
         { QStringLiteral("testcase"),
             { { "name" }, { "time", "classname", "group" },
-                { "skipped", "error", "failure", "system-out", "system-err" } } },
+                { "skipped", "error", "failure", "system-out", "system-err", "flakyFailure", "flakyError",
+                    "rerunFailure", "rerunError" } } },
         { QStringLiteral("failure"), { {}, { "type", "message" }, {} } },
         { QStringLiteral("error"), { {}, { "type", "message" }, {} } },
         { QStringLiteral("skipped"), { {}, { "type", "message" }, {} } },
+        // Maven Surefire's record of reruns.
+        { QStringLiteral("flakyFailure"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
+        { QStringLiteral("flakyError"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
+        { QStringLiteral("rerunFailure"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
+        { QStringLiteral("rerunError"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
+        { QStringLiteral("stackTrace"), { {}, {}, {} } },
         { QStringLiteral("system-out"), { {}, {}, {} } },
         { QStringLiteral("system-err"), { {}, {}, {} } },
     };
@@ -81,6 +88,24 @@ public:
         return true;
     }
 
+    JUnitCheck::EarlierAttempt readEarlierAttempt(const QString &element)
+    {
+        JUnitCheck::EarlierAttempt attempt;
+        attempt.element = element;
+        attempt.message = m_xml.attributes().value(QStringLiteral("message")).toString();
+        while (m_xml.readNextStartElement()) {
+            if (!checkElement(element)) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const bool trace = m_xml.name() == QLatin1String("stackTrace");
+            const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            if (trace)
+                attempt.stackTrace = text;
+        }
+        return attempt;
+    }
+
     JUnitCheck::TestCase readTestCase()
     {
         JUnitCheck::TestCase testCase;
@@ -93,6 +118,14 @@ public:
                 continue;
             }
             const QString child = m_xml.name().toString();
+            if (!shapes().value(child).children.isEmpty()) {
+                testCase.earlierAttempts.append(readEarlierAttempt(child));
+                continue;
+            }
+            if (child == QLatin1String("skipped")) {
+                testCase.wasSkipped = true;
+                testCase.skipped = m_xml.attributes().value(QStringLiteral("message")).toString();
+            }
             if (child == QLatin1String("failure") || child == QLatin1String("error")) {
                 testCase.problems.append(child);
                 testCase.message = m_xml.attributes().value(QStringLiteral("message")).toString();
@@ -116,7 +149,7 @@ public:
     void readSuite(int *tests, int *failures, int *errors)
     {
         const QXmlStreamAttributes attributes = m_xml.attributes();
-        int ownTests = 0, ownFailures = 0, ownErrors = 0;
+        int ownTests = 0, ownFailures = 0, ownErrors = 0, ownSkipped = 0;
         while (m_xml.readNextStartElement()) {
             if (!checkElement(QStringLiteral("testsuite"))) {
                 m_xml.skipCurrentElement();
@@ -127,6 +160,7 @@ public:
                 ++ownTests;
                 ownFailures += last.problems.count(QStringLiteral("failure"));
                 ownErrors += last.problems.count(QStringLiteral("error"));
+                ownSkipped += last.wasSkipped ? 1 : 0;
             } else if (m_xml.name() == QLatin1String("testsuite")) {
                 readSuite(&ownTests, &ownFailures, &ownErrors);
             } else {
@@ -135,7 +169,8 @@ public:
         }
         if (attributes.value(QStringLiteral("tests")).toInt() != ownTests
             || attributes.value(QStringLiteral("failures")).toInt() != ownFailures
-            || attributes.value(QStringLiteral("errors")).toInt() != ownErrors)
+            || attributes.value(QStringLiteral("errors")).toInt() != ownErrors
+            || attributes.value(QStringLiteral("skipped")).toInt() != ownSkipped)
             fail(QStringLiteral("suite %1 counts do not match its test cases")
                      .arg(attributes.value(QStringLiteral("name"))));
         *tests += ownTests;

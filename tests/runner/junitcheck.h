@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 // Reads JUnit XML back for the runner tests.
 namespace JUnitCheck {
+
+// A <flakyFailure>, <flakyError>, <rerunFailure> or <rerunError>.
+struct EarlierAttempt
+{
+    QString element;
+    QString message;
+    QString stackTrace;
+};
 
 struct TestCase
 {
@@ -19,6 +28,9 @@ struct TestCase
     QString body;
     QString systemOut;
     QString systemErr;
+    bool wasSkipped = false;
+    QString skipped; // the message of <skipped>
+    QList<EarlierAttempt> earlierAttempts;
 
     // The [[ATTACHMENT|path]] lines of <system-out>.
     QStringList attachments() const;

@@ -1,5 +1,8 @@
 // kqt-run driving kqt-host over the fixture scripts in scripts/, as CI would.
+// (The runner's own rules, with a stand-in host, are in tst_kqtrunrules;
+// shards, reruns and suites in tst_kqtrunscale.)
 #include "junitcheck.h"
+#include "runnerprocess.h"
 #include "scriptrun.h"
 
 #include <QDir>
@@ -17,50 +20,18 @@ namespace {
 // Long enough for a passing script on a busy machine, short enough for CI.
 constexpr int kSuiteTimeout = 8;
 
-struct RunOutput
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using RunnerProcess::finish;
+using RunnerProcess::run;
+using RunOutput = RunnerProcess::Output;
 
-// The fixture folder is the working folder, so scripts are named
-// "scripts/..." and their test cases "scripts" / "scripts.more".
 QProcess *startRun(const QStringList &arguments, const QString &tempDir, QObject *parent)
 {
-    auto *process = new QProcess(parent);
-    process->setWorkingDirectory(QStringLiteral(KQT_RUNNER_FIXTURES));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TMPDIR"), tempDir);
-    process->setProcessEnvironment(env);
-    process->start(QStringLiteral(KQT_RUN), arguments);
-    return process;
-}
-
-RunOutput finish(QProcess *process)
-{
-    RunOutput output;
-    if (!process->waitForFinished(180000)) {
-        process->kill();
-        process->waitForFinished();
-        output.err = QStringLiteral("kqt-run did not finish");
-        return output;
-    }
-    output.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-    output.out = QString::fromUtf8(process->readAllStandardOutput());
-    output.err = QString::fromUtf8(process->readAllStandardError());
-    return output;
-}
-
-RunOutput run(const QStringList &arguments, const QString &tempDir)
-{
-    QObject owner;
-    return finish(startRun(arguments, tempDir, &owner));
+    return RunnerProcess::start(arguments, tempDir, parent);
 }
 
 QStringList hostArguments()
 {
-    return { QStringLiteral("--host"), QStringLiteral(KQT_HOST) };
+    return RunnerProcess::realHost();
 }
 
 QStringList fileNames(const QStringList &paths)
@@ -117,6 +88,8 @@ private Q_SLOTS:
     void runsAreIsolated();
     void shardsCoverTheSuiteOnceAndMerge();
     void mergeRefusesBrokenInput();
+    void earlyExitIsNoPass_data();
+    void earlyExitIsNoPass();
     void usageErrors_data();
     void usageErrors();
     void xvfbEvidence();
@@ -218,7 +191,8 @@ void tst_KqtRun::failureEvidenceIsKept()
     QVERIFY(assertion.body.contains(QLatin1String("AssertionError: the total should be 42")));
     QVERIFY(assertion.systemErr.contains(QLatin1String("AssertionError: the total should be 42")));
 
-    const QString folder = m_dir.filePath(QStringLiteral("artifacts/scripts_fail_assert"));
+    // Kept as DIR/<script path>/, the layout of the suite.
+    const QString folder = m_dir.filePath(QStringLiteral("artifacts/scripts/fail_assert.py"));
     const QImage picture(QDir(folder).filePath(QStringLiteral("1-kqtHostWindow.png")));
     QVERIFY(!picture.isNull());
     QVERIFY(picture.width() > 100 && picture.height() > 100);
@@ -234,9 +208,9 @@ void tst_KqtRun::failureEvidenceIsKept()
     QVERIFY2(sleeping.body.contains(QLatin1String("Python stack when the run was stopped:\nCurrent thread 0x")),
         qPrintable(sleeping.body));
     // Passing scripts leave no evidence folder.
-    QCOMPARE(sorted(QDir(m_dir.filePath(QStringLiteral("artifacts"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot)),
-        QStringList({ QStringLiteral("scripts_eof"), QStringLiteral("scripts_fail_assert"),
-            QStringLiteral("scripts_hang_sleep"), QStringLiteral("scripts_hang_stall") }));
+    QCOMPARE(sorted(QDir(m_dir.filePath(QStringLiteral("artifacts/scripts"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot)),
+        QStringList({ QStringLiteral("eof.py"), QStringLiteral("fail_assert.py"), QStringLiteral("hang_sleep.py"),
+            QStringLiteral("hang_stall.py") }));
 }
 
 void tst_KqtRun::progressAndSummary()
@@ -272,7 +246,7 @@ void tst_KqtRun::passingSuiteExitsZeroAndLeavesNothing()
     QCOMPARE(report.cases.value(QStringLiteral("scripts/pass.py")).systemOut, QStringLiteral("total 45\n"));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("artifacts"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList());
-    // Run folders are removed.
+    // Run folders (and the lock of the run) are removed.
     QCOMPARE(QDir(tmp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
@@ -384,6 +358,41 @@ void tst_KqtRun::mergeRefusesBrokenInput()
     }
 }
 
+void tst_KqtRun::earlyExitIsNoPass_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QStringList>("problems"); // what the test case may carry; never nothing
+
+    const QStringList failureOrError { QStringLiteral("failure"), QStringLiteral("error") };
+    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py" << failureOrError;
+    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py" << failureOrError;
+    QTest::newRow("exit()") << "earlyexit/builtin_exit.py" << failureOrError;
+    // Nothing in the process runs after os._exit(), so no verdict is written.
+    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py" << QStringList { QStringLiteral("error") };
+}
+
+void tst_KqtRun::earlyExitIsNoPass()
+{
+    QFETCH(QString, script);
+    QFETCH(QStringList, problems);
+    // Exit status 0 alone cannot tell these from a pass; the verdict file can.
+    if (!RunnerProcess::hostWritesVerdict())
+        QSKIP("needs the host's verdict file (kqt-host does not write KQT_RESULT_FILE yet)");
+    QTemporaryDir dir;
+    const QString junit = dir.filePath(QStringLiteral("exit.xml"));
+    const RunOutput output = run(hostArguments() + QStringList { QStringLiteral("--junit"), junit, script }, dir.path());
+    QCOMPARE(output.exitCode, 1);
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.cases.size(), 1);
+    const JUnitCheck::TestCase testCase = report.cases.first();
+    QCOMPARE(testCase.problems.size(), 1);
+    QVERIFY2(problems.contains(testCase.problems.first()), qPrintable(testCase.problems.first()));
+    if (testCase.problems.first() == QLatin1String("error"))
+        QVERIFY2(testCase.message.startsWith(QLatin1String("the host ended without a verdict")),
+            qPrintable(testCase.message));
+}
+
 void tst_KqtRun::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -399,7 +408,17 @@ void tst_KqtRun::usageErrors_data()
     QTest::newRow("shard text") << host + QStringList { "--shard", "half", "scripts" } << "--shard needs I/N";
     QTest::newRow("missing script") << host + QStringList { "scripts/pass.py", "scripts/nothere.py" }
                                     << "no such script or folder: scripts/nothere.py";
-    QTest::newRow("folder without scripts") << host + QStringList { "@empty" } << "no *.py scripts in";
+    QTest::newRow("folder without scripts") << host + QStringList { "@empty" } << "no scripts matching *.py in";
+    // A mistake in one option is named even when no host is given.
+    QTest::newRow("jobs as a word, no host") << QStringList { "--jobs", "two", "scripts" }
+                                             << "--jobs needs a whole number from 1 to 256, not \"two\"";
+    QTest::newRow("shard beyond count, no host") << QStringList { "--shard", "3/2", "scripts" } << "--shard needs I/N";
+    QTest::newRow("pattern with a folder") << host + QStringList { "--pattern", "ui/*.py", "scripts" }
+                                           << "--pattern matches file names";
+    QTest::newRow("durations without shards") << host + QStringList { "--durations", "old.xml", "scripts" }
+                                              << "--durations balances shards";
+    QTest::newRow("reruns as a word") << host + QStringList { "--rerun-failures", "many", "scripts" }
+                                      << "--rerun-failures needs a whole number";
     QTest::newRow("unknown host") << QStringList { "--host", "/nonexistent/host --x", "scripts" }
                                   << "host program not found: /nonexistent/host";
     QTest::newRow("empty host") << QStringList { "--host", "", "scripts" } << "--host needs a program";
@@ -435,11 +454,11 @@ void tst_KqtRun::xvfbEvidence()
     QVERIFY2(output.out.contains(QLatin1String("3 scripts: 1 passed, 1 failed, 1 timed out, 0 errors")),
         qPrintable(output.out));
     const QDir artifacts(dir.filePath(QStringLiteral("artifacts")));
-    QVERIFY(!QImage(artifacts.filePath(QStringLiteral("scripts_fail_assert/1-kqtHostWindow.png"))).isNull());
+    QVERIFY(!QImage(artifacts.filePath(QStringLiteral("scripts/fail_assert.py/1-kqtHostWindow.png"))).isNull());
     // The screen as the X server shows it, taken from outside the host.
-    const QImage screen(artifacts.filePath(QStringLiteral("scripts_hang_stall/screen.png")));
+    const QImage screen(artifacts.filePath(QStringLiteral("scripts/hang_stall.py/screen.png")));
     QCOMPARE(screen.size(), QSize(1280, 1024));
-    QVERIFY(QFile::exists(artifacts.filePath(QStringLiteral("scripts_hang_stall/1-snapshot.txt"))));
+    QVERIFY(QFile::exists(artifacts.filePath(QStringLiteral("scripts/hang_stall.py/1-snapshot.txt"))));
 }
 
 void tst_KqtRun::strictFailsPathsThatNeededRules()

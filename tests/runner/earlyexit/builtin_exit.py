@@ -1,0 +1,3 @@
+# Ends the process before macroplay.stop(): never a pass.
+exit()
+macroplay.stop()

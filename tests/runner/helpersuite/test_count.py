@@ -1,0 +1,3 @@
+import helpers
+
+helpers.finish_with_total(len('x' * 45))

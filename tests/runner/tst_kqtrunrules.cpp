@@ -1,0 +1,422 @@
+// kqt-run's own rules, shown with a stand-in host (hosts/fakehost.sh runs
+// each script with python3, so a script decides what its host does): how a
+// run is judged from the verdict file, that the runner destroys nothing it
+// did not make, hides nothing, leaves no process or folder behind and keeps
+// memory flat however much a host prints.
+#include "junitcheck.h"
+#include "runnerprocess.h"
+#include "workroot.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using RunnerProcess::Output;
+using RunnerProcess::run;
+using RunnerProcess::writeFile;
+
+namespace {
+
+// Python that writes the verdict file the runner names.
+QByteArray verdict(const QByteArray &lines)
+{
+    return "import os\nopen(os.environ['KQT_RESULT_FILE'], 'w').write('" + lines + "')\n";
+}
+
+// Python that records a process id as a file named `name` in $KQT_TEST_PIDS.
+QByteArray recordPid(const QByteArray &name, const QByteArray &pidExpression)
+{
+    return "import os\nopen(os.path.join(os.environ['KQT_TEST_PIDS'], '" + name + "'), 'w').write(str("
+        + pidExpression + "))\n";
+}
+
+// Alive and not a zombie waiting to be reaped.
+bool processAlive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) != "Z";
+}
+
+bool waitUntilGone(qint64 pid, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (processAlive(pid) && clock.elapsed() < ms)
+        QTest::qWait(50);
+    return !processAlive(pid);
+}
+
+qint64 readPid(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+bool waitForFile(const QString &file, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFileInfo::exists(file) && clock.elapsed() < ms)
+        QTest::qWait(50);
+    return QFileInfo::exists(file);
+}
+
+QStringList runFolders(const QString &tmp)
+{
+    return QDir(tmp).entryList({ QStringLiteral("kqt-run-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class tst_KqtRunRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void verdict_data();
+    void verdict();
+    void evidenceNeverReplacesForeignFiles_data();
+    void evidenceNeverReplacesForeignFiles();
+    void namesAreEscaped();
+    void unwritableTargetsRefusedFirst_data();
+    void unwritableTargetsRefusedFirst();
+    void skippedFilesAreListed();
+    void processGroupIsKilled_data();
+    void processGroupIsKilled();
+    void runnerKilledTakesItsProcessesAlong();
+    void outputIsBounded();
+};
+
+void tst_KqtRunRules::verdict_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("problem"); // empty: passed
+    QTest::addColumn<QString>("message"); // start of the message
+
+    QTest::newRow("passed, status 0") << verdict("passed\\n") << QString() << QString();
+    QTest::newRow("no verdict, status 0")
+        << QByteArray("print('done')\n") << "error" << "the host ended without a verdict (exit status 0)";
+    QTest::newRow("no verdict, did not start (127)")
+        << QByteArray("import os\nos._exit(127)\n") << "error" << "the host ended without a verdict (exit status 127)";
+    QTest::newRow("no verdict, crashed")
+        << QByteArray("import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)\n") << "error"
+        << "the host ended without a verdict (it crashed)";
+    QTest::newRow("failed, status 0") << verdict("failed\\n") << "failure" << "the host's verdict: failed";
+    QTest::newRow("failed with reports")
+        << verdict("failed\\nQT MACRO: object not found: [1]okButton\\n") << "failure"
+        << "QT MACRO: object not found: [1]okButton";
+    QTest::newRow("passed, status 1") << verdict("passed\\n") + "raise SystemExit(1)\n"
+                                      << "failure" << "the host's verdict was passed, but exit status 1";
+    QTest::newRow("passed, then crashed")
+        << verdict("passed\\n") + "import signal\nos.kill(os.getpid(), signal.SIGABRT)\n" << "failure"
+        << "the host's verdict was passed, but it crashed";
+    QTest::newRow("garbage verdict") << verdict("pass\\n") << "failure" << "the host's verdict: pass";
+    QTest::newRow("empty verdict") << verdict("") << "failure" << "the host's verdict:  (exit status 0)";
+}
+
+void tst_KqtRunRules::verdict()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(QString, problem);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/case.py"), script));
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    const Output output = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("suite") },
+        dir.path(), {}, dir.path());
+    QCOMPARE(output.exitCode, problem.isEmpty() ? 0 : 1);
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("suite/case.py"));
+    QCOMPARE(testCase.problems, problem.isEmpty() ? QStringList() : QStringList { problem });
+    QVERIFY2(testCase.message.startsWith(message), qPrintable(testCase.message));
+}
+
+void tst_KqtRunRules::evidenceNeverReplacesForeignFiles_data()
+{
+    QTest::addColumn<QString>("artifacts"); // relative to the working folder
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("foreign"); // a file that was there before and must stay
+    QTest::addColumn<QString>("evidence"); // the folder the evidence must go to
+
+    // A script "src.py" next to the user's "src/" folder, evidence kept in ".".
+    QTest::newRow("artifacts in the project folder") << "." << "src.py" << "src/main.cpp" << "src.py~2";
+    QTest::newRow("a folder of the same name, not kqt-run's")
+        << "kept" << "ui/open.py" << "kept/ui/open.py/notes.txt" << "kept/ui/open.py~2";
+    QTest::newRow("a file of the same name") << "kept" << "ui/open.py" << "kept/ui/open.py" << "kept/ui/open.py~2";
+    QTest::newRow("nothing in the way") << "kept" << "ui/open.py" << "other.txt" << "kept/ui/open.py";
+}
+
+void tst_KqtRunRules::evidenceNeverReplacesForeignFiles()
+{
+    QFETCH(QString, artifacts);
+    QFETCH(QString, script);
+    QFETCH(QString, foreign);
+    QFETCH(QString, evidence);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.path(), foreign, "precious\n"));
+    QVERIFY(writeFile(dir.path(), script, "import sys\nprint('it broke', file=sys.stderr)\nsys.exit(1)\n"));
+    const QStringList arguments
+        = RunnerProcess::fakeHost() + QStringList { QStringLiteral("--artifacts"), artifacts, script };
+    for (int round = 0; round < 2; ++round) {
+        const Output output = run(arguments, dir.path(), {}, dir.path());
+        QCOMPARE(output.exitCode, 1);
+        QFile kept(dir.filePath(foreign));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("precious\n"));
+        const QDir folder(dir.filePath(evidence));
+        QVERIFY2(folder.exists(QStringLiteral("stderr.log")), qPrintable(output.out));
+        // The second round replaces the folder it marked in the first.
+        if (round == 0)
+            QVERIFY(writeFile(folder.path(), QStringLiteral("stale.png"), "old"));
+        else
+            QVERIFY(!folder.exists(QStringLiteral("stale.png")));
+    }
+}
+
+void tst_KqtRunRules::namesAreEscaped()
+{
+    QTemporaryDir dir;
+    const QString bell = QStringLiteral("suite/ring\x07" "bell.py");
+    const QString clear = QStringLiteral("suite/clear\x1b[2J.py");
+    QVERIFY(writeFile(dir.path(), bell, "raise SystemExit(1)\n"));
+    QVERIFY(writeFile(dir.path(), clear, verdict("passed\\n")));
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    const Output output = run(RunnerProcess::fakeHost()
+            + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("--artifacts"), QStringLiteral("kept"),
+                QStringLiteral("suite") },
+        dir.path(), {}, dir.path());
+    QCOMPARE(output.exitCode, 1);
+    // The console shows the names, but no control character reaches the terminal.
+    QVERIFY2(output.out.contains(QLatin1String("suite/ring\\x07bell.py")), qPrintable(output.out));
+    QVERIFY(output.out.contains(QLatin1String("suite/clear\\x1b[2J.py")));
+    QVERIFY(!output.out.contains(QChar(0x07)) && !output.out.contains(QChar(0x1b)));
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.cases.keys(),
+        QStringList({ QStringLiteral("suite/clear\\x1b[2J.py"), QStringLiteral("suite/ring\\x07bell.py") }));
+    // The evidence keeps the real name on disk.
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("kept/") + bell)).isDir());
+}
+
+void tst_KqtRunRules::unwritableTargetsRefusedFirst_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // @ stands for the test's folder
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("junit in a missing folder") << QStringList { "--junit", "@/missing/report.xml" }
+                                               << "--junit @/missing/report.xml: the folder @/missing does not exist";
+    QTest::newRow("junit is a folder") << QStringList { "--junit", "@" } << "--junit @: is a folder";
+    QTest::newRow("junit on a read-only file system") << QStringList { "--junit", "/proc/kqt-report.xml" }
+                                                      << "--junit /proc/kqt-report.xml: cannot write there";
+    QTest::newRow("html in a missing folder") << QStringList { "--html", "@/missing/report.html" }
+                                              << "--html @/missing/report.html: the folder";
+    QTest::newRow("html on a read-only file system") << QStringList { "--html", "/proc/kqt-report.html" }
+                                                     << "--html /proc/kqt-report.html: cannot write there";
+    QTest::newRow("artifacts is a file") << QStringList { "--artifacts", "@/suite/case.py" }
+                                         << "--artifacts @/suite/case.py: cannot create the folder";
+    QTest::newRow("artifacts on a read-only file system") << QStringList { "--artifacts", "/proc/sys" }
+                                                          << "--artifacts /proc/sys: cannot write there";
+}
+
+void tst_KqtRunRules::unwritableTargetsRefusedFirst()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString played = dir.filePath(QStringLiteral("played"));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/case.py"), "open('" + played.toUtf8() + "', 'w')\n"));
+    arguments.replaceInStrings(QStringLiteral("@"), dir.path());
+    error.replace(QLatin1Char('@'), dir.path());
+    const Output output = run(RunnerProcess::fakeHost() + arguments + QStringList { QStringLiteral("suite") },
+        dir.path(), {}, dir.path());
+    QCOMPARE(output.exitCode, 2);
+    QVERIFY2(output.err.contains(error), qPrintable(output.err));
+    QVERIFY(!QFileInfo::exists(played)); // refused before the first script
+}
+
+void tst_KqtRunRules::skippedFilesAreListed()
+{
+    QTemporaryDir dir;
+    const QByteArray pass = verdict("passed\\n");
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/test_open.py"), pass));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/helpers.py"), "raise SystemExit(1)\n"));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/.test_hidden.py"), pass));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/.cache/test_inside.py"), pass));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/notes.txt"), "not a test"));
+    // A name that is not UTF-8 cannot be named through Qt: made with the raw bytes.
+    const QByteArray latin1Name = QFile::encodeName(dir.filePath(QStringLiteral("suite/"))) + "test_caf\xe9.py";
+    {
+        FILE *file = std::fopen(latin1Name.constData(), "w");
+        QVERIFY(file);
+        std::fclose(file);
+    }
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    const Output output = run(RunnerProcess::fakeHost()
+            + QStringList { QStringLiteral("--pattern"), QStringLiteral("test_*.py"), QStringLiteral("--junit"), junit,
+                QStringLiteral("suite") },
+        dir.path(), {}, dir.path());
+    QVERIFY2(output.exitCode == 0, qPrintable(output.out + output.err));
+    const QStringList expected {
+        QStringLiteral("skipped suite/.cache: a hidden folder, not searched"),
+        QStringLiteral("skipped suite/.test_hidden.py: a hidden file (name it to play it)"),
+        QStringLiteral("skipped suite/helpers.py: does not match --pattern test_*.py"),
+        QStringLiteral("skipped suite/test_caf\uFFFD.py: its name is not valid UTF-8"),
+    };
+    for (const QString &line : expected)
+        QVERIFY2(output.out.contains(line + QLatin1Char('\n')), qPrintable(line + QStringLiteral("\n--\n") + output.out));
+    QVERIFY(!output.out.contains(QLatin1String("notes.txt")));
+    QVERIFY(output.out.contains(QLatin1String("1 scripts: 1 passed")));
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.cases.value(QStringLiteral("suite/helpers.py")).skipped,
+        QStringLiteral("does not match --pattern test_*.py"));
+    QVERIFY(report.cases.value(QStringLiteral("suite/test_open.py")).problems.isEmpty());
+    QVERIFY(!report.cases.value(QStringLiteral("suite/test_open.py")).wasSkipped);
+}
+
+void tst_KqtRunRules::processGroupIsKilled_data()
+{
+    QTest::addColumn<bool>("interrupt"); // else: the timeout ends it
+    QTest::newRow("timeout") << false;
+    QTest::newRow("interrupt") << true;
+}
+
+void tst_KqtRunRules::processGroupIsKilled()
+{
+    QFETCH(bool, interrupt);
+    QTemporaryDir dir;
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    QVERIFY(QDir().mkpath(pids));
+    // The script starts a child of its own (as a script that runs a tool
+    // would), then hangs.
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/spawn.py"),
+        "import subprocess, time\nchild = subprocess.Popen(['sleep', '300'])\n" + recordPid("child", "child.pid")
+            + "time.sleep(300)\n"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
+    QObject owner;
+    QProcess *runner = RunnerProcess::start(RunnerProcess::fakeHost()
+            + QStringList { QStringLiteral("--timeout"), interrupt ? QStringLiteral("0") : QStringLiteral("1"),
+                QStringLiteral("suite") },
+        dir.path(), &owner, env, dir.path());
+    QVERIFY(waitForFile(QDir(pids).filePath(QStringLiteral("child"))));
+    const qint64 child = readPid(QDir(pids).filePath(QStringLiteral("child")));
+    QVERIFY(child > 0);
+    if (interrupt)
+        ::kill(pid_t(runner->processId()), SIGINT);
+    const Output output = RunnerProcess::finish(runner);
+    QCOMPARE(output.exitCode, interrupt ? 130 : 1);
+    QVERIFY2(waitUntilGone(child), "the script's child outlived its run");
+    QCOMPARE(runFolders(dir.path()), QStringList());
+}
+
+void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
+{
+    const bool xvfb = !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+    QTemporaryDir dir;
+    const QString pids = dir.filePath(QStringLiteral("pids"));
+    QVERIFY(QDir().mkpath(pids));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/hang.py"),
+        "import time\n" + recordPid("display", "os.environ.get('DISPLAY', '')") + recordPid("host", "os.getpid()")
+            + "time.sleep(300)\n"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
+    QObject owner;
+    QStringList arguments = RunnerProcess::fakeHost() + QStringList { QStringLiteral("suite") };
+    if (xvfb)
+        arguments.prepend(QStringLiteral("--xvfb"));
+    QProcess *runner = RunnerProcess::start(arguments, dir.path(), &owner, env, dir.path());
+    QVERIFY(waitForFile(QDir(pids).filePath(QStringLiteral("host"))));
+    const qint64 host = readPid(QDir(pids).filePath(QStringLiteral("host")));
+    qint64 server = 0;
+    if (xvfb) {
+        QFile display(QDir(pids).filePath(QStringLiteral("display")));
+        QVERIFY(display.open(QIODevice::ReadOnly));
+        // Xvfb keeps its process id in the lock file of its display.
+        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(QString::fromLatin1(display.readAll().mid(1)));
+        server = readPid(lock);
+        QVERIFY2(server > 0 && processAlive(server), qPrintable(lock));
+    }
+    QCOMPARE(runFolders(dir.path()).size(), 1);
+
+    ::kill(pid_t(runner->processId()), SIGKILL);
+    runner->waitForFinished();
+    QVERIFY2(waitUntilGone(host), "the host outlived kqt-run");
+    if (xvfb)
+        QVERIFY2(waitUntilGone(server), "Xvfb outlived kqt-run");
+
+    // The folder the killed run left is removed by the next one...
+    QCOMPARE(runFolders(dir.path()).size(), 1);
+    QVERIFY(writeFile(dir.path(), QStringLiteral("other/pass.py"), verdict("passed\\n")));
+    const Output next = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("other") }, dir.path(), {}, dir.path());
+    QCOMPARE(next.exitCode, 0);
+    QCOMPARE(runFolders(dir.path()), QStringList());
+    // ... but never the folder of a run that still lives.
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    WorkRoot live;
+    QString error;
+    QVERIFY2(live.create(&error), qPrintable(error));
+    QCOMPARE(WorkRoot::removeStale(dir.path()), 0);
+    QCOMPARE(runFolders(dir.path()).size(), 1);
+}
+
+void tst_KqtRunRules::outputIsBounded()
+{
+    QTemporaryDir dir;
+    // 64 MB on each stream, between a first and a last line.
+    QVERIFY(writeFile(dir.path(), QStringLiteral("suite/loud.py"),
+        "import sys\nfor stream in (sys.stdout, sys.stderr):\n    stream.write('FIRST LINE\\n')\n"
+        "    for _ in range(64):\n        stream.write(('x' * 1023 + '\\n') * 1024)\n"
+        "    stream.write('LAST LINE\\n')\n    stream.flush()\nraise SystemExit(1)\n"));
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    // Python reports the largest resident size among the processes it waited for.
+    QProcess measure;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), dir.path());
+    measure.setProcessEnvironment(env);
+    measure.setWorkingDirectory(dir.path());
+    measure.start(QStringLiteral("python3"),
+        QStringList { QStringLiteral("-c"),
+            QStringLiteral("import resource, subprocess, sys\n"
+                           "status = subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL).returncode\n"
+                           "print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n"),
+            QStringLiteral(KQT_RUN) }
+            + RunnerProcess::fakeHost()
+            + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("--artifacts"), QStringLiteral("kept"),
+                QStringLiteral("suite") });
+    QVERIFY(measure.waitForFinished(120000));
+    const QStringList figures = QString::fromLatin1(measure.readAllStandardOutput()).split(QLatin1Char(' '));
+    QCOMPARE(figures.size(), 2);
+    QCOMPARE(figures.at(0), QStringLiteral("1"));
+    const qint64 maxResidentKiB = figures.at(1).trimmed().toLongLong();
+    // Holding either stream whole would take 64 MB at least.
+    QVERIFY2(maxResidentKiB < 48 * 1024, qPrintable(figures.at(1)));
+
+    QVERIFY(QFileInfo(junit).size() < 1024 * 1024);
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("suite/loud.py"));
+    for (const QString &text : { testCase.systemOut, testCase.systemErr }) {
+        QVERIFY(text.startsWith(QLatin1String("FIRST LINE\n")));
+        QVERIFY(text.contains(QLatin1String("LAST LINE\n")));
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\[kqt-run: \\d+ bytes dropped here\\]"))),
+            qPrintable(text.left(200)));
+    }
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("kept/suite/loud.py/stderr.log"))).size() < 1024 * 1024);
+}
+
+QTEST_GUILESS_MAIN(tst_KqtRunRules)
+#include "tst_kqtrunrules.moc"
