@@ -20,9 +20,8 @@ void tieToRunner(QProcess *process)
     });
 }
 
-void killGroup(const QProcess &process)
+void killGroup(qint64 pid)
 {
-    const qint64 pid = process.processId();
     if (pid > 0)
         ::kill(-pid_t(pid), SIGKILL);
 }

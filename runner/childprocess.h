@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QProcess;
 
 // Programs kqt-run starts (hosts, Xvfb, the screen grabber) leave nothing
@@ -10,7 +12,9 @@ namespace ChildProcess {
 // Call before QProcess::start().
 void tieToRunner(QProcess *process);
 
-// SIGKILL to the process group of a process started after tieToRunner().
-void killGroup(const QProcess &process);
+// SIGKILL to the process group led by `pid` (a process started after
+// tieToRunner()). Works after the leader ended: the group lives on while
+// anything the leader started is in it.
+void killGroup(qint64 pid);
 
 } // namespace ChildProcess

@@ -270,7 +270,8 @@ bool write(const QString &fileName, const SuiteResult &suite, QString *error)
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    const Totals totals = totalsOf(suite.results);
+    Totals totals = totalsOf(suite.results);
+    totals.tests += int(suite.skipped.size()); // skipped cases count as tests, as JUnit readers expect
     xml.writeStartElement(QStringLiteral("testsuites"));
     xml.writeAttribute(QStringLiteral("name"), suite.name);
     writeTotals(xml, totals, suite.seconds);

@@ -66,6 +66,9 @@ ScriptRun::ScriptRun(
     connect(&m_host, &QProcess::readyReadStandardError, this,
         [this] { m_standardError.append(m_host.readAllStandardError()); });
     ChildProcess::tieToRunner(&m_host);
+    // Kept: QProcess forgets the id once the host ended, and the group may
+    // still hold what the script started.
+    connect(&m_host, &QProcess::started, this, [this] { m_hostPid = m_host.processId(); });
     ChildProcess::tieToRunner(&m_grabber);
     connect(&m_host, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -77,10 +80,9 @@ ScriptRun::ScriptRun(
 ScriptRun::~ScriptRun()
 {
     m_host.disconnect(this);
-    if (m_host.state() != QProcess::NotRunning) {
-        ChildProcess::killGroup(m_host);
+    ChildProcess::killGroup(m_hostPid);
+    if (m_host.state() != QProcess::NotRunning)
         m_host.waitForFinished(3000);
-    }
     if (m_grabber.state() != QProcess::NotRunning) {
         m_grabber.kill();
         m_grabber.waitForFinished(1000);
@@ -202,7 +204,7 @@ void ScriptRun::checkEvidence()
     const bool grabberDone = m_grabber.state() == QProcess::NotRunning;
     if ((hostAnswered && grabberDone) || m_graceClock.elapsed() >= kEvidenceGraceMs) {
         m_evidencePoll.stop();
-        ChildProcess::killGroup(m_host);
+        ChildProcess::killGroup(m_hostPid);
     }
 }
 
@@ -211,7 +213,8 @@ void ScriptRun::onHostFinished(int exitCode, QProcess::ExitStatus status)
     m_timeout.stop();
     m_evidencePoll.stop();
     // Whatever the script started dies with it.
-    ChildProcess::killGroup(m_host);
+    ChildProcess::killGroup(m_hostPid);
+    m_hostPid = 0;
     if (m_grabber.state() != QProcess::NotRunning && !m_grabber.waitForFinished(kEvidenceGraceMs))
         m_grabber.kill();
     judge(exitCode, status);
@@ -275,7 +278,7 @@ void ScriptRun::abort()
         return;
     m_aborted = true;
     if (m_host.state() != QProcess::NotRunning)
-        ChildProcess::killGroup(m_host); // finishes through onHostFinished
+        ChildProcess::killGroup(m_hostPid); // finishes through onHostFinished
     else if (!m_xvfb || !m_xvfb->display().isEmpty())
         finish(ScriptResult::Error, QStringLiteral("interrupted"));
     // else: launchHost() sees the flag once the display is up

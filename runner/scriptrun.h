@@ -78,6 +78,7 @@ private:
     Setup m_setup;
     ScriptResult m_result;
     QProcess m_host;
+    qint64 m_hostPid = 0;
     BoundedOutput m_standardOutput;
     BoundedOutput m_standardError;
     QProcess m_grabber;

@@ -1,11 +1,14 @@
 #include "scriptsuite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <dirent.h>
 
 namespace ScriptSuite {
 
@@ -41,17 +44,36 @@ struct Walk
             const bool matches = pattern.match(name).hasMatch();
             if (!matches && !name.endsWith(QLatin1String(".py")))
                 continue;
-            if (name.contains(QChar::ReplacementCharacter) && !entry.exists())
-                skip(path, QStringLiteral("its name is not valid UTF-8"));
-            else if (!entry.exists())
+            if (!entry.exists())
                 skip(path, QStringLiteral("a broken link"));
-            else if (!matches)
-                skip(path, QStringLiteral("does not match --pattern %1").arg(patternText));
             else if (hidden)
                 skip(path, QStringLiteral("a hidden file (name it to play it)"));
+            else if (!matches)
+                skip(path, QStringLiteral("does not match --pattern %1").arg(patternText));
             else
                 collected->scripts.append(path);
         }
+        undecodableNames(dir);
+    }
+
+    // Qt leaves out names that are not valid UTF-8 (it could not open them
+    // again); they are read here to be listed, shown with U+FFFD.
+    void undecodableNames(const QString &dir)
+    {
+        DIR *stream = ::opendir(QFile::encodeName(dir).constData());
+        if (!stream)
+            return;
+        while (const dirent *entry = ::readdir(stream)) {
+            const QByteArray raw(entry->d_name);
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            const QString name = utf8.decode(raw);
+            if (!utf8.hasError())
+                continue;
+            if (pattern.match(name).hasMatch() || name.endsWith(QLatin1String(".py"))
+                || entry->d_type == DT_DIR)
+                skip(dir + QLatin1Char('/') + name, QStringLiteral("its name is not valid UTF-8"));
+        }
+        ::closedir(stream);
     }
 };
 

@@ -69,7 +69,7 @@ QStringList realHost()
     if (hostWritesVerdict())
         return { QStringLiteral("--host"), QStringLiteral(KQT_HOST) };
     return { QStringLiteral("--host"),
-        QStringLiteral("\"" KQT_RUNNER_FIXTURES "/hosts/verdict_adapter.py\" \"" KQT_HOST "\"") };
+        QStringLiteral("\"" KQT_RUNNER_FIXTURES "/hosts/verdict_adapter.sh\" \"" KQT_HOST "\"") };
 }
 
 QStringList fakeHost()

@@ -27,7 +27,7 @@ Output run(const QStringList &arguments, const QString &tempDir,
 // (probed once by playing a passing script).
 bool hostWritesVerdict();
 
-// --host with kqt-host; wrapped in hosts/verdict_adapter.py while the host
+// --host with kqt-host; wrapped in hosts/verdict_adapter.sh while the host
 // writes no verdict file of its own.
 QStringList realHost();
 

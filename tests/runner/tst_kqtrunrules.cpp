@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 #include <sys/stat.h>
 
 using RunnerProcess::Output;
@@ -26,7 +27,7 @@ using RunnerProcess::writeFile;
 namespace {
 
 // Python that writes the verdict file the runner names.
-QByteArray verdict(const QByteArray &lines)
+QByteArray writingVerdict(const QByteArray &lines)
 {
     return "import os\nopen(os.environ['KQT_RESULT_FILE'], 'w').write('" + lines + "')\n";
 }
@@ -56,6 +57,28 @@ bool waitUntilGone(qint64 pid, int ms = 5000)
     while (processAlive(pid) && clock.elapsed() < ms)
         QTest::qWait(50);
     return !processAlive(pid);
+}
+
+// The processes `parent` started whose program is `name`.
+QList<qint64> childrenNamed(qint64 parent, const QByteArray &name)
+{
+    QList<qint64> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (comm) state ppid ..."
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (line.mid(open + 1, close - open - 1) == name && rest.size() > 1 && rest.at(1).toLongLong() == parent)
+            children.append(entry.toLongLong());
+    }
+    return children;
 }
 
 qint64 readPid(const QString &file)
@@ -105,7 +128,7 @@ void tst_KqtRunRules::verdict_data()
     QTest::addColumn<QString>("problem"); // empty: passed
     QTest::addColumn<QString>("message"); // start of the message
 
-    QTest::newRow("passed, status 0") << verdict("passed\\n") << QString() << QString();
+    QTest::newRow("passed, status 0") << writingVerdict("passed\\n") << QString() << QString();
     QTest::newRow("no verdict, status 0")
         << QByteArray("print('done')\n") << "error" << "the host ended without a verdict (exit status 0)";
     QTest::newRow("no verdict, did not start (127)")
@@ -113,17 +136,17 @@ void tst_KqtRunRules::verdict_data()
     QTest::newRow("no verdict, crashed")
         << QByteArray("import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)\n") << "error"
         << "the host ended without a verdict (it crashed)";
-    QTest::newRow("failed, status 0") << verdict("failed\\n") << "failure" << "the host's verdict: failed";
+    QTest::newRow("failed, status 0") << writingVerdict("failed\\n") << "failure" << "the host's verdict: failed";
     QTest::newRow("failed with reports")
-        << verdict("failed\\nQT MACRO: object not found: [1]okButton\\n") << "failure"
+        << writingVerdict("failed\\nQT MACRO: object not found: [1]okButton\\n") << "failure"
         << "QT MACRO: object not found: [1]okButton";
-    QTest::newRow("passed, status 1") << verdict("passed\\n") + "raise SystemExit(1)\n"
+    QTest::newRow("passed, status 1") << writingVerdict("passed\\n") + "raise SystemExit(1)\n"
                                       << "failure" << "the host's verdict was passed, but exit status 1";
     QTest::newRow("passed, then crashed")
-        << verdict("passed\\n") + "import signal\nos.kill(os.getpid(), signal.SIGABRT)\n" << "failure"
+        << writingVerdict("passed\\n") + "import signal\nos.kill(os.getpid(), signal.SIGABRT)\n" << "failure"
         << "the host's verdict was passed, but it crashed";
-    QTest::newRow("garbage verdict") << verdict("pass\\n") << "failure" << "the host's verdict: pass";
-    QTest::newRow("empty verdict") << verdict("") << "failure" << "the host's verdict:  (exit status 0)";
+    QTest::newRow("garbage verdict") << writingVerdict("pass\\n") << "failure" << "the host's verdict: pass";
+    QTest::newRow("empty verdict") << writingVerdict("") << "failure" << "the host's verdict:  (exit status 0)";
 }
 
 void tst_KqtRunRules::verdict()
@@ -192,7 +215,7 @@ void tst_KqtRunRules::namesAreEscaped()
     const QString bell = QStringLiteral("suite/ring\x07" "bell.py");
     const QString clear = QStringLiteral("suite/clear\x1b[2J.py");
     QVERIFY(writeFile(dir.path(), bell, "raise SystemExit(1)\n"));
-    QVERIFY(writeFile(dir.path(), clear, verdict("passed\\n")));
+    QVERIFY(writeFile(dir.path(), clear, writingVerdict("passed\\n")));
     const QString junit = dir.filePath(QStringLiteral("report.xml"));
     const Output output = run(RunnerProcess::fakeHost()
             + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("--artifacts"), QStringLiteral("kept"),
@@ -250,7 +273,7 @@ void tst_KqtRunRules::unwritableTargetsRefusedFirst()
 void tst_KqtRunRules::skippedFilesAreListed()
 {
     QTemporaryDir dir;
-    const QByteArray pass = verdict("passed\\n");
+    const QByteArray pass = writingVerdict("passed\\n");
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/test_open.py"), pass));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/helpers.py"), "raise SystemExit(1)\n"));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/.test_hidden.py"), pass));
@@ -268,6 +291,7 @@ void tst_KqtRunRules::skippedFilesAreListed()
             + QStringList { QStringLiteral("--pattern"), QStringLiteral("test_*.py"), QStringLiteral("--junit"), junit,
                 QStringLiteral("suite") },
         dir.path(), {}, dir.path());
+    ::unlink(latin1Name.constData()); // QTemporaryDir cannot name it either
     QVERIFY2(output.exitCode == 0, qPrintable(output.out + output.err));
     const QStringList expected {
         QStringLiteral("skipped suite/.cache: a hidden folder, not searched"),
@@ -285,6 +309,8 @@ void tst_KqtRunRules::skippedFilesAreListed()
         QStringLiteral("does not match --pattern test_*.py"));
     QVERIFY(report.cases.value(QStringLiteral("suite/test_open.py")).problems.isEmpty());
     QVERIFY(!report.cases.value(QStringLiteral("suite/test_open.py")).wasSkipped);
+    QCOMPARE(report.cases.value(QStringLiteral("suite/test_caf\uFFFD.py")).skipped,
+        QStringLiteral("its name is not valid UTF-8"));
 }
 
 void tst_KqtRunRules::processGroupIsKilled_data()
@@ -309,7 +335,7 @@ void tst_KqtRunRules::processGroupIsKilled()
     env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
     QObject owner;
     QProcess *runner = RunnerProcess::start(RunnerProcess::fakeHost()
-            + QStringList { QStringLiteral("--timeout"), interrupt ? QStringLiteral("0") : QStringLiteral("1"),
+            + QStringList { QStringLiteral("--timeout"), interrupt ? QStringLiteral("0") : QStringLiteral("5"),
                 QStringLiteral("suite") },
         dir.path(), &owner, env, dir.path());
     QVERIFY(waitForFile(QDir(pids).filePath(QStringLiteral("child"))));
@@ -330,7 +356,7 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     const QString pids = dir.filePath(QStringLiteral("pids"));
     QVERIFY(QDir().mkpath(pids));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/hang.py"),
-        "import time\n" + recordPid("display", "os.environ.get('DISPLAY', '')") + recordPid("host", "os.getpid()")
+        "import time\n" + recordPid("host", "os.getpid()")
             + "time.sleep(300)\n"));
     QProcessEnvironment env;
     env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
@@ -341,26 +367,19 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     QProcess *runner = RunnerProcess::start(arguments, dir.path(), &owner, env, dir.path());
     QVERIFY(waitForFile(QDir(pids).filePath(QStringLiteral("host"))));
     const qint64 host = readPid(QDir(pids).filePath(QStringLiteral("host")));
-    qint64 server = 0;
-    if (xvfb) {
-        QFile display(QDir(pids).filePath(QStringLiteral("display")));
-        QVERIFY(display.open(QIODevice::ReadOnly));
-        // Xvfb keeps its process id in the lock file of its display.
-        const QString lock = QStringLiteral("/tmp/.X%1-lock").arg(QString::fromLatin1(display.readAll().mid(1)));
-        server = readPid(lock);
-        QVERIFY2(server > 0 && processAlive(server), qPrintable(lock));
-    }
+    const QList<qint64> servers = childrenNamed(runner->processId(), "Xvfb");
+    QCOMPARE(servers.size(), xvfb ? 1 : 0);
     QCOMPARE(runFolders(dir.path()).size(), 1);
 
     ::kill(pid_t(runner->processId()), SIGKILL);
     runner->waitForFinished();
     QVERIFY2(waitUntilGone(host), "the host outlived kqt-run");
-    if (xvfb)
+    for (qint64 server : servers)
         QVERIFY2(waitUntilGone(server), "Xvfb outlived kqt-run");
 
     // The folder the killed run left is removed by the next one...
     QCOMPARE(runFolders(dir.path()).size(), 1);
-    QVERIFY(writeFile(dir.path(), QStringLiteral("other/pass.py"), verdict("passed\\n")));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("other/pass.py"), writingVerdict("passed\\n")));
     const Output next = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("other") }, dir.path(), {}, dir.path());
     QCOMPARE(next.exitCode, 0);
     QCOMPARE(runFolders(dir.path()), QStringList());

@@ -39,7 +39,7 @@ QStringList scriptsOf(const JUnitCheck::Report &report)
 {
     QStringList scripts;
     for (const JUnitCheck::TestCase &testCase : report.cases)
-        scripts.append(testCase.className.replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + testCase.name);
+        scripts.append(QString(testCase.className).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + testCase.name);
     scripts.sort();
     return scripts;
 }

@@ -1,0 +1,149 @@
+// kqt-run's overhead over starting the same hosts by hand, and kqt-host's
+// start-up over a bare Qt application.
+//
+//   bench_runner [--short] [--repeat N]
+//
+// Throughput: 100 one-event scripts played two at a time by
+// `kqt-run --jobs 2` against the same kqt-host processes started by
+// `xargs -P2`. Start-up: `kqt-host --play` of one one-event script against
+// bench_bareclick (QApplication, a window, one QTest click). Then the parts
+// of the host's start-up, to show where the time goes. Best of N rounds,
+// the variants alternating. --short (for ctest) plays 6 scripts once.
+#include "../benchtiming.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QByteArray kOneEvent = R"(macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
+})
+macroplay.stop()
+)";
+
+QProcessEnvironment hostEnvironment(const QString &tempDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
+    env.insert(QStringLiteral("TMPDIR"), tempDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tempDir + QStringLiteral("/config"));
+    return env;
+}
+
+// Runs a program to its end; aborts the benchmark when it fails, as a
+// figure of a failing run would mean nothing.
+void runOrDie(const QString &program, const QStringList &arguments, const QString &workDir, const QString &tempDir)
+{
+    QProcess process;
+    process.setProcessEnvironment(hostEnvironment(tempDir));
+    process.setWorkingDirectory(workDir);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        std::fprintf(stderr, "bench_runner: %s %s failed\n", qPrintable(program), qPrintable(arguments.join(' ')));
+        std::exit(1);
+    }
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+double ms(double ns)
+{
+    return ns / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const bool quick = args.contains(QStringLiteral("--short"));
+    const int repeatAt = int(args.indexOf(QStringLiteral("--repeat")));
+    const int rounds = quick ? 1 : (repeatAt > 0 ? args.value(repeatAt + 1).toInt() : 3);
+    const int scripts = quick ? 6 : 100;
+    const int startups = quick ? 1 : 10;
+
+    QTemporaryDir dir;
+    const QString suite = dir.filePath(QStringLiteral("suite"));
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    QDir().mkpath(suite);
+    QDir().mkpath(tmp);
+    for (int i = 0; i < scripts; ++i)
+        writeFile(QStringLiteral("%1/event%2.py").arg(suite).arg(i, 3, 10, QLatin1Char('0')), kOneEvent);
+    const QString one = dir.filePath(QStringLiteral("one.py"));
+    const QString stopOnly = dir.filePath(QStringLiteral("stop.py"));
+    writeFile(one, kOneEvent);
+    writeFile(stopOnly, "macroplay.stop()\n");
+
+    const QString host = QStringLiteral(KQT_HOST);
+    double viaXargs = -1;
+    double viaRunner = -1;
+    for (int round = 0; round < rounds; ++round) {
+        keepBest(&viaXargs, bestOf(1, [&] {
+            runOrDie(QStringLiteral("sh"),
+                { QStringLiteral("-c"), QStringLiteral("ls *.py | xargs -P2 -n1 \"$0\" --play"), host }, suite, tmp);
+        }));
+        keepBest(&viaRunner, bestOf(1, [&] {
+            runOrDie(QStringLiteral(KQT_RUN),
+                { QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--host"), host, suite }, dir.path(),
+                tmp);
+        }));
+    }
+
+    // Start-up, alternated, best of each.
+    struct Variant
+    {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        double best = -1;
+    };
+    std::vector<Variant> variants {
+        { "bare QApplication, window, one QTest click", QStringLiteral(BENCH_BARECLICK), {} },
+        { "kqt-host --play, one event", host, { QStringLiteral("--play"), one } },
+        { "kqt-host --play, macroplay.stop() only", host, { QStringLiteral("--play"), stopOnly } },
+        { "kqt-host --design-size 1 --play, one event", host,
+            { QStringLiteral("--design-size"), QStringLiteral("1"), QStringLiteral("--play"), one } },
+        { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"), { QStringLiteral("-c"), QStringLiteral("pass") } },
+    };
+    for (int i = 0; i < startups; ++i) {
+        for (Variant &variant : variants)
+            keepBest(&variant.best,
+                bestOf(1, [&] { runOrDie(variant.program, variant.arguments, dir.path(), tmp); }));
+    }
+
+    std::printf("Throughput, %d one-event scripts, two at a time (best of %d):\n", scripts, rounds);
+    std::printf("  xargs -P2 kqt-host --play   %8.0f ms\n", ms(viaXargs));
+    std::printf("  kqt-run --jobs 2            %8.0f ms\n", ms(viaRunner));
+    std::printf("  runner overhead per script  %8.1f ms\n", ms(viaRunner - viaXargs) / scripts);
+    std::printf("  throughput ratio (xargs time / kqt-run time): %.2f (target >= 0.9)\n", viaXargs / viaRunner);
+    std::printf("\nStart-up to the first event and exit (best of %d):\n", startups);
+    for (const Variant &variant : variants)
+        std::printf("  %-46s %7.1f ms\n", variant.name, ms(variant.best));
+    std::printf("  start-up ratio (kqt-host / bare application): %.2f (target <= 1.5)\n",
+        variants.at(1).best / variants.at(0).best);
+    return 0;
+}
