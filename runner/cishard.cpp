@@ -56,7 +56,8 @@ bool CiShard::fromEnvironment(const QProcessEnvironment &env, int givenCount, Ci
         return false;
     }
     if (index >= count) {
-        *error = QStringLiteral("--shard auto: %1 asks for shard %2 of %3").arg(shard->engine).arg(index + 1).arg(count);
+        *error
+            = QStringLiteral("--shard auto: %1 asks for shard %2 of %3").arg(shard->engine).arg(index + 1).arg(count);
         return false;
     }
     shard->index = index;

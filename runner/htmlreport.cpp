@@ -35,8 +35,7 @@ QString html(const QString &text)
 // A link from the page's folder to a kept file, each part percent-encoded.
 QString link(const QDir &pageFolder, const QString &file)
 {
-    const QStringList parts
-        = pageFolder.relativeFilePath(QFileInfo(file).absoluteFilePath()).split(QLatin1Char('/'));
+    const QStringList parts = pageFolder.relativeFilePath(QFileInfo(file).absoluteFilePath()).split(QLatin1Char('/'));
     QStringList encoded;
     for (const QString &part : parts)
         encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(part)));
@@ -50,7 +49,7 @@ int rank(const ScriptResult &result)
 
 QString rowClass(const ScriptResult &result)
 {
-    return result.problem() ? QStringLiteral("problem")
+    return result.problem()                     ? QStringLiteral("problem")
         : result.outcome == ScriptResult::Flaky ? QStringLiteral("flaky")
                                                 : QStringLiteral("passed");
 }
@@ -135,8 +134,8 @@ bool write(const QString &fileName, const SuiteResult &suite, QString *error)
 {
     const QDir pageFolder = QFileInfo(fileName).absoluteDir();
     QList<ScriptResult> ordered = suite.results;
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const ScriptResult &a, const ScriptResult &b) { return rank(a) < rank(b); });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const ScriptResult &a, const ScriptResult &b) { return rank(a) < rank(b); });
     int counts[3] = { 0, 0, 0 };
     for (const ScriptResult &result : ordered)
         ++counts[rank(result)];

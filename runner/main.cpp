@@ -23,8 +23,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,7 +52,8 @@ int mergeReports(const RunOptions &options)
 // Every report target is tried before the first script plays.
 bool checkTargets(const RunOptions &options, QString *error)
 {
-    return (options.junitFile.isEmpty() || OutputTargets::checkFile(options.junitFile, QStringLiteral("--junit"), error))
+    return (options.junitFile.isEmpty()
+               || OutputTargets::checkFile(options.junitFile, QStringLiteral("--junit"), error))
         && (options.htmlFile.isEmpty() || OutputTargets::checkFile(options.htmlFile, QStringLiteral("--html"), error))
         && (options.artifactsDir.isEmpty()
             || OutputTargets::checkFolder(options.artifactsDir, QStringLiteral("--artifacts"), error));

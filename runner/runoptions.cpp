@@ -102,8 +102,8 @@ QString RunOptions::shardText() const
 QStringList defaultHostCommand()
 {
     const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate : { here.filePath(QStringLiteral("kqt-host")),
-             here.filePath(QStringLiteral("../host/kqt-host")) }) {
+    for (const QString &candidate :
+        { here.filePath(QStringLiteral("kqt-host")), here.filePath(QStringLiteral("../host/kqt-host")) }) {
         const QFileInfo info(candidate);
         if (info.isFile() && info.isExecutable())
             return { info.canonicalFilePath() };
@@ -112,15 +112,14 @@ QStringList defaultHostCommand()
     return onPath.isEmpty() ? QStringList() : QStringList { onPath };
 }
 
-bool parseRunOptions(
-    const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error)
+bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Plays KQt macro scripts, each in its own headless host process (Qt's offscreen platform, as\n"
-        "-platform offscreen gives it; no display needed), and reports the results.\n"
-        "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error,\n"
-        "130 when interrupted."));
+    parser.setApplicationDescription(
+        QStringLiteral("Plays KQt macro scripts, each in its own headless host process (Qt's offscreen platform, as\n"
+                       "-platform offscreen gives it; no display needed), and reports the results.\n"
+                       "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error,\n"
+                       "130 when interrupted."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("scripts"),
@@ -175,8 +174,8 @@ bool parseRunOptions(
     QCommandLineOption grabScreen(QStringLiteral("grab-screen"),
         QStringLiteral("Internal: save the X display's root window as a PNG."), QStringLiteral("file"));
     grabScreen.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ host, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun, flakyFails,
-        xvfb, strict, merge, grabScreen });
+    parser.addOptions({ host, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun, flakyFails, xvfb,
+        strict, merge, grabScreen });
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();

@@ -37,8 +37,7 @@ struct RunOptions
 // Parses the command line (arguments[0] is the program); `env` is asked for
 // the shard of --shard auto. On a usage error returns false and sets *error;
 // for --help and --version prints and exits like QCommandLineParser::process.
-bool parseRunOptions(
-    const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error);
+bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error);
 
 // The host used when --host is not given: kqt-host next to this program
 // (an installed prefix), in the build tree's host/ folder, else on PATH.

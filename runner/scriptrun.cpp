@@ -252,9 +252,8 @@ void ScriptRun::judge(int exitCode, QProcess::ExitStatus status)
 
 void ScriptRun::judgeVerdict(int exitCode, QProcess::ExitStatus status)
 {
-    const QString ending = status == QProcess::CrashExit
-        ? QStringLiteral("it crashed")
-        : QStringLiteral("exit status %1").arg(exitCode);
+    const QString ending
+        = status == QProcess::CrashExit ? QStringLiteral("it crashed") : QStringLiteral("exit status %1").arg(exitCode);
     const VerdictFile verdict = VerdictFile::read(path(QStringLiteral("verdict")));
     if (!verdict.present) {
         finish(ScriptResult::Error, QStringLiteral("the host ended without a verdict (%1)").arg(ending));

@@ -69,8 +69,7 @@ struct Walk
             const QString name = utf8.decode(raw);
             if (!utf8.hasError())
                 continue;
-            if (pattern.match(name).hasMatch() || name.endsWith(QLatin1String(".py"))
-                || entry->d_type == DT_DIR)
+            if (pattern.match(name).hasMatch() || name.endsWith(QLatin1String(".py")) || entry->d_type == DT_DIR)
                 skip(dir + QLatin1Char('/') + name, QStringLiteral("its name is not valid UTF-8"));
         }
         ::closedir(stream);

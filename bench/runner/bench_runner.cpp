@@ -127,12 +127,12 @@ int main(int argc, char *argv[])
         { "kqt-host --play, macroplay.stop() only", host, { QStringLiteral("--play"), stopOnly } },
         { "kqt-host --design-size 1 --play, one event", host,
             { QStringLiteral("--design-size"), QStringLiteral("1"), QStringLiteral("--play"), one } },
-        { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"), { QStringLiteral("-c"), QStringLiteral("pass") } },
+        { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"),
+            { QStringLiteral("-c"), QStringLiteral("pass") } },
     };
     for (int i = 0; i < startups; ++i) {
         for (Variant &variant : variants)
-            keepBest(&variant.best,
-                bestOf(1, [&] { runOrDie(variant.program, variant.arguments, dir.path(), tmp); }));
+            keepBest(&variant.best, bestOf(1, [&] { runOrDie(variant.program, variant.arguments, dir.path(), tmp); }));
     }
 
     std::printf("Throughput, %d one-event scripts, two at a time (best of %d):\n", scripts, rounds);

@@ -7,8 +7,8 @@
 
 namespace RunnerProcess {
 
-QProcess *start(const QStringList &arguments, const QString &tempDir, QObject *parent,
-    const QProcessEnvironment &extra, const QString &workDir)
+QProcess *start(const QStringList &arguments, const QString &tempDir, QObject *parent, const QProcessEnvironment &extra,
+    const QString &workDir)
 {
     auto *process = new QProcess(parent);
     process->setWorkingDirectory(workDir.isEmpty() ? QStringLiteral(KQT_RUNNER_FIXTURES) : workDir);
@@ -36,8 +36,8 @@ Output finish(QProcess *process)
     return output;
 }
 
-Output run(const QStringList &arguments, const QString &tempDir, const QProcessEnvironment &extra,
-    const QString &workDir)
+Output run(
+    const QStringList &arguments, const QString &tempDir, const QProcessEnvironment &extra, const QString &workDir)
 {
     QObject owner;
     return finish(start(arguments, tempDir, &owner, extra, workDir));

@@ -208,7 +208,8 @@ void tst_KqtRun::failureEvidenceIsKept()
     QVERIFY2(sleeping.body.contains(QLatin1String("Python stack when the run was stopped:\nCurrent thread 0x")),
         qPrintable(sleeping.body));
     // Passing scripts leave no evidence folder.
-    QCOMPARE(sorted(QDir(m_dir.filePath(QStringLiteral("artifacts/scripts"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot)),
+    QCOMPARE(
+        sorted(QDir(m_dir.filePath(QStringLiteral("artifacts/scripts"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot)),
         QStringList({ QStringLiteral("eof.py"), QStringLiteral("fail_assert.py"), QStringLiteral("hang_sleep.py"),
             QStringLiteral("hang_stall.py") }));
 }
@@ -282,8 +283,8 @@ void tst_KqtRun::shardsCoverTheSuiteOnceAndMerge()
     for (int i = 1; i <= 2; ++i) {
         shards.append(startRun(hostArguments()
                 + QStringList { QStringLiteral("--shard"), QStringLiteral("%1/2").arg(i), QStringLiteral("--timeout"),
-                    QStringLiteral("3"), QStringLiteral("--junit"), dir.filePath(QStringLiteral("shard%1.xml").arg(i)),
-                    QStringLiteral("scripts") },
+                    QString::number(kSuiteTimeout), QStringLiteral("--junit"),
+                    dir.filePath(QStringLiteral("shard%1.xml").arg(i)), QStringLiteral("scripts") },
             tmp, &owner));
     }
     QStringList together;
@@ -380,7 +381,8 @@ void tst_KqtRun::earlyExitIsNoPass()
         QSKIP("needs the host's verdict file (kqt-host does not write KQT_RESULT_FILE yet)");
     QTemporaryDir dir;
     const QString junit = dir.filePath(QStringLiteral("exit.xml"));
-    const RunOutput output = run(hostArguments() + QStringList { QStringLiteral("--junit"), junit, script }, dir.path());
+    const RunOutput output
+        = run(hostArguments() + QStringList { QStringLiteral("--junit"), junit, script }, dir.path());
     QCOMPARE(output.exitCode, 1);
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
@@ -410,13 +412,13 @@ void tst_KqtRun::usageErrors_data()
                                     << "no such script or folder: scripts/nothere.py";
     QTest::newRow("folder without scripts") << host + QStringList { "@empty" } << "no scripts matching *.py in";
     // A mistake in one option is named even when no host is given.
-    QTest::newRow("jobs as a word, no host") << QStringList { "--jobs", "two", "scripts" }
-                                             << "--jobs needs a whole number from 1 to 256, not \"two\"";
+    QTest::newRow("jobs as a word, no host")
+        << QStringList { "--jobs", "two", "scripts" } << "--jobs needs a whole number from 1 to 256, not \"two\"";
     QTest::newRow("shard beyond count, no host") << QStringList { "--shard", "3/2", "scripts" } << "--shard needs I/N";
-    QTest::newRow("pattern with a folder") << host + QStringList { "--pattern", "ui/*.py", "scripts" }
-                                           << "--pattern matches file names";
-    QTest::newRow("durations without shards") << host + QStringList { "--durations", "old.xml", "scripts" }
-                                              << "--durations balances shards";
+    QTest::newRow("pattern with a folder")
+        << host + QStringList { "--pattern", "ui/*.py", "scripts" } << "--pattern matches file names";
+    QTest::newRow("durations without shards")
+        << host + QStringList { "--durations", "old.xml", "scripts" } << "--durations balances shards";
     QTest::newRow("reruns as a word") << host + QStringList { "--rerun-failures", "many", "scripts" }
                                       << "--rerun-failures needs a whole number";
     QTest::newRow("unknown host") << QStringList { "--host", "/nonexistent/host --x", "scripts" }
@@ -471,15 +473,15 @@ void tst_KqtRun::strictFailsPathsThatNeededRules()
     QVERIFY2(lenient.exitCode == 0, qPrintable(lenient.out + lenient.err));
 
     const QString junit = dir.filePath(QStringLiteral("strict.xml"));
-    const RunOutput strict
-        = run(hostArguments() + QStringList { QStringLiteral("--strict"), QStringLiteral("--junit"), junit, script }, tmp);
+    const RunOutput strict = run(
+        hostArguments() + QStringList { QStringLiteral("--strict"), QStringLiteral("--junit"), junit, script }, tmp);
     QCOMPARE(strict.exitCode, 1);
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
     const auto testCase = report.cases.value(QStringLiteral("strict/old_tab_path.py"));
     QVERIFY2(testCase.message.startsWith(QLatin1String("QT MACRO MATCH: special cases pass (#002a) for "
-                                                      "[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/"
-                                                      "[1]mainTabs:QTabWidget/[1]:QTabBar")),
+                                                       "[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/"
+                                                       "[1]mainTabs:QTabWidget/[1]:QTabBar")),
         qPrintable(testCase.message));
 }
 

@@ -110,7 +110,8 @@ void tst_KqtRunInstall::runnerFindsTheHost()
     QFETCH(QString, runner);
     runner.replace(QLatin1Char('@'), m_prefix);
     const QString junit = m_dir.filePath(QStringLiteral("found.xml"));
-    const Result result = runProgram(runner, { QStringLiteral("--junit"), junit, QStringLiteral("scripts/pass.py") }, m_dir.path());
+    const Result result
+        = runProgram(runner, { QStringLiteral("--junit"), junit, QStringLiteral("scripts/pass.py") }, m_dir.path());
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
     const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("scripts/pass.py"));

@@ -17,8 +17,8 @@
 #include <QTest>
 
 #include <csignal>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using RunnerProcess::Output;
 using RunnerProcess::run;
@@ -35,8 +35,8 @@ QByteArray writingVerdict(const QByteArray &lines)
 // Python that records a process id as a file named `name` in $KQT_TEST_PIDS.
 QByteArray recordPid(const QByteArray &name, const QByteArray &pidExpression)
 {
-    return "import os\nopen(os.path.join(os.environ['KQT_TEST_PIDS'], '" + name + "'), 'w').write(str("
-        + pidExpression + "))\n";
+    return "import os\nopen(os.path.join(os.environ['KQT_TEST_PIDS'], '" + name + "'), 'w').write(str(" + pidExpression
+        + "))\n";
 }
 
 // Alive and not a zombie waiting to be reaped.
@@ -129,24 +129,29 @@ void tst_KqtRunRules::verdict_data()
     QTest::addColumn<QString>("message"); // start of the message
 
     QTest::newRow("passed, status 0") << writingVerdict("passed\\n") << QString() << QString();
-    QTest::newRow("no verdict, status 0")
-        << QByteArray("print('done')\n") << "error" << "the host ended without a verdict (exit status 0)";
-    QTest::newRow("no verdict, did not start (127)")
-        << QByteArray("import os\nos._exit(127)\n") << "error" << "the host ended without a verdict (exit status 127)";
-    QTest::newRow("no verdict, crashed")
-        << QByteArray("import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)\n") << "error"
-        << "the host ended without a verdict (it crashed)";
-    QTest::newRow("failed, status 0") << writingVerdict("failed\\n") << "failure" << "the host's verdict: failed";
-    QTest::newRow("failed with reports")
-        << writingVerdict("failed\\nQT MACRO: object not found: [1]okButton\\n") << "failure"
-        << "QT MACRO: object not found: [1]okButton";
+    QTest::newRow("no verdict, status 0") << QByteArray("print('done')\n") << "error"
+                                          << "the host ended without a verdict (exit status 0)";
+    QTest::newRow("no verdict, did not start (127)") << QByteArray("import os\nos._exit(127)\n") << "error"
+                                                     << "the host ended without a verdict (exit status 127)";
+    QTest::newRow("no verdict, crashed") << QByteArray("import os, signal\nos.kill(os.getpid(), signal.SIGSEGV)\n")
+                                         << "error"
+                                         << "the host ended without a verdict (it crashed)";
+    QTest::newRow("failed, status 0") << writingVerdict("failed\\n") << "failure"
+                                      << "the host's verdict: failed";
+    QTest::newRow("failed with reports") << writingVerdict("failed\\nQT MACRO: object not found: [1]okButton\\n")
+                                         << "failure"
+                                         << "QT MACRO: object not found: [1]okButton";
     QTest::newRow("passed, status 1") << writingVerdict("passed\\n") + "raise SystemExit(1)\n"
-                                      << "failure" << "the host's verdict was passed, but exit status 1";
+                                      << "failure"
+                                      << "the host's verdict was passed, but exit status 1";
     QTest::newRow("passed, then crashed")
-        << writingVerdict("passed\\n") + "import signal\nos.kill(os.getpid(), signal.SIGABRT)\n" << "failure"
+        << writingVerdict("passed\\n") + "import signal\nos.kill(os.getpid(), signal.SIGABRT)\n"
+        << "failure"
         << "the host's verdict was passed, but it crashed";
-    QTest::newRow("garbage verdict") << writingVerdict("pass\\n") << "failure" << "the host's verdict: pass";
-    QTest::newRow("empty verdict") << writingVerdict("") << "failure" << "the host's verdict:  (exit status 0)";
+    QTest::newRow("garbage verdict") << writingVerdict("pass\\n") << "failure"
+                                     << "the host's verdict: pass";
+    QTest::newRow("empty verdict") << writingVerdict("") << "failure"
+                                   << "the host's verdict:  (exit status 0)";
 }
 
 void tst_KqtRunRules::verdict()
@@ -157,8 +162,9 @@ void tst_KqtRunRules::verdict()
     QTemporaryDir dir;
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/case.py"), script));
     const QString junit = dir.filePath(QStringLiteral("report.xml"));
-    const Output output = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("suite") },
-        dir.path(), {}, dir.path());
+    const Output output
+        = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("--junit"), junit, QStringLiteral("suite") },
+            dir.path(), {}, dir.path());
     QCOMPARE(output.exitCode, problem.isEmpty() ? 0 : 1);
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
@@ -175,11 +181,22 @@ void tst_KqtRunRules::evidenceNeverReplacesForeignFiles_data()
     QTest::addColumn<QString>("evidence"); // the folder the evidence must go to
 
     // A script "src.py" next to the user's "src/" folder, evidence kept in ".".
-    QTest::newRow("artifacts in the project folder") << "." << "src.py" << "src/main.cpp" << "src.py~2";
-    QTest::newRow("a folder of the same name, not kqt-run's")
-        << "kept" << "ui/open.py" << "kept/ui/open.py/notes.txt" << "kept/ui/open.py~2";
-    QTest::newRow("a file of the same name") << "kept" << "ui/open.py" << "kept/ui/open.py" << "kept/ui/open.py~2";
-    QTest::newRow("nothing in the way") << "kept" << "ui/open.py" << "other.txt" << "kept/ui/open.py";
+    QTest::newRow("artifacts in the project folder") << "."
+                                                     << "src.py"
+                                                     << "src/main.cpp"
+                                                     << "src.py~2";
+    QTest::newRow("a folder of the same name, not kqt-run's") << "kept"
+                                                              << "ui/open.py"
+                                                              << "kept/ui/open.py/notes.txt"
+                                                              << "kept/ui/open.py~2";
+    QTest::newRow("a file of the same name") << "kept"
+                                             << "ui/open.py"
+                                             << "kept/ui/open.py"
+                                             << "kept/ui/open.py~2";
+    QTest::newRow("nothing in the way") << "kept"
+                                        << "ui/open.py"
+                                        << "other.txt"
+                                        << "kept/ui/open.py";
 }
 
 void tst_KqtRunRules::evidenceNeverReplacesForeignFiles()
@@ -212,7 +229,8 @@ void tst_KqtRunRules::evidenceNeverReplacesForeignFiles()
 void tst_KqtRunRules::namesAreEscaped()
 {
     QTemporaryDir dir;
-    const QString bell = QStringLiteral("suite/ring\x07" "bell.py");
+    const QString bell = QStringLiteral("suite/ring\x07"
+                                        "bell.py");
     const QString clear = QStringLiteral("suite/clear\x1b[2J.py");
     QVERIFY(writeFile(dir.path(), bell, "raise SystemExit(1)\n"));
     QVERIFY(writeFile(dir.path(), clear, writingVerdict("passed\\n")));
@@ -242,16 +260,16 @@ void tst_KqtRunRules::unwritableTargetsRefusedFirst_data()
     QTest::newRow("junit in a missing folder") << QStringList { "--junit", "@/missing/report.xml" }
                                                << "--junit @/missing/report.xml: the folder @/missing does not exist";
     QTest::newRow("junit is a folder") << QStringList { "--junit", "@" } << "--junit @: is a folder";
-    QTest::newRow("junit on a read-only file system") << QStringList { "--junit", "/proc/kqt-report.xml" }
-                                                      << "--junit /proc/kqt-report.xml: cannot write there";
-    QTest::newRow("html in a missing folder") << QStringList { "--html", "@/missing/report.html" }
-                                              << "--html @/missing/report.html: the folder";
-    QTest::newRow("html on a read-only file system") << QStringList { "--html", "/proc/kqt-report.html" }
-                                                     << "--html /proc/kqt-report.html: cannot write there";
+    QTest::newRow("junit on a read-only file system")
+        << QStringList { "--junit", "/proc/kqt-report.xml" } << "--junit /proc/kqt-report.xml: cannot write there";
+    QTest::newRow("html in a missing folder")
+        << QStringList { "--html", "@/missing/report.html" } << "--html @/missing/report.html: the folder";
+    QTest::newRow("html on a read-only file system")
+        << QStringList { "--html", "/proc/kqt-report.html" } << "--html /proc/kqt-report.html: cannot write there";
     QTest::newRow("artifacts is a file") << QStringList { "--artifacts", "@/suite/case.py" }
                                          << "--artifacts @/suite/case.py: cannot create the folder";
-    QTest::newRow("artifacts on a read-only file system") << QStringList { "--artifacts", "/proc/sys" }
-                                                          << "--artifacts /proc/sys: cannot write there";
+    QTest::newRow("artifacts on a read-only file system")
+        << QStringList { "--artifacts", "/proc/sys" } << "--artifacts /proc/sys: cannot write there";
 }
 
 void tst_KqtRunRules::unwritableTargetsRefusedFirst()
@@ -263,8 +281,8 @@ void tst_KqtRunRules::unwritableTargetsRefusedFirst()
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/case.py"), "open('" + played.toUtf8() + "', 'w')\n"));
     arguments.replaceInStrings(QStringLiteral("@"), dir.path());
     error.replace(QLatin1Char('@'), dir.path());
-    const Output output = run(RunnerProcess::fakeHost() + arguments + QStringList { QStringLiteral("suite") },
-        dir.path(), {}, dir.path());
+    const Output output = run(
+        RunnerProcess::fakeHost() + arguments + QStringList { QStringLiteral("suite") }, dir.path(), {}, dir.path());
     QCOMPARE(output.exitCode, 2);
     QVERIFY2(output.err.contains(error), qPrintable(output.err));
     QVERIFY(!QFileInfo::exists(played)); // refused before the first script
@@ -300,7 +318,8 @@ void tst_KqtRunRules::skippedFilesAreListed()
         QStringLiteral("skipped suite/test_caf\uFFFD.py: its name is not valid UTF-8"),
     };
     for (const QString &line : expected)
-        QVERIFY2(output.out.contains(line + QLatin1Char('\n')), qPrintable(line + QStringLiteral("\n--\n") + output.out));
+        QVERIFY2(
+            output.out.contains(line + QLatin1Char('\n')), qPrintable(line + QStringLiteral("\n--\n") + output.out));
     QVERIFY(!output.out.contains(QLatin1String("notes.txt")));
     QVERIFY(output.out.contains(QLatin1String("1 scripts: 1 passed")));
     const JUnitCheck::Report report = JUnitCheck::read(junit);
@@ -356,8 +375,7 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     const QString pids = dir.filePath(QStringLiteral("pids"));
     QVERIFY(QDir().mkpath(pids));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/hang.py"),
-        "import time\n" + recordPid("host", "os.getpid()")
-            + "time.sleep(300)\n"));
+        "import time\n" + recordPid("host", "os.getpid()") + "time.sleep(300)\n"));
     QProcessEnvironment env;
     env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
     QObject owner;
@@ -380,7 +398,8 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     // The folder the killed run left is removed by the next one...
     QCOMPARE(runFolders(dir.path()).size(), 1);
     QVERIFY(writeFile(dir.path(), QStringLiteral("other/pass.py"), writingVerdict("passed\\n")));
-    const Output next = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("other") }, dir.path(), {}, dir.path());
+    const Output next
+        = run(RunnerProcess::fakeHost() + QStringList { QStringLiteral("other") }, dir.path(), {}, dir.path());
     QCOMPARE(next.exitCode, 0);
     QCOMPARE(runFolders(dir.path()), QStringList());
     // ... but never the folder of a run that still lives.

@@ -39,7 +39,8 @@ QStringList scriptsOf(const JUnitCheck::Report &report)
 {
     QStringList scripts;
     for (const JUnitCheck::TestCase &testCase : report.cases)
-        scripts.append(QString(testCase.className).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + testCase.name);
+        scripts.append(
+            QString(testCase.className).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + testCase.name);
     scripts.sort();
     return scripts;
 }
@@ -93,7 +94,8 @@ void tst_KqtRunScale::shardFromCiEngine_data()
     QTest::newRow("Kubernetes 2 of 2") << QStringList { "JOB_COMPLETION_INDEX=1" } << "auto/2" << 1 << 2
                                        << "Kubernetes";
     QTest::newRow("Bazel 1 of 4") << QStringList { "TEST_SHARD_INDEX=1", "TEST_TOTAL_SHARDS=4",
-        "TEST_SHARD_STATUS_FILE=@/status" } << "auto" << 1 << 4 << "Bazel";
+        "TEST_SHARD_STATUS_FILE=@/status" }
+                                  << "auto" << 1 << 4 << "Bazel";
 }
 
 void tst_KqtRunScale::shardFromCiEngine()
@@ -113,7 +115,8 @@ void tst_KqtRunScale::shardFromCiEngine()
     }
     const QString junit = dir.filePath(QStringLiteral("report.xml"));
     const Output output = run(RunnerProcess::fakeHost()
-            + QStringList { QStringLiteral("--shard"), shard, QStringLiteral("--junit"), junit, QStringLiteral("suite") },
+            + QStringList { QStringLiteral("--shard"), shard, QStringLiteral("--junit"), junit,
+                QStringLiteral("suite") },
         dir.path(), env, dir.path());
     QVERIFY2(output.exitCode == 0, qPrintable(output.out + output.err));
     const QStringList expected = ScriptSuite::shard(suite, index, count);
@@ -135,9 +138,12 @@ void tst_KqtRunScale::shardsBalancedByDurations()
     // An earlier report: f and g are long, the rest short.
     QVERIFY(writeFile(dir.path(), QStringLiteral("old.xml"),
         "<testsuites><testsuite name=\"kqt-run\" tests=\"7\" failures=\"0\" errors=\"0\">"
-        "<testcase name=\"a.py\" classname=\"suite\" time=\"1\"/><testcase name=\"b.py\" classname=\"suite\" time=\"1\"/>"
-        "<testcase name=\"c.py\" classname=\"suite\" time=\"1\"/><testcase name=\"d.py\" classname=\"suite\" time=\"1\"/>"
-        "<testcase name=\"e.py\" classname=\"suite\" time=\"2\"/><testcase name=\"f.py\" classname=\"suite\" time=\"9\"/>"
+        "<testcase name=\"a.py\" classname=\"suite\" time=\"1\"/><testcase name=\"b.py\" classname=\"suite\" "
+        "time=\"1\"/>"
+        "<testcase name=\"c.py\" classname=\"suite\" time=\"1\"/><testcase name=\"d.py\" classname=\"suite\" "
+        "time=\"1\"/>"
+        "<testcase name=\"e.py\" classname=\"suite\" time=\"2\"/><testcase name=\"f.py\" classname=\"suite\" "
+        "time=\"9\"/>"
         "<testcase name=\"g.py\" classname=\"suite.more\" time=\"8\"/></testsuite></testsuites>"));
     // Longest first onto the lighter part (the first on a tie): f9 -> 1 (9, 0),
     // g8 -> 2 (9, 8), e2 -> 2 (9, 10), a1 -> 1 (10, 10), b1 -> 1 (11, 10),
@@ -149,8 +155,9 @@ void tst_KqtRunScale::shardsBalancedByDurations()
     for (int part = 1; part <= 2; ++part) {
         const QString junit = dir.filePath(QStringLiteral("shard%1.xml").arg(part));
         const Output output = run(RunnerProcess::fakeHost()
-                + QStringList { QStringLiteral("--shard"), QStringLiteral("%1/2").arg(part), QStringLiteral("--durations"),
-                    dir.filePath(QStringLiteral("old.xml")), QStringLiteral("--junit"), junit, QStringLiteral("suite") },
+                + QStringList { QStringLiteral("--shard"), QStringLiteral("%1/2").arg(part),
+                    QStringLiteral("--durations"), dir.filePath(QStringLiteral("old.xml")), QStringLiteral("--junit"),
+                    junit, QStringLiteral("suite") },
             dir.path(), {}, dir.path());
         QVERIFY2(output.exitCode == 0, qPrintable(output.out + output.err));
         QVERIFY2(output.out.startsWith(QStringLiteral("shard %1/2, balanced by durations: ").arg(part)),
@@ -194,14 +201,18 @@ void tst_KqtRunScale::reruns()
     // Counts its attempts in a file beside the suite; fails the first ones.
     const QString counter = dir.filePath(QStringLiteral("attempts"));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/flaky.py"),
-        "import os, sys\ncounter = '" + counter.toUtf8() + "'\n"
-        "n = int(open(counter).read()) if os.path.exists(counter) else 0\nopen(counter, 'w').write(str(n + 1))\n"
-        "if n < " + QByteArray::number(failuresFirst) + ":\n    print('attempt', n + 1, 'broke', file=sys.stderr)\n"
-        "    open(os.environ['KQT_RESULT_FILE'], 'w').write('failed\\n')\n    raise SystemExit(1)\n" + passing()));
+        "import os, sys\ncounter = '" + counter.toUtf8()
+            + "'\n"
+              "n = int(open(counter).read()) if os.path.exists(counter) else 0\nopen(counter, 'w').write(str(n + 1))\n"
+              "if n < "
+            + QByteArray::number(failuresFirst)
+            + ":\n    print('attempt', n + 1, 'broke', file=sys.stderr)\n"
+              "    open(os.environ['KQT_RESULT_FILE'], 'w').write('failed\\n')\n    raise SystemExit(1)\n"
+            + passing()));
     const QString junit = dir.filePath(QStringLiteral("report.xml"));
     QStringList arguments = RunnerProcess::fakeHost()
         + QStringList { QStringLiteral("--rerun-failures"), QString::number(reruns), QStringLiteral("--junit"), junit,
-            QStringLiteral("--artifacts"), QStringLiteral("kept"), QStringLiteral("suite") };
+              QStringLiteral("--artifacts"), QStringLiteral("kept"), QStringLiteral("suite") };
     if (flakyFails)
         arguments.append(QStringLiteral("--flaky-fails"));
     const Output output = run(arguments, dir.path(), {}, dir.path());

@@ -62,13 +62,23 @@ void tst_RunnerParts::escaped_data()
     QTest::addColumn<QString>("oneLine");
     QTest::addColumn<QString>("keepLayout");
 
-    QTest::newRow("plain") << "tests/ui/open.py" << "tests/ui/open.py" << "tests/ui/open.py";
-    QTest::newRow("escape sequence") << "a\x1b[2Jb" << "a\\x1b[2Jb" << "a\\x1b[2Jb";
-    QTest::newRow("line breaks") << "a\nb\tc\r" << "a\\x0ab\\x09c\\x0d" << "a\nb\tc\r";
-    QTest::newRow("NUL and DEL") << QString::fromLatin1("a\0b\x7f", 4) << "a\\x00b\\x7f" << "a\\x00b\\x7f";
-    QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << "a\\x85b" << "a\\x85b";
-    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << "\\ud800" << "\\ud800";
-    QTest::newRow("pair and accents") << QStringLiteral("caf\u00e9 \U0001F600") << QStringLiteral("caf\u00e9 \U0001F600")
+    QTest::newRow("plain") << "tests/ui/open.py"
+                           << "tests/ui/open.py"
+                           << "tests/ui/open.py";
+    QTest::newRow("escape sequence") << "a\x1b[2Jb"
+                                     << "a\\x1b[2Jb"
+                                     << "a\\x1b[2Jb";
+    QTest::newRow("line breaks") << "a\nb\tc\r"
+                                 << "a\\x0ab\\x09c\\x0d"
+                                 << "a\nb\tc\r";
+    QTest::newRow("NUL and DEL") << QString::fromLatin1("a\0b\x7f", 4) << "a\\x00b\\x7f"
+                                 << "a\\x00b\\x7f";
+    QTest::newRow("C1 control") << QStringLiteral("a\u0085b") << "a\\x85b"
+                                << "a\\x85b";
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) << "\\ud800"
+                                    << "\\ud800";
+    QTest::newRow("pair and accents") << QStringLiteral("caf\u00e9 \U0001F600")
+                                      << QStringLiteral("caf\u00e9 \U0001F600")
                                       << QStringLiteral("caf\u00e9 \U0001F600");
 }
 
@@ -93,21 +103,23 @@ void tst_RunnerParts::ciShard_data()
     QTest::newRow("GitLab without parallel") << QStringList { "CI_NODE_TOTAL=1" } << 0 << 0 << 1 << "GitLab";
     QTest::newRow("GitLab index 0") << QStringList { "CI_NODE_INDEX=0", "CI_NODE_TOTAL=4" } << 0 << -1 << 0
                                     << "CI_NODE_INDEX is \"0\"";
-    QTest::newRow("GitLab index past total") << QStringList { "CI_NODE_INDEX=5", "CI_NODE_TOTAL=4" } << 0 << -1 << 0
-                                             << "GitLab asks for shard 5 of 4";
+    QTest::newRow("GitLab index past total")
+        << QStringList { "CI_NODE_INDEX=5", "CI_NODE_TOTAL=4" } << 0 << -1 << 0 << "GitLab asks for shard 5 of 4";
     QTest::newRow("GitLab total disagrees") << QStringList { "CI_NODE_INDEX=1", "CI_NODE_TOTAL=4" } << 3 << -1 << 0
                                             << "--shard auto/3: GitLab runs 4 shards";
     QTest::newRow("Bazel") << QStringList { "TEST_SHARD_INDEX=0", "TEST_TOTAL_SHARDS=3",
-        "TEST_SHARD_STATUS_FILE=/tmp/status" } << 0 << 0 << 3 << "Bazel";
+        "TEST_SHARD_STATUS_FILE=/tmp/status" }
+                           << 0 << 0 << 3 << "Bazel";
     QTest::newRow("Bazel before GitLab") << QStringList { "TEST_SHARD_INDEX=2", "TEST_TOTAL_SHARDS=3",
-        "CI_NODE_INDEX=1", "CI_NODE_TOTAL=2" } << 0 << 2 << 3 << "Bazel";
+        "CI_NODE_INDEX=1", "CI_NODE_TOTAL=2" }
+                                         << 0 << 2 << 3 << "Bazel";
     QTest::newRow("Bazel garbage") << QStringList { "TEST_SHARD_INDEX=x", "TEST_TOTAL_SHARDS=3" } << 0 << -1 << 0
                                    << "TEST_SHARD_INDEX is \"x\"";
     QTest::newRow("Kubernetes") << QStringList { "JOB_COMPLETION_INDEX=3" } << 5 << 3 << 5 << "Kubernetes";
-    QTest::newRow("Kubernetes without total") << QStringList { "JOB_COMPLETION_INDEX=0" } << 0 << -1 << 0
-                                              << "give it as --shard auto/N";
-    QTest::newRow("Kubernetes index past total") << QStringList { "JOB_COMPLETION_INDEX=5" } << 5 << -1 << 0
-                                                 << "asks for shard 6 of 5";
+    QTest::newRow("Kubernetes without total")
+        << QStringList { "JOB_COMPLETION_INDEX=0" } << 0 << -1 << 0 << "give it as --shard auto/N";
+    QTest::newRow("Kubernetes index past total")
+        << QStringList { "JOB_COMPLETION_INDEX=5" } << 5 << -1 << 0 << "asks for shard 6 of 5";
     QTest::newRow("no CI engine") << QStringList {} << 0 << -1 << 0 << "no CI shard in the environment";
 }
 
@@ -194,10 +206,14 @@ void tst_RunnerParts::evidenceNames_data()
 {
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("name");
-    QTest::newRow("relative") << "tests/ui/open.py" << "tests/ui/open.py";
-    QTest::newRow("dot parts") << "./tests/./open.py" << "tests/open.py";
-    QTest::newRow("parent") << "../other/open.py" << "_up/other/open.py";
-    QTest::newRow("absolute") << "/srv/suite/open.py" << "srv/suite/open.py";
+    QTest::newRow("relative") << "tests/ui/open.py"
+                              << "tests/ui/open.py";
+    QTest::newRow("dot parts") << "./tests/./open.py"
+                               << "tests/open.py";
+    QTest::newRow("parent") << "../other/open.py"
+                            << "_up/other/open.py";
+    QTest::newRow("absolute") << "/srv/suite/open.py"
+                              << "srv/suite/open.py";
 }
 
 void tst_RunnerParts::evidenceNames()
