@@ -143,13 +143,14 @@ void ScriptRun::launchHost(const QString &display)
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
     env.insert(QStringLiteral("KQT_ARTIFACTS_DIR"), path(QStringLiteral("evidence")));
     env.insert(QStringLiteral("KQT_RESULT_FILE"), path(QStringLiteral("verdict")));
-    // Helper modules beside the script import; their byte code is written
-    // in the run folder, never beside the suite.
+    // Helper modules beside the script import; no byte code is written
+    // beside the suite. (A private PYTHONPYCACHEPREFIX would do that too,
+    // but would compile the standard library afresh for every script.)
     const QString scriptFolder = QFileInfo(m_result.script).absolutePath();
     const QString pythonPath = env.value(QStringLiteral("PYTHONPATH"));
     env.insert(QStringLiteral("PYTHONPATH"),
         pythonPath.isEmpty() ? scriptFolder : scriptFolder + QLatin1Char(':') + pythonPath);
-    env.insert(QStringLiteral("PYTHONPYCACHEPREFIX"), path(QStringLiteral("pycache")));
+    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
     if (m_setup.strict)
         env.insert(QStringLiteral("KQT_REPORT_MATCHES"), QStringLiteral("1"));
     if (display.isEmpty()) {

@@ -54,13 +54,31 @@ void runOrDie(const QString &program, const QStringList &arguments, const QStrin
     QProcess process;
     process.setProcessEnvironment(hostEnvironment(tempDir));
     process.setWorkingDirectory(workDir);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "bench_runner: %s %s failed\n", qPrintable(program), qPrintable(arguments.join(' ')));
+        std::fprintf(stderr, "bench_runner: %s %s failed:\n%s\n", qPrintable(program), qPrintable(arguments.join(' ')),
+            process.readAll().right(4000).constData());
         std::exit(1);
     }
+}
+
+// kqt-run judges a run by the verdict file the host leaves. A host that
+// writes none yet is wrapped, in both variants alike, by the tests' adapter
+// that writes it from the exit status (one more sh per script).
+QStringList hostCommand(const QString &tempDir)
+{
+    const QString verdict = tempDir + QStringLiteral("/probe-verdict");
+    QProcessEnvironment env = hostEnvironment(tempDir);
+    env.insert(QStringLiteral("KQT_RESULT_FILE"), verdict);
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.setWorkingDirectory(tempDir);
+    probe.start(QStringLiteral(KQT_HOST), { QStringLiteral("--play"), QStringLiteral("/dev/null") });
+    probe.waitForFinished(60000);
+    if (QFile::exists(verdict))
+        return { QStringLiteral(KQT_HOST) };
+    return { QStringLiteral(KQT_VERDICT_ADAPTER), QStringLiteral(KQT_HOST) };
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -98,18 +116,21 @@ int main(int argc, char *argv[])
     writeFile(one, kOneEvent);
     writeFile(stopOnly, "macroplay.stop()\n");
 
-    const QString host = QStringLiteral(KQT_HOST);
+    const QStringList host = hostCommand(tmp);
+    const QString quotedHost = QLatin1Char('"') + host.join(QStringLiteral("\" \"")) + QLatin1Char('"');
+    std::printf("Host: %s\n\n", qPrintable(host.join(QLatin1Char(' '))));
     double viaXargs = -1;
     double viaRunner = -1;
     for (int round = 0; round < rounds; ++round) {
         keepBest(&viaXargs, bestOf(1, [&] {
             runOrDie(QStringLiteral("sh"),
-                { QStringLiteral("-c"), QStringLiteral("ls *.py | xargs -P2 -n1 \"$0\" --play"), host }, suite, tmp);
+                { QStringLiteral("-c"), QStringLiteral("ls *.py | xargs -P2 -n1 %1 --play").arg(quotedHost) }, suite,
+                tmp);
         }));
         keepBest(&viaRunner, bestOf(1, [&] {
             runOrDie(QStringLiteral(KQT_RUN),
-                { QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--host"), host, suite }, dir.path(),
-                tmp);
+                { QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--host"), quotedHost, suite },
+                dir.path(), tmp);
         }));
     }
 
@@ -123,9 +144,9 @@ int main(int argc, char *argv[])
     };
     std::vector<Variant> variants {
         { "bare QApplication, window, one QTest click", QStringLiteral(BENCH_BARECLICK), {} },
-        { "kqt-host --play, one event", host, { QStringLiteral("--play"), one } },
-        { "kqt-host --play, macroplay.stop() only", host, { QStringLiteral("--play"), stopOnly } },
-        { "kqt-host --design-size 1 --play, one event", host,
+        { "kqt-host --play, one event", QStringLiteral(KQT_HOST), { QStringLiteral("--play"), one } },
+        { "kqt-host --play, macroplay.stop() only", QStringLiteral(KQT_HOST), { QStringLiteral("--play"), stopOnly } },
+        { "kqt-host --design-size 1 --play, one event", QStringLiteral(KQT_HOST),
             { QStringLiteral("--design-size"), QStringLiteral("1"), QStringLiteral("--play"), one } },
         { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"),
             { QStringLiteral("-c"), QStringLiteral("pass") } },
