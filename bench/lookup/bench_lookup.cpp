@@ -1,6 +1,6 @@
 // Object lookup against QObject::findChild in the same run:
 //
-// 1. 10,000 recorded paths of 3,000 named buttons and line edits in a window
+// 1. 2,000 recorded paths of 3,000 named buttons and line edits in a window
 //    of about 5,000 widgets, mode 1 and mode 3, and the writing of the paths;
 // 2. a 5-level path among about 2,100 widgets, against a chain of
 //    direct-child findChild calls, with the lookup's traces off and on;
@@ -131,7 +131,7 @@ struct LargeWindow
 
 void recordedPaths(bool quick, int runs)
 {
-    const int count = quick ? 1000 : 10000;
+    const int count = quick ? 300 : 2000;
     LargeWindow w;
     QRandomGenerator random(42);
     QList<QWidget *> objects;
