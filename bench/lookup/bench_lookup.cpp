@@ -12,9 +12,10 @@
 //   bench_lookup [--short]
 //
 // --short makes each part small and runs it once (for CI); otherwise best of
-// three, the lookup and its baseline alternating. Figures are printed with
-// their targets, never asserted; the exit code reports a lookup that found
-// the wrong object.
+// three, the lookup and its baseline alternating. Times are CPU time of the
+// thread: the machines are shared, and wall time then measures the
+// neighbours. Figures are printed with their targets, never asserted; the
+// exit code reports a lookup that found the wrong object.
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
@@ -32,6 +33,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -63,6 +65,16 @@ struct Pair
     double baseline = -1;
 };
 
+double cpuNanoseconds(const std::function<void()> &measured)
+{
+    timespec before {};
+    timespec after {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    measured();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    return double(after.tv_sec - before.tv_sec) * 1e9 + double(after.tv_nsec - before.tv_nsec);
+}
+
 Pair alternate(int runs, const std::function<void()> &lookup, const std::function<void()> &baseline)
 {
     // One round first, untimed: caches, allocator pools and lazily built
@@ -71,8 +83,8 @@ Pair alternate(int runs, const std::function<void()> &lookup, const std::functio
     lookup();
     Pair best;
     for (int i = 0; i < runs; ++i) {
-        keepBest(&best.baseline, bestOf(1, baseline));
-        keepBest(&best.lookup, bestOf(1, lookup));
+        keepBest(&best.baseline, cpuNanoseconds(baseline));
+        keepBest(&best.lookup, cpuNanoseconds(lookup));
     }
     return best;
 }
@@ -162,10 +174,10 @@ void recordedPaths(bool quick, int runs)
     std::printf("\n1. %d recorded paths to %d objects of a window of %d widgets, e.g. %s\n", count,
         int(w.targets.size()), w.widgets, qPrintable(paths.first()));
     report("lookup, mode 1 (name and class)", alternate(runs, lookups(1), findChildren), count, "findChild",
-        "about findChild");
+        "(none)");
     report("lookup, mode 3 (all passes)", alternate(runs, lookups(3), findChildren), count, "findChild",
-        "about findChild");
-    report("writing the path", alternate(runs, writing, findChildren), count, "findChild", "about findChild");
+        "(none)");
+    report("writing the path", alternate(runs, writing, findChildren), count, "findChild", "(none)");
 }
 
 // ---- 2. a 5-level path ----
@@ -380,7 +392,7 @@ int main(int argc, char **argv)
     KQApplication app(argc, argv, "english", "KQtBench", 1, 0);
     KeltaQtMacro::setDebugLevel(0);
 
-    std::printf("Times per lookup; best of %d, lookup and baseline alternating.\n", runs);
+    std::printf("CPU time per lookup; best of %d, lookup and baseline alternating.\n", runs);
     recordedPaths(quick, runs);
     fiveLevels(quick, runs);
     flatSiblings(quick, runs);

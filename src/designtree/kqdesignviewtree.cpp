@@ -371,13 +371,7 @@ void KQDesignViewTree::expandItem(QTreeWidgetItem *widgetItem)
     if (!item)
         return;
     start_batch();
-    const bool realising = !item->childrenReal();
     item->makeChildrenReal();
-    // Removing the placeholder made the view drop its layout. Laying the
-    // rows out now, once, spares it two full layouts of the same rows: one
-    // when the expansion updates the view's geometry, one deferred.
-    if (realising && item->childrenReal())
-        doItemsLayout();
     if (columnCount() >= 2) {
         resizeColumnToContents(0);
         resizeColumnToContents(1);

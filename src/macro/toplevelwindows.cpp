@@ -89,9 +89,11 @@ bool isParentlessWindow(const QWidget *widget)
 QList<QWidget *> parentlessWindowsLike(const QString &name, const QString &className, const QObject *except)
 {
     QList<QWidget *> like;
+    // The name first: it rules out almost every window, and it is the test
+    // that touches the least of a window's memory.
     const auto collect = [&](QWidget *widget) {
-        if (widget != except && isParentlessWindow(widget) && widget->objectName() == name
-            && className == QLatin1String(widget->metaObject()->className()))
+        if (widget != except && widget->objectName() == name
+            && className == QLatin1String(widget->metaObject()->className()) && isParentlessWindow(widget))
             like.append(widget);
     };
     if (ParentlessWidgetSet *set = ParentlessWidgetSet::instance())
