@@ -5,7 +5,8 @@
 // process (so resident memory is measured cleanly), alternating, three times
 // (--repeat N), and prints the best figures and their ratios. --short uses a
 // small design and one round; it is registered as a ctest test so that the
-// benchmark keeps building and running.
+// benchmark keeps building and running. --no-removal leaves out the removal
+// of pins (6), whose plain baseline takes most of a full run.
 
 #include "app/kqapplication.h"
 #include "designtree/kqdesignviewtree.h"
@@ -453,22 +454,22 @@ int drive(const QStringList &arguments, const DesignSize &size, int repeats)
     std::printf("design: %d components x %d pins, %d electrical nets (2-4 nets each), %d busses\n", size.components,
         PinsPerComponent, size.enets, size.busses);
     std::printf("best of %d alternating runs of each variant; times in CPU milliseconds\n", repeats);
-    std::printf("%-44s %12s %12s %8s\n", "figure", "KQDesignView", "QTreeWidget", "ratio");
-    const auto row = [&](const char *label, const char *key) {
+    std::printf("%-44s %12s %12s %8s  %s\n", "figure", "KQDesignView", "QTreeWidget", "ratio", "target");
+    const auto row = [&](const char *label, const char *key, const char *target = "") {
         const double a = kq.value(QLatin1String(key));
         const double b = plain.value(QLatin1String(key));
-        std::printf("%-44s %12.1f %12.1f %8.3f\n", label, a, b, b > 0 ? a / b : 0.0);
+        std::printf("%-44s %12.1f %12.1f %8.3f  %s\n", label, a, b, b > 0 ? a / b : 0.0, target);
     };
-    row("(1) build, ms", "build_ms");
+    row("(1) build, ms", "build_ms", "ratio <= 0.5");
     row("    of which sorting the plain tree's input, ms", "plain_sort_ms");
-    row("(2) resident memory, KiB", "rss_kib");
+    row("(2) resident memory, KiB", "rss_kib", "ratio <= 0.3");
     row("    heap in use, KiB", "heap_kib");
-    row("(4a) select \"C*\", never expanded, ms", "select_collapsed_ms");
-    row("(5a) selectedItems() after it, ms", "selected_collapsed_ms");
+    row("(4a) select \"C*\", never expanded, ms", "select_collapsed_ms", "< 500 ms");
+    row("(5a) selectedItems() after it, ms", "selected_collapsed_ms", "< 500 ms");
     row("     clearSelection(), ms", "clear_selection_ms");
-    row("(3) expand \"Components\", ms", "expand_ms");
-    row("(4b) select \"C*\", expanded, ms", "select_expanded_ms");
-    row("(5b) selectedItems() after it, ms", "selected_expanded_ms");
+    row("(3) expand \"Components\", ms", "expand_ms", "ratio <= 2");
+    row("(4b) select \"C*\", expanded, ms", "select_expanded_ms", "< 500 ms");
+    row("(5b) selectedItems() after it, ms", "selected_expanded_ms", "< 500 ms");
     row("(6) remove all pins of components, ms", "remove_ms");
     row("    itemSelectionChanged per select (a)", "select_collapsed_signals");
     row("    itemSelectionChanged per select (b)", "select_expanded_signals");
@@ -507,7 +508,10 @@ int main(int argc, char *argv[])
     KQApplication app(argc, argv, "english", "bench_designtree", 1, 0);
     QStringList arguments = app.arguments().mid(1);
     const bool isShort = arguments.contains(QStringLiteral("--short"));
-    const DesignSize size = isShort ? shortSize : fullSize;
+    DesignSize size = isShort ? shortSize : fullSize;
+    // Leaves out (6), whose plain baseline takes most of the run's time.
+    if (arguments.contains(QStringLiteral("--no-removal")))
+        size.removedComponents = 0;
     const qsizetype variantAt = arguments.indexOf(QStringLiteral("--variant"));
     if (variantAt < 0) {
         const qsizetype repeatAt = arguments.indexOf(QStringLiteral("--repeat"));

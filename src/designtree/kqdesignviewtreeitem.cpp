@@ -3,6 +3,7 @@
 #include "designtree/kqdesignviewtree.h"
 #include "designtree/kqdesignviewtree_p.h"
 #include "designtree/kqdesignviewtreechildlist_p.h"
+#include "designtree/kqdesignviewtreewidgetitem_p.h"
 #include "designtree/kqnaturalorder.h"
 #include "designtree/kqoverridecursorguard_p.h"
 
@@ -10,18 +11,6 @@
 #include <QTreeWidgetItem>
 
 namespace {
-
-const QString &placeholderText()
-{
-    static const QString text = QStringLiteral("<Dummy Item>");
-    return text;
-}
-
-const QStringList &placeholderTexts()
-{
-    static const QStringList texts { placeholderText() };
-    return texts;
-}
 
 void applyBold(QTreeWidgetItem *widgetItem, bool on)
 {
@@ -373,12 +362,8 @@ void KQDesignViewTreeItem::removeChildAt(qsizetype index)
 
 QTreeWidgetItem *KQDesignViewTreeItem::createWidgetItem() const
 {
-    auto *widgetItem = new QTreeWidgetItem;
-    widgetItem->setText(0, m_name.toString());
-    if (m_comment)
-        widgetItem->setText(1, *m_comment);
-    if (!m_icon.isNull())
-        widgetItem->setIcon(0, m_icon);
+    // Name, comment and icon are read from this item when the view asks.
+    auto *widgetItem = new KQDesignViewTreeWidgetItem(this);
     if (m_bold)
         applyBold(widgetItem, true);
     return widgetItem;
@@ -413,7 +398,7 @@ void KQDesignViewTreeItem::addDummyChild()
 {
     if (m_placeholder || !m_item)
         return;
-    new QTreeWidgetItem(m_item, placeholderTexts());
+    m_item->addChild(new KQDesignViewTreePlaceholder);
     m_placeholder = true;
 }
 
@@ -422,7 +407,7 @@ void KQDesignViewTreeItem::removeDummyChild()
     if (!m_placeholder)
         return;
     for (int i = m_item->childCount() - 1; i >= 0; --i) {
-        if (m_item->child(i)->text(0) == placeholderText())
+        if (m_item->child(i)->text(0) == KQDesignViewTreePlaceholder::text())
             delete m_item->takeChild(i);
     }
     m_placeholder = false;

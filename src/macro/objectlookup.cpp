@@ -4,6 +4,7 @@
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
 #include "macro/objectlookup_p.h"
+#include "macro/toplevelwindows_p.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -31,12 +32,18 @@ void noteRule(const char *rule)
         s_lastMatchRules.append(name);
 }
 
+// Whether the lookup traces. Callers ask before they build the arguments of
+// a trace line: a lookup makes several per child it looks at, and building
+// their texts costs far more than the comparisons they describe.
+bool tracing()
+{
+    return s_debugLevel >= 2 && lcMacroLookup().isDebugEnabled();
+}
+
 void trace(const char *format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(1, 2);
 
 void trace(const char *format, ...)
 {
-    if (s_debugLevel < 2 || !lcMacroLookup().isDebugEnabled())
-        return;
     va_list args;
     va_start(args, format);
     QString text = QString::vasprintf(format, args);
@@ -65,6 +72,33 @@ bool matchesNameAndClass(const QObject *object, const PathComponent &wanted)
 {
     return object->objectName() == wanted.name && wanted.className == QLatin1String(classOf(object));
 }
+
+// The exact class test of a walk over siblings. Siblings mostly share a few
+// classes, so the class names are compared once per run of siblings of one
+// class, not once per sibling.
+class ClassNameTest
+{
+public:
+    explicit ClassNameTest(const QString &className)
+        : m_className(className)
+    {
+    }
+
+    bool matches(const QObject *object)
+    {
+        const QMetaObject *metaObject = object->metaObject();
+        if (metaObject != m_lastMetaObject) {
+            m_lastMetaObject = metaObject;
+            m_lastVerdict = m_className == QLatin1String(metaObject->className());
+        }
+        return m_lastVerdict;
+    }
+
+private:
+    const QString &m_className;
+    const QMetaObject *m_lastMetaObject = nullptr;
+    bool m_lastVerdict = false;
+};
 
 bool isEventType(const QEvent *event, std::initializer_list<QEvent::Type> types)
 {
@@ -95,6 +129,7 @@ public:
         , m_slots(path.size())
         , m_event(event)
         , m_mode(mode)
+        , m_tracing(tracing())
     {
     }
 
@@ -124,6 +159,7 @@ private:
     QVector<LevelSlots> m_slots;
     const QEvent *m_event;
     int m_mode;
+    bool m_tracing;
     bool m_ignoreEvent = false;
 };
 
@@ -164,13 +200,25 @@ QWidget *PathLookup::findTopLevel()
     const PathComponent &wanted = m_path.first();
     LevelSlots &slots = m_slots[0];
     slots.remaining = wanted.ordinal;
+    if (!m_tracing) {
+        // Which of several like windows an ordinal means follows Qt's order
+        // of the top-level widgets, which takes a walk over every widget of
+        // the application to learn; a window without like ones needs none.
+        const QList<QWidget *> like = KQT::Lookup::parentlessWindowsLike(wanted.name, wanted.className);
+        if (like.size() <= 1) {
+            slots.found = like.size() == 1 && wanted.ordinal == 1 ? like.first() : nullptr;
+            return static_cast<QWidget *>(slots.found);
+        }
+    }
     const QWidgetList topLevels = QApplication::topLevelWidgets();
     for (QWidget *widget : topLevels) {
-        trace("Searching Top Levels %s:%s PARENT=%llx\n", qPrintable(widget->objectName()), classOf(widget),
-            static_cast<unsigned long long>(reinterpret_cast<quintptr>(widget->parent())));
+        if (m_tracing)
+            trace("Searching Top Levels %s:%s PARENT=%llx\n", qPrintable(widget->objectName()), classOf(widget),
+                static_cast<unsigned long long>(reinterpret_cast<quintptr>(widget->parent())));
         if (widget->parent() || !matchesNameAndClass(widget, wanted))
             continue;
-        trace("Top Level Widget MATCHED\n");
+        if (m_tracing)
+            trace("Top Level Widget MATCHED\n");
         if (slots.remaining == 1) {
             slots.found = widget;
             return widget;
@@ -217,10 +265,12 @@ QObject *PathLookup::resolveComponent(int level, QObject *parent)
     }
     if (!taken && slots.lastNameClass) {
         taken = slots.lastNameClass;
-        trace("Using non-numbered Name+Class match %s:%s\n", qPrintable(taken->objectName()), classOf(taken));
+        if (m_tracing)
+            trace("Using non-numbered Name+Class match %s:%s\n", qPrintable(taken->objectName()), classOf(taken));
     } else if (!taken && slots.lastNameSubclass) {
         taken = slots.lastNameSubclass;
-        trace("Using non-numbered Name+SubClass match %s:%s\n", qPrintable(taken->objectName()), classOf(taken));
+        if (m_tracing)
+            trace("Using non-numbered Name+SubClass match %s:%s\n", qPrintable(taken->objectName()), classOf(taken));
     }
     slots.found = taken;
     return taken;
@@ -230,23 +280,28 @@ QObject *PathLookup::nameClassPass(int level, const QObjectList &children, QObje
 {
     const PathComponent &wanted = m_path.at(level);
     LevelSlots &slots = m_slots[level];
-    trace("Doing Name+Class match on (%d) children of %s:%s\n", int(children.size()), qPrintable(parent->objectName()),
-        classOf(parent));
+    if (m_tracing)
+        trace("Doing Name+Class match on (%d) children of %s:%s\n", int(children.size()),
+            qPrintable(parent->objectName()), classOf(parent));
     slots.remaining = wanted.ordinal;
+    ClassNameTest hasWantedClass(wanted.className);
     for (QObject *child : children) {
         if (!child)
             continue;
-        trace("Name+Class: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
-            qPrintable(child->objectName()), classOf(child));
-        if (!matchesNameAndClass(child, wanted))
+        if (m_tracing)
+            trace("Name+Class: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
+                qPrintable(child->objectName()), classOf(child));
+        if (child->objectName() != wanted.name || !hasWantedClass.matches(child))
             continue;
         if (slots.remaining == 1) {
-            trace("NAME+CLASS MATCHED!\n");
+            if (m_tracing)
+                trace("NAME+CLASS MATCHED!\n");
             return child;
         }
         slots.lastNameClass = child;
         --slots.remaining;
-        trace("NAME+CLASS matched but waiting for %d more matches\n", slots.remaining);
+        if (m_tracing)
+            trace("NAME+CLASS matched but waiting for %d more matches\n", slots.remaining);
     }
     return nullptr;
 }
@@ -255,24 +310,28 @@ QObject *PathLookup::nameSubclassPass(int level, const QObjectList &children, QO
 {
     const PathComponent &wanted = m_path.at(level);
     LevelSlots &slots = m_slots[level];
-    trace("Doing Name+SUBClass match on (%d) children of %s:%s\n", int(children.size()),
-        qPrintable(parent->objectName()), classOf(parent));
+    if (m_tracing)
+        trace("Doing Name+SUBClass match on (%d) children of %s:%s\n", int(children.size()),
+            qPrintable(parent->objectName()), classOf(parent));
     slots.remaining = wanted.ordinal;
     for (QObject *child : children) {
         if (!child)
             continue;
-        trace("Name+SUBClass: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
-            qPrintable(child->objectName()), classOf(child));
+        if (m_tracing)
+            trace("Name+SUBClass: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
+                qPrintable(child->objectName()), classOf(child));
         if (child->objectName() != wanted.name || !child->inherits(wanted.classLatin1.constData()))
             continue;
         if (slots.remaining == 1) {
             noteRule("name+subclass");
-            trace("NAME+SUBCLASS MATCHED!\n");
+            if (m_tracing)
+                trace("NAME+SUBCLASS MATCHED!\n");
             return child;
         }
         slots.lastNameSubclass = child;
         --slots.remaining;
-        trace("NAME+SUBCLASS matched but waiting for %d more matches\n", slots.remaining);
+        if (m_tracing)
+            trace("NAME+SUBCLASS matched but waiting for %d more matches\n", slots.remaining);
     }
     return nullptr;
 }
@@ -280,16 +339,18 @@ QObject *PathLookup::nameSubclassPass(int level, const QObjectList &children, QO
 QObject *PathLookup::specialCasesPass(int level, const QObjectList &children, QObject *parent)
 {
     LevelSlots &slots = m_slots[level];
-    trace("Doing SPECIAL CASES match on (%d) children of %s:%s\n", int(children.size()),
-        qPrintable(parent->objectName()), classOf(parent));
+    if (m_tracing)
+        trace("Doing SPECIAL CASES match on (%d) children of %s:%s\n", int(children.size()),
+            qPrintable(parent->objectName()), classOf(parent));
     slots.remaining = m_path.at(level).ordinal;
     for (QObject *child : children) {
         if (!child)
             continue;
         // Rules may rewrite the component, so it is read afresh for each child.
         const PathComponent &wanted = m_path.at(level);
-        trace("SPECIAL CASES: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
-            qPrintable(child->objectName()), classOf(child));
+        if (m_tracing)
+            trace("SPECIAL CASES: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
+                qPrintable(child->objectName()), classOf(child));
         const RuleEffect effect = specialCase(level, child);
         if (effect == RuleEffect::IgnoreEvent) {
             m_ignoreEvent = true;
@@ -333,13 +394,15 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
             || (parent->inherits("QComboBoxListView") && grandparentBelowTop
                 && grandparent->inherits("QComboBoxPrivateContainer")))) {
         noteRule("#001");
-        trace("MATCHED RULE #001 .. QAbstractScrollAreaViewport class is now a QWidget\n");
+        if (m_tracing)
+            trace("MATCHED RULE #001 .. QAbstractScrollAreaViewport class is now a QWidget\n");
         return RuleEffect::Qualifies;
     }
     // The library's table viewport under the names of its former tables.
     if (wantedIs("LayerViewPort", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
         noteRule("#001A");
-        trace("MATCHED RULE #001A .. LayerViewPort:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
+        if (m_tracing)
+            trace("MATCHED RULE #001A .. LayerViewPort:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("AttrViewPort", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
@@ -348,18 +411,21 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
     }
     if (wantedIs("qt_scrollarea_viewport", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
         noteRule("#001C");
-        trace("MATCHED RULE #001C .. qt_scrollarea_viewport:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
+        if (m_tracing)
+            trace("MATCHED RULE #001C .. qt_scrollarea_viewport:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
         return RuleEffect::Qualifies;
     }
     // A tab widget's page stack and tab bar gained names.
     if (wantedIs("", "QStackedWidget") && childIs("qt_tabwidget_stackedwidget", "QStackedWidget")) {
         noteRule("#002");
-        trace("MATCHED RULE #002 .. unnamed QStackedWidget objects now named as qt_tabwidget_stackedwidget\n");
+        if (m_tracing)
+            trace("MATCHED RULE #002 .. unnamed QStackedWidget objects now named as qt_tabwidget_stackedwidget\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("", "QTabBar") && childIs("qt_tabwidget_tabbar", "QTabBar")) {
         noteRule("#002a");
-        trace("MATCHED RULE #002a .. unnamed QTabBar objects now named as qt_tabwidget_tabbar\n");
+        if (m_tracing)
+            trace("MATCHED RULE #002a .. unnamed QTabBar objects now named as qt_tabwidget_tabbar\n");
         return RuleEffect::Qualifies;
     }
     // Item views' scroll bars moved into containers, one bar per container.
@@ -367,30 +433,35 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
         && (childIs("qt_scrollarea_hcontainer", "QWidget") || childIs("qt_scrollarea_vcontainer", "QWidget"))) {
         wanted.ordinal = 1;
         noteRule("#003");
-        trace("MATCHED RULE #003 .. QAbstractItemView subclasses QScrollbar's are now inside a container widget\n");
+        if (m_tracing)
+            trace("MATCHED RULE #003 .. QAbstractItemView subclasses QScrollbar's are now inside a container widget\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (wantedIs(nullptr, "KQTableWidget") && hasClass(child, "KQTableWidgetPlus")
         && child->objectName() == wanted.name) {
         noteRule("#004");
-        trace("MATCHED RULE #004 .. KQTableWidget replaced by non-subclass KQTableWidgetPlus\n");
+        if (m_tracing)
+            trace("MATCHED RULE #004 .. KQTableWidget replaced by non-subclass KQTableWidgetPlus\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("AttrHScroll", "QScrollBar") && childIs("qt_scrollarea_hcontainer", "QWidget")) {
         wanted.ordinal = 1;
         noteRule("#005");
-        trace("MATCHED RULE #005 .. AttrHScroll:QScrollBar now looks through qt_scrollarea_hcontainer:QWidget first\n");
+        if (m_tracing)
+            trace("MATCHED RULE #005 .. AttrHScroll:QScrollBar now looks through qt_scrollarea_hcontainer:QWidget first\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (wantedIs("AttrHScroll", "QScrollBar") && childIs("KQTableHScroll", "QScrollBar")) {
         noteRule("#005a");
-        trace("MATCHED RULE #005a .. AttrHScroll:QScrollBar now KQTableHScroll:QScrollBar\n");
+        if (m_tracing)
+            trace("MATCHED RULE #005a .. AttrHScroll:QScrollBar now KQTableHScroll:QScrollBar\n");
         return RuleEffect::Qualifies;
     }
     if (wantedIs("", "QScrollBar") && childIs("KQTableVScroll", "QScrollBar")
         && parent->inherits("KQTableWidgetPlus")) {
         noteRule("#005b");
-        trace("MATCHED RULE #005b .. *:KQTableWidgetPlus/:QScrollBar==KQTableVScroll:QScrollBar\n");
+        if (m_tracing)
+            trace("MATCHED RULE #005b .. *:KQTableWidgetPlus/:QScrollBar==KQTableVScroll:QScrollBar\n");
         return RuleEffect::Qualifies;
     }
     // Message box buttons were once named after their text.
@@ -398,12 +469,14 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
         && childIs("qt_msgbox_buttonbox", "QDialogButtonBox")) {
         wanted.name.clear();
         noteRule("#006");
-        trace("MATCHED RULE #006 .. buttons of QMessageBox now inside a button box\n");
+        if (m_tracing)
+            trace("MATCHED RULE #006 .. buttons of QMessageBox now inside a button box\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (deletesInUncreatedCellEditor(level)) {
         noteRule("#007");
-        trace("MATCHED RULE #007 .. ignoring backspace on uncreated QLineEdit\n");
+        if (m_tracing)
+            trace("MATCHED RULE #007 .. ignoring backspace on uncreated QLineEdit\n");
         return RuleEffect::IgnoreEvent;
     }
     return RuleEffect::NoRule;
@@ -522,12 +595,15 @@ int KeltaQtMacro::convertStringToQTObject(QString path, QEvent *event, int mode,
             findQObjectByNameAndClass(components.last().name, components.last().className);
         return 2;
     }
-    trace("\n\n------------------------------------------------\nConvert %s to a live object\n"
-          "------------------------------------------------\n%s%s",
-        qPrintable(path), mode >= 2 ? "will also accept Name + Subclas matches\n" : "",
-        mode >= 3 ? "will also accept Special Cases\n" : "");
+    const bool traced = tracing();
+    if (traced)
+        trace("\n\n------------------------------------------------\nConvert %s to a live object\n"
+              "------------------------------------------------\n%s%s",
+            qPrintable(path), mode >= 2 ? "will also accept Name + Subclas matches\n" : "",
+            mode >= 3 ? "will also accept Special Cases\n" : "");
     if (!parsed) {
-        trace("Not an object path\n");
+        if (traced)
+            trace("Not an object path\n");
         return 2;
     }
     const QEvent none(QEvent::None);

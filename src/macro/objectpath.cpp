@@ -1,5 +1,7 @@
 #include "keltaqtmacro.h"
 
+#include "macro/toplevelwindows_p.h"
+
 #include <QApplication>
 #include <QStringList>
 #include <QWidget>
@@ -23,7 +25,14 @@ int KeltaQtMacro::findNumbering(QObject *object)
             if (candidate == object)
                 return counter;
         }
-    } else {
+    } else if (object->isWidgetType()) {
+        // Like windows are numbered in Qt's order of the top-level widgets,
+        // which takes a walk over every widget to learn; a window without
+        // like ones is first in any order.
+        auto *widget = static_cast<QWidget *>(object);
+        if (!KQT::Lookup::isParentlessWindow(widget)
+            || KQT::Lookup::parentlessWindowsLike(name, QString::fromLatin1(className), widget).isEmpty())
+            return 1;
         // A window with a parent (a dialog of another window) is reached
         // through that parent, so the lookup never counts it here either.
         const QWidgetList topLevels = QApplication::topLevelWidgets();

@@ -103,6 +103,10 @@ private Q_SLOTS:
 
     void lookup_data();
     void lookup();
+    void lookupWithoutTraces_data();
+    void lookupWithoutTraces();
+    void parentlessWindowsFollowed_data();
+    void parentlessWindowsFollowed();
     void pathsOfLiveObjectsRoundTrip();
     void malformedPaths_data();
     void malformedPaths();
@@ -405,6 +409,149 @@ void tst_ObjectLookup::lookup()
     QObject *found = Untouched;
     QCOMPARE(KeltaQtMacro::convertStringToQTObject(path, &found), expected != nullptr);
     QCOMPARE(found, expected ? expected : Untouched);
+}
+
+// Without traces the lookup takes shortcuts (top-level windows without a
+// walk over all widgets); it must find what the traced lookup finds.
+void tst_ObjectLookup::lookupWithoutTraces_data()
+{
+    lookup_data();
+}
+
+void tst_ObjectLookup::lookupWithoutTraces()
+{
+    QFETCH(QString, path);
+    QEvent none(QEvent::None);
+    for (int mode = 1; mode <= 3; ++mode) {
+        KeltaQtMacro::setDebugLevel(2);
+        QObject *traced = Untouched;
+        const int tracedResult = Probe::convertStringToQTObject(path, &none, mode, &traced);
+        KeltaQtMacro::setDebugLevel(0);
+        m_traces.clear();
+        QObject *found = Untouched;
+        QCOMPARE(Probe::convertStringToQTObject(path, &none, mode, &found), tracedResult);
+        QCOMPARE(found, traced);
+        QCOMPARE(m_traces, QStringList());
+    }
+}
+
+namespace {
+
+// What happens to the parentless windows between two lookups.
+enum class WindowChange {
+    CreatedLater,
+    ChildMadeParentless,
+    WindowGivenParent,
+    FlagsChanged,
+    DeletedAndRecreated,
+    TwinCreatedLater,
+};
+
+} // namespace
+
+void tst_ObjectLookup::parentlessWindowsFollowed_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("created after the first lookup") << int(WindowChange::CreatedLater);
+    QTest::newRow("child made parentless") << int(WindowChange::ChildMadeParentless);
+    QTest::newRow("window given a parent") << int(WindowChange::WindowGivenParent);
+    QTest::newRow("window flags changed") << int(WindowChange::FlagsChanged);
+    QTest::newRow("deleted and created again") << int(WindowChange::DeletedAndRecreated);
+    QTest::newRow("like window created later") << int(WindowChange::TwinCreatedLater);
+}
+
+// The windows a path can start from change all the time; the lookup without
+// traces, which does not walk all widgets, must see every change the traced
+// lookup (which does) sees, and the numbering of the written paths with it.
+void tst_ObjectLookup::parentlessWindowsFollowed()
+{
+    QFETCH(int, change);
+    KeltaQtMacro::setDebugLevel(0);
+    QEvent none(QEvent::None);
+    const auto lookUp = [&](const QString &path, bool traced) {
+        KeltaQtMacro::setDebugLevel(traced ? 2 : 0);
+        QObject *found = nullptr;
+        const int result = Probe::convertStringToQTObject(path, &none, 1, &found);
+        KeltaQtMacro::setDebugLevel(0);
+        return result == 1 ? found : nullptr;
+    };
+    const auto named = [this](QWidget *widget, const char *name) {
+        widget->setObjectName(QLatin1String(name));
+        if (!widget->parent())
+            m_topLevels << widget;
+        return widget;
+    };
+    // The windows of the fixture are known before anything changes.
+    QCOMPARE(lookUp(QStringLiteral("[1]dlg:QDialog"), false), m_topLevels.first());
+
+    QWidget *holder = named(new QWidget, "holder");
+    QList<QPointer<QWidget>> expected; // what [1]... [n]subject:Class name after the change
+    QString subjectClass = QStringLiteral("QWidget");
+    QStringList gone;                  // paths that name nothing after the change
+    switch (WindowChange(change)) {
+    case WindowChange::CreatedLater:
+        expected << named(new QWidget, "subject");
+        break;
+    case WindowChange::ChildMadeParentless: {
+        auto *button = new QPushButton(holder);
+        button->setObjectName(QStringLiteral("subject"));
+        QCOMPARE(lookUp(QStringLiteral("[1]holder:QWidget/[1]subject:QPushButton"), false), button);
+        button->setParent(nullptr);
+        m_topLevels << button;
+        subjectClass = QStringLiteral("QPushButton");
+        expected << button;
+        gone << QStringLiteral("[1]holder:QWidget/[1]subject:QPushButton");
+        break;
+    }
+    case WindowChange::WindowGivenParent: {
+        auto *window = new QWidget;
+        window->setObjectName(QStringLiteral("subject"));
+        QCOMPARE(lookUp(QStringLiteral("[1]subject:QWidget"), false), window);
+        window->setParent(holder);
+        QCOMPARE(lookUp(QStringLiteral("[1]holder:QWidget/[1]subject:QWidget"), false), window);
+        break;
+    }
+    case WindowChange::FlagsChanged: {
+        QWidget *window = named(new QWidget, "subject");
+        QCOMPARE(lookUp(QStringLiteral("[1]subject:QWidget"), false), window);
+        window->setWindowFlags(Qt::Tool);
+        expected << window;
+        break;
+    }
+    case WindowChange::DeletedAndRecreated: {
+        auto *first = new QWidget;
+        first->setObjectName(QStringLiteral("subject"));
+        QCOMPARE(lookUp(QStringLiteral("[1]subject:QWidget"), false), first);
+        delete first;
+        QCOMPARE(lookUp(QStringLiteral("[1]subject:QWidget"), false), nullptr);
+        expected << named(new QWidget, "subject");
+        break;
+    }
+    case WindowChange::TwinCreatedLater: {
+        QWidget *first = named(new QWidget, "subject");
+        QCOMPARE(lookUp(QStringLiteral("[1]subject:QWidget"), false), first);
+        QWidget *second = named(new QWidget, "subject");
+        // Like windows are numbered in Qt's order of the top-level widgets.
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget == first || widget == second)
+                expected << widget;
+        }
+        break;
+    }
+    }
+
+    for (int ordinal = 1; ordinal <= expected.size() + 1; ++ordinal) {
+        const QString path = QStringLiteral("[%1]subject:%2").arg(ordinal).arg(subjectClass);
+        QObject *wanted = ordinal <= expected.size() ? expected.at(ordinal - 1).data() : nullptr;
+        QCOMPARE(lookUp(path, true), wanted);
+        QCOMPARE(lookUp(path, false), wanted);
+        if (wanted)
+            QCOMPARE(KeltaQtMacro::convertQTObjectToString(wanted), path);
+    }
+    for (const QString &path : qAsConst(gone)) {
+        QCOMPARE(lookUp(path, true), nullptr);
+        QCOMPARE(lookUp(path, false), nullptr);
+    }
 }
 
 void tst_ObjectLookup::pathsOfLiveObjectsRoundTrip()
