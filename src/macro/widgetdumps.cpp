@@ -24,6 +24,12 @@ QString className(const QObject *object)
     return QString::fromLatin1(object->metaObject()->className());
 }
 
+// Empty for an enabled widget, else "disabled".
+QString stateWord(QObject *object)
+{
+    return object->property("enabled").toBool() ? QString() : QStringLiteral("disabled");
+}
+
 // "|" and one hyphen per level plus one.
 QString levelPrefix(int level)
 {
@@ -90,13 +96,21 @@ void KeltaQtMacro::dumpVisibilityOfSubObjects(QString &out, QObject *object, int
                     : QStringLiteral("%1(%2) %3 (Tab)\n");
                 out += format.arg(prefix, levelText, tabBar->tabText(tab));
             }
-        } else if (!child->objectName().isEmpty() && visible) {
+        } else if (visible) {
             const char *textProperty = hasProperty(child, "text") ? "text"
                 : hasProperty(child, "buttonText")                ? "buttonText"
                                                                   : nullptr;
-            if (textProperty) {
-                const QString state
-                    = getValue(child, "enabled") == QLatin1String("true") ? QString() : QStringLiteral("disabled");
+            if (child->objectName().isEmpty() || !textProperty) {
+                // Unnamed widgets by their path, and values that no text
+                // property shows (combo boxes, spin boxes, sliders, text edits).
+                const QString shown = textProperty ? getValue(child, textProperty) : KQInspection::valueText(child);
+                if (child->isWidgetType() && !shown.isEmpty())
+                    out += QStringLiteral("%1(%2) %3 (%4) %5\n")
+                               .arg(prefix, levelText, shown,
+                                   child->objectName().isEmpty() ? convertQTObjectToString(child) : child->objectName(),
+                                   stateWord(child));
+            } else {
+                const QString state = stateWord(child);
                 if (child->objectName() == QLatin1String("descriptionField"))
                     out += QStringLiteral("%1(%2) (%3) %4\n").arg(prefix, levelText, child->objectName(), state);
                 else if (child->inherits("KQTextBrowser"))

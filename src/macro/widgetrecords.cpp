@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
@@ -83,6 +84,23 @@ QString colourName(const QVariant &value)
     return value.value<QColor>().name();
 }
 
+// What the widget shows beyond the classic keys: "label" (a button's or
+// label's text), "value" (spin boxes, sliders, text edits) and, for an
+// unnamed widget, its "path".
+void addShownFacts(QObject *child, QHash<QString, QString> *record)
+{
+    if (!child->isWidgetType())
+        return;
+    if (child->objectName().isEmpty())
+        record->insert(QStringLiteral("path"), KeltaQtMacro::convertQTObjectToString(child));
+    if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child))
+        record->insert(QStringLiteral("label"), KQInspection::visibleText(child));
+    if (!qobject_cast<QComboBox *>(child)) {
+        if (const QString value = KQInspection::valueText(child); !value.isEmpty())
+            record->insert(QStringLiteral("value"), value);
+    }
+}
+
 } // namespace
 
 KeltaQtMacro::PropertyRecords KeltaQtMacro::dumpDlgStatus(const char *path)
@@ -118,6 +136,7 @@ void KeltaQtMacro::getDialogProperties(QObject *object, PropertyRecords *list)
                 record.insert(QStringLiteral("comboBox"), comboBoxItems(comboBox));
                 record.insert(QStringLiteral("editable"), trueFalse(comboBox->isEditable()));
             }
+            addShownFacts(child, &record);
             list->append(record);
         }
         getDialogProperties(child, list);

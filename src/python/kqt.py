@@ -8,7 +8,8 @@ dictionary of properties that all must hold:
     text        the text a user sees (button, label, action, menu, window title)
     window      a target for the top-level window it belongs to
     parent      a target for an object that contains it
-    occurrence  1-based, among the matches in the order recorded paths number them
+    occurrence  1-based, among all matches (shown or hidden) in the order
+                recorded paths number them; without it, shown matches come first
     (any other key)  a Qt property of that name, compared with ==
 
 An object map is an ordinary module of such dictionaries.
@@ -78,7 +79,8 @@ class _Lookup:
         if 'occurrence' in target:
             index = target['occurrence'] - 1
             return matches[index:index + 1]
-        return matches
+        # Without an occurrence, what a user can see comes first.
+        return sorted(matches, key=lambda o: not o.visible)
 
     def _matches(self, obj, spec):
         for key, wanted in spec.items():

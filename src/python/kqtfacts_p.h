@@ -5,23 +5,17 @@
 #include <QString>
 #include <QVariant>
 
+#include "macro/widgetinspection_p.h"
+
 // What the kqt module reads off live objects: their visible text, their
 // natural value, whether a user could act on them, and every object in the
 // order recorded paths number them.
 namespace KQtFacts {
 
-// "&File" reads "File"; "&&" stays one ampersand.
-QString withoutMnemonic(const QString &text);
-
-// The text a user sees on the object: a button's, label's, action's or
-// menu's text, a line edit's content, a group box's title, a window's title.
-QString visibleText(const QObject *object);
-
-// The value a check usually reads: text of text widgets, checked state of
-// checkable buttons and actions, current text of combo boxes and tab widgets,
-// number of spin boxes and sliders, current row of item views. Invalid when
-// the object has none.
-QVariant naturalValue(const QObject *object);
+// The text and value facts come from the inspection helpers.
+using KQInspection::naturalValue;
+using KQInspection::visibleText;
+using KQInspection::withoutMnemonic;
 
 bool isVisible(const QObject *object);
 bool isEnabled(const QObject *object);

@@ -1,5 +1,6 @@
 #include "python/kqtscreenshots_p.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
