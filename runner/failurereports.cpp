@@ -185,8 +185,7 @@ QStringList widenedMatches(const QString &standardError)
     const QStringList lines = standardError.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
         // Queries whose path found nothing answer like empty widgets.
-        const bool emptyQuery
-            = line.startsWith(kReplayWarning) && line.contains(QLatin1String(" finds nothing at '"));
+        const bool emptyQuery = line.startsWith(kReplayWarning) && line.contains(QLatin1String(" finds nothing at '"));
         if (line.startsWith(QLatin1String("QT MACRO MATCH: ")) || emptyQuery)
             matches.append(line);
     }

@@ -51,8 +51,8 @@ QString formatDialogStatus(const KeltaQtMacro::PropertyRecords &records)
         const bool named = !record.value(QStringLiteral("text")).isEmpty();
         // An unnamed widget is listed by its path when it shows something.
         const bool shows = !(record.value(QStringLiteral("label")) + record.value(QStringLiteral("value"))
-                               + record.value(QStringLiteral("content")) + record.value(QStringLiteral("comboBox"))
-                               + record.value(QStringLiteral("listWidget")))
+            + record.value(QStringLiteral("content")) + record.value(QStringLiteral("comboBox"))
+            + record.value(QStringLiteral("listWidget")))
                                 .isEmpty();
         if (!named && (record.value(QStringLiteral("path")).isEmpty() || !shows))
             continue;
@@ -111,8 +111,8 @@ void warnIfNothingFound(const char *query, const char *path)
     if (KQInspection::findObject(path))
         return;
     const macroplayControl *control = macroplayControl::getInstance();
-    const QByteArray line = "QT MACRO: WARNING " + QByteArray(query) + " finds nothing at '" + QByteArray(path ? path : "")
-        + "' Line " + QByteArray::number(control->getPlayLineNum()) + " File "
+    const QByteArray line = "QT MACRO: WARNING " + QByteArray(query) + " finds nothing at '"
+        + QByteArray(path ? path : "") + "' Line " + QByteArray::number(control->getPlayLineNum()) + " File "
         + KQ8BitText::fromUnicode(control->getPlayFilename()) + "\n";
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);

@@ -108,8 +108,8 @@ void QtObjectXmlWriter::writeUnsupported(QObject *object, qtDumpType_t type)
         m_xml.writeStartElement(QStringLiteral("INFORMATION"));
         m_xml.writeTextElement(QStringLiteral("LINE"),
             QStringLiteral("  To add support for this unsupported Qt object, and others in this  "));
-        m_xml.writeTextElement(QStringLiteral("LINE"),
-            QStringLiteral("  file, add a writer to src/macro/qtobjectxmldump_widgets.cpp  "));
+        m_xml.writeTextElement(
+            QStringLiteral("LINE"), QStringLiteral("  file, add a writer to src/macro/qtobjectxmldump_widgets.cpp  "));
         m_xml.writeEndElement();
         m_noteWritten = true;
     }

@@ -133,7 +133,8 @@ void QtObjectXmlWriter::writeItemView(QWidget *widget)
     writeState(view);
     if (model) {
         const QModelIndex current = view->currentIndex();
-        m_xml.writeTextElement(QStringLiteral("CurrentText"), current.isValid() ? current.data().toString() : QString());
+        m_xml.writeTextElement(
+            QStringLiteral("CurrentText"), current.isValid() ? current.data().toString() : QString());
         m_xml.writeTextElement(QStringLiteral("ColumnCount"), number(model->columnCount()));
         auto *tree = qobject_cast<QTreeView *>(view);
         if (tree && !tree->isHeaderHidden()) {

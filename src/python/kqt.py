@@ -16,7 +16,11 @@ An object map is an ordinary module of such dictionaries.
 
 Every wait runs the event loop, so the interface stays live, timers fire and
 other events proceed. Actions wait until their target exists, is visible
-and enabled, then deliver real input the way replayed events arrive.
+and enabled, then post real input the way replayed events arrive: it is
+delivered by the next kqt call or when the statement ends, so a click that
+opens a modal dialog returns, and the script's next statements, which run
+while the dialog waits, answer it. Input into a running modal dialog is
+delivered before the action returns.
 """
 
 import difflib
@@ -236,10 +240,16 @@ def _act(what, target, action, *arguments):
     found = _poll(lambda: _ready(target), _seconds(None))
     if found is None:
         raise TimeoutError(_not_ready_message(what, target, _seconds(None)))
+    answers_modal = _in_active_modal(found)
     try:
         action(found, *arguments)
     except RuntimeError as error:
         raise RuntimeError('%s %s: %s' % (what, _describe(target), error)) from None
+    # Input into a running modal dialog is delivered at once: when it closes
+    # the dialog, the dialog's loop ends with this statement, before the next
+    # statement could wait on top of it.
+    if answers_modal:
+        _flush()
     return found
 
 

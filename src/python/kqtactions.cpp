@@ -60,7 +60,8 @@ QString describe(const QObject *object)
 
 QString choices(const QStringList &texts)
 {
-    return texts.isEmpty() ? QStringLiteral("(none)") : QLatin1Char('\'') + texts.join(QLatin1String("', '")) + QLatin1Char('\'');
+    return texts.isEmpty() ? QStringLiteral("(none)")
+                           : QLatin1Char('\'') + texts.join(QLatin1String("', '")) + QLatin1Char('\'');
 }
 
 // Check boxes and radio buttons only take clicks on their indicator and label.
@@ -89,8 +90,8 @@ void giveFocus(QWidget *widget)
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-void clickAction(QAction *action, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick,
-    QString *error)
+void clickAction(
+    QAction *action, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick, QString *error)
 {
     const QList<QObject *> shownIn = action->associatedObjects();
     for (QObject *holder : shownIn) {
@@ -211,7 +212,11 @@ int resolveSection(QTableView *table, const QVariant &section, Qt::Orientation o
         const int number = section.toInt();
         if (number >= 0 && number < count)
             return number;
-        *error = QStringLiteral("%1 %2 is outside %3, which has %4 %1s").arg(QLatin1String(what)).arg(number).arg(describe(table)).arg(count);
+        *error = QStringLiteral("%1 %2 is outside %3, which has %4 %1s")
+                     .arg(QLatin1String(what))
+                     .arg(number)
+                     .arg(describe(table))
+                     .arg(count);
         return -1;
     }
     const QString text = section.toString();
@@ -224,7 +229,8 @@ int resolveSection(QTableView *table, const QVariant &section, Qt::Orientation o
         if (orientation == Qt::Vertical && model->index(i, 0).data().toString() == text)
             return i;
     }
-    *error = QStringLiteral("no %1 %2 in %3; its %1 headers: %4").arg(QLatin1String(what), quoted(text), describe(table), choices(seen));
+    *error = QStringLiteral("no %1 %2 in %3; its %1 headers: %4")
+                 .arg(QLatin1String(what), quoted(text), describe(table), choices(seen));
     return -1;
 }
 
@@ -338,8 +344,8 @@ QString typeText(QObject *target, const QString &text)
         else if (character == QLatin1String("\t"))
             KQInputDelivery::postKey(widget, Qt::Key_Tab, Qt::NoModifier, character);
         else
-            KQInputDelivery::postKey(
-                widget, pair ? int(Qt::Key_unknown) : int(character.at(0).toUpper().unicode()), Qt::NoModifier, character);
+            KQInputDelivery::postKey(widget, pair ? int(Qt::Key_unknown) : int(character.at(0).toUpper().unicode()),
+                Qt::NoModifier, character);
     }
     return QString();
 }
@@ -351,7 +357,8 @@ QString key(QObject *target, const QString &sequence)
         return QStringLiteral("%1 is not a widget and takes no keys").arg(describe(target));
     const QKeySequence keys = QKeySequence::fromString(sequence, QKeySequence::PortableText);
     if (keys.isEmpty() || keys[0].key() == Qt::Key_unknown)
-        return QStringLiteral("%1 is not a key sequence (examples: 'Ctrl+S', 'Return', 'Alt+F4')").arg(quoted(sequence));
+        return QStringLiteral("%1 is not a key sequence (examples: 'Ctrl+S', 'Return', 'Alt+F4')")
+            .arg(quoted(sequence));
     giveFocus(widget);
     for (int i = 0; i < keys.count(); ++i) {
         const Qt::Key keyCode = keys[i].key();
@@ -412,11 +419,12 @@ QString activateMenu(const QString &path, QObject *windowObject)
         QStringList seen;
         QAction *entry = findEntry(holder, steps.at(i), &seen);
         if (!entry)
-            return QStringLiteral("no entry %1 in %2; its entries: %3").arg(quoted(steps.at(i)), describe(holder), choices(seen));
+            return QStringLiteral("no entry %1 in %2; its entries: %3")
+                .arg(quoted(steps.at(i)), describe(holder), choices(seen));
         if (!entry->isEnabled())
             return QStringLiteral("the entry %1 is disabled").arg(quoted(steps.mid(0, i + 1).join(QLatin1Char('/'))));
-        const QRect geometry = holder == menuBar ? menuBar->actionGeometry(entry)
-                                                 : static_cast<QMenu *>(holder)->actionGeometry(entry);
+        const QRect geometry
+            = holder == menuBar ? menuBar->actionGeometry(entry) : static_cast<QMenu *>(holder)->actionGeometry(entry);
         KQInputDelivery::postClick(holder, geometry.center(), Qt::LeftButton, Qt::NoModifier, false);
         if (i == steps.size() - 1)
             return QString();

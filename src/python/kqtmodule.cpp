@@ -1,4 +1,3 @@
-#include <pybind11/eval.h>
 #include <pybind11/stl.h>
 
 #include "python/kqtmodule_p.h"
@@ -11,6 +10,7 @@
 #include "macro/inputdelivery.h"
 #include "macro/keltaqtmacro.h"
 
+#include <QApplication>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QStringList>
@@ -85,7 +85,8 @@ public:
     bool inherits(const std::string &className) const { return get()->inherits(className.c_str()); }
     bool hasProperty(const std::string &name) const
     {
-        return get()->metaObject()->indexOfProperty(name.c_str()) >= 0 || get()->dynamicPropertyNames().contains(name.c_str());
+        return get()->metaObject()->indexOfProperty(name.c_str()) >= 0
+            || get()->dynamicPropertyNames().contains(name.c_str());
     }
     py::object property(const std::string &name) const
     {
@@ -93,10 +94,7 @@ public:
             throw py::attribute_error(path() + " (" + type() + ") has no property '" + name + "'");
         return toPython(get()->property(name.c_str()));
     }
-    py::object related(QObject *object) const
-    {
-        return object ? py::cast(ObjectHandle(object)) : py::none();
-    }
+    py::object related(QObject *object) const { return object ? py::cast(ObjectHandle(object)) : py::none(); }
     py::object window() const { return related(KQtFacts::windowOf(get())); }
     py::object parent() const { return related(get()->parent()); }
     size_t identity() const { return reinterpret_cast<size_t>(m_object.data()); }
@@ -160,9 +158,10 @@ void defineObject(py::module_ &kqt)
         .def("property", &ObjectHandle::property, py::arg("name"), "A Qt property; AttributeError when it has none.")
         .def("has_property", &ObjectHandle::hasProperty, py::arg("name"))
         .def("inherits", &ObjectHandle::inherits, py::arg("class_name"))
-        .def("__eq__", [](const ObjectHandle &a, const py::object &b) {
-            return py::isinstance<ObjectHandle>(b) && a == b.cast<const ObjectHandle &>();
-        })
+        .def("__eq__",
+            [](const ObjectHandle &a, const py::object &b) {
+                return py::isinstance<ObjectHandle>(b) && a == b.cast<const ObjectHandle &>();
+            })
         .def("__hash__", &ObjectHandle::identity)
         .def("__repr__", [](const ObjectHandle &handle) {
             return handle.alive() ? "<kqt.Object " + handle.path() + ">" : std::string("<kqt.Object (gone)>");
@@ -186,10 +185,14 @@ void defineNative(py::module_ &kqt)
     });
     kqt.def("_run_event_loop", [](double seconds) { KQtFacts::runEventLoop(int(seconds * 1000)); });
     kqt.def("_flush", &KQInputDelivery::flush);
-    kqt.def("_click", [](const ObjectHandle &target, const std::string &button, const std::string &modifiers,
-                          bool doubleClick) {
-        raiseIfError(KQtActions::click(target.get(), buttonFrom(button), modifiersFrom(modifiers), doubleClick));
+    kqt.def("_in_active_modal", [](const ObjectHandle &target) {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal && KQtFacts::windowOf(target.get()) == modal;
     });
+    kqt.def("_click",
+        [](const ObjectHandle &target, const std::string &button, const std::string &modifiers, bool doubleClick) {
+            raiseIfError(KQtActions::click(target.get(), buttonFrom(button), modifiersFrom(modifiers), doubleClick));
+        });
     kqt.def("_type_text", [](const ObjectHandle &target, const std::string &text) {
         raiseIfError(KQtActions::typeText(target.get(), fromPython(text)));
     });
@@ -199,17 +202,16 @@ void defineNative(py::module_ &kqt)
     kqt.def("_select", [](const ObjectHandle &target, const std::string &text) {
         raiseIfError(KQtActions::select(target.get(), fromPython(text)));
     });
-    kqt.def("_check", [](const ObjectHandle &target, bool checked) {
-        raiseIfError(KQtActions::check(target.get(), checked));
-    });
+    kqt.def("_check",
+        [](const ObjectHandle &target, bool checked) { raiseIfError(KQtActions::check(target.get(), checked)); });
     kqt.def("_activate_menu", [](const std::string &path, const py::object &window) {
         QObject *windowObject = window.is_none() ? nullptr : window.cast<const ObjectHandle &>().get();
         raiseIfError(KQtActions::activateMenu(fromPython(path), windowObject));
     });
-    kqt.def("_set_cell", [](const ObjectHandle &table, const py::object &row, const py::object &column,
-                             const std::string &text) {
-        raiseIfError(KQtActions::setCell(table.get(), sectionFrom(row), sectionFrom(column), fromPython(text)));
-    });
+    kqt.def("_set_cell",
+        [](const ObjectHandle &table, const py::object &row, const py::object &column, const std::string &text) {
+            raiseIfError(KQtActions::setCell(table.get(), sectionFrom(row), sectionFrom(column), fromPython(text)));
+        });
     kqt.def("_screenshot", [](const ObjectHandle &target, const std::string &file) {
         raiseIfError(KQtScreenshots::save(target.get(), fromPython(file)));
     });
@@ -226,5 +228,9 @@ void kqDefineKqtModule(py::module_ &kqt)
 {
     defineObject(kqt);
     defineNative(kqt);
-    py::exec(kKqtPythonSource, kqt.attr("__dict__"));
+    // Compiled under its own name, so tracebacks point into kqt.py.
+    const py::object code = py::module_::import("builtins").attr("compile")(kKqtPythonSource, "kqt.py", "exec");
+    const py::object globals = kqt.attr("__dict__");
+    if (!py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), globals.ptr(), globals.ptr())))
+        throw py::error_already_set();
 }

@@ -359,8 +359,9 @@ void tst_Kqt::disabledTargetWaitsThenFails()
     clock.start();
     const QString answer = run("kqt.default_timeout = 0.3\nresult = kqt.click({'name': 'okButton'})");
     QCOMPARE(answer,
-        QStringLiteral("TimeoutError: click {'name': 'okButton'}: "
-                       "[1]editor:QMainWindow/[1]central:QWidget/[1]okButton:QPushButton is still disabled after 0.3 s"));
+        QStringLiteral(
+            "TimeoutError: click {'name': 'okButton'}: "
+            "[1]editor:QMainWindow/[1]central:QWidget/[1]okButton:QPushButton is still disabled after 0.3 s"));
     QVERIFY(clock.elapsed() >= 300);
     QTest::qWait(50);
     QCOMPARE(clicked.count(), 0);
@@ -433,7 +434,8 @@ void tst_Kqt::checkAndVerify()
     QCOMPARE(run("kqt.check({'name': 'snapToGrid'})\nresult = kqt.verify({'text': 'Snap to grid'}, 'value', True)"),
         QStringLiteral("True"));
     QVERIFY(m_snap->isChecked());
-    QCOMPARE(run("kqt.check({'name': 'snapToGrid'}, True)\nresult = kqt.verify({'name': 'snapToGrid'}, 'checked', True)"),
+    QCOMPARE(
+        run("kqt.check({'name': 'snapToGrid'}, True)\nresult = kqt.verify({'name': 'snapToGrid'}, 'checked', True)"),
         QStringLiteral("True"));
     QCOMPARE(run("result = kqt.verify({'name': 'status'}, 'text', 'done')"),
         QStringLiteral("AssertionError: verify {'name': 'status'} text: expected 'done', got 'ready'"));
@@ -500,9 +502,8 @@ void tst_Kqt::modalDialogAnsweredFromTheScript()
     // loop starts; the next statement runs inside that loop.
     QCOMPARE(run("kqt.click({'text': 'Apply'})\nresult = 'posted'"), QStringLiteral("posted"));
     QString second;
-    QTimer::singleShot(0, this, [this, &second] {
-        second = run("result = kqt.click({'text': 'OK', 'window': {'text': 'Confirm'}}).path");
-    });
+    QTimer::singleShot(0, this,
+        [this, &second] { second = run("result = kqt.click({'text': 'OK', 'window': {'text': 'Confirm'}}).path"); });
     QTRY_COMPARE(answer, QStringLiteral("accepted"));
     QVERIFY2(second.endsWith(QLatin1String(":QPushButton")), qPrintable(second));
 }
