@@ -38,7 +38,7 @@ def main():
     result, failures = run(kqt_run, host, suite, work, "wrong", [fixture])
     wanted = "AssertionError: verify {'name': 'statusLabel', 'window': {'name': 'kqtHostWindow', 'type': 'QMainWindow'}}" \
              " text: expected 'Applied: nothing', got 'Applied: '"
-    if result.returncode != 1 or wanted not in failures.get(fixture, ""):
+    if result.returncode != 1 or wanted not in failures.get(os.path.basename(fixture), ""):
         problems.append(f"{fixture}: exit {result.returncode}, wanted {wanted!r} in the JUnit failure: {failures}")
 
     fixture = "fixtures/missing_query_path.py"
@@ -47,7 +47,7 @@ def main():
         problems.append(f"{fixture} failed without --strict: {failures}")
     result, failures = run(kqt_run, host, suite, work, "strict", [fixture], ["--strict"])
     wanted = "QT MACRO: WARNING getTable finds nothing at '[1]kqtHostWindow:HostWindow/[1]noSuchTable:QTableWidget' Line 4"
-    if result.returncode != 1 or wanted not in failures.get(fixture, ""):
+    if result.returncode != 1 or wanted not in failures.get(os.path.basename(fixture), ""):
         problems.append(f"{fixture} under --strict: exit {result.returncode}, wanted {wanted!r} in: {failures}")
 
     if problems:
