@@ -5,6 +5,7 @@
 #include "macro/widgetinspection_p.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -70,7 +71,7 @@ QString KeltaQtMacro::setComboBox(const char *path, int index)
 
 QString KeltaQtMacro::dumpDlg(const char *path)
 {
-    auto *dialog = qobject_cast<QDialog *>(KQInspection::findObject(path));
+    QWidget *dialog = KQInspection::dialogOrMainWindow(KQInspection::findObject(path));
     if (!dialog)
         return QString();
     QString out = QStringLiteral("|-(0) DIALOG (%1) Title (%2)\n").arg(className(dialog), dialog->windowTitle());
@@ -104,7 +105,7 @@ void KeltaQtMacro::dumpVisibilityOfSubObjects(QString &out, QObject *object, int
                 // Unnamed widgets by their path, and values that no text
                 // property shows (combo boxes, spin boxes, sliders, text edits).
                 const QString shown = textProperty ? getValue(child, textProperty) : KQInspection::valueText(child);
-                if (child->isWidgetType() && !shown.isEmpty())
+                if ((child->isWidgetType() || qobject_cast<QAction *>(child)) && !shown.isEmpty())
                     out += QStringLiteral("%1(%2) %3 (%4) %5\n")
                                .arg(prefix, levelText, shown,
                                    child->objectName().isEmpty() ? convertQTObjectToString(child) : child->objectName(),

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class QWidget;
+
 // Small helpers shared by the text dumps, the property records and the XML
 // dump.
 namespace KQInspection {
@@ -26,6 +28,10 @@ inline QString trueFalse(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
+
+// The object as a window whose widgets the dialog dumps list: a dialog or a
+// main window; null for anything else.
+QWidget *dialogOrMainWindow(QObject *object);
 
 // "&File" reads "File"; "&&" stays one ampersand.
 QString withoutMnemonic(const QString &text);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
@@ -84,16 +85,17 @@ QString colourName(const QVariant &value)
     return value.value<QColor>().name();
 }
 
-// What the widget shows beyond the classic keys: "label" (a button's or
-// label's text), "value" (spin boxes, sliders, text edits) and, for an
+// What the widget shows beyond the classic keys: "label" (a button's,
+// label's or action's text), "value" (spin boxes, sliders, text edits) and, for an
 // unnamed widget, its "path".
 void addShownFacts(QObject *child, QHash<QString, QString> *record)
 {
-    if (!child->isWidgetType())
+    const bool action = qobject_cast<QAction *>(child);
+    if (!child->isWidgetType() && !action)
         return;
     if (child->objectName().isEmpty())
         record->insert(QStringLiteral("path"), KeltaQtMacro::convertQTObjectToString(child));
-    if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child))
+    if (action || qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child))
         record->insert(QStringLiteral("label"), KQInspection::visibleText(child));
     if (!qobject_cast<QComboBox *>(child)) {
         if (const QString value = KQInspection::valueText(child); !value.isEmpty())
@@ -106,8 +108,8 @@ void addShownFacts(QObject *child, QHash<QString, QString> *record)
 KeltaQtMacro::PropertyRecords KeltaQtMacro::dumpDlgStatus(const char *path)
 {
     PropertyRecords records;
-    if (QObject *object = KQInspection::findObject(path); object && object->inherits("QDialog"))
-        getDialogProperties(object, &records);
+    if (QWidget *window = KQInspection::dialogOrMainWindow(KQInspection::findObject(path)))
+        getDialogProperties(window, &records);
     return records;
 }
 

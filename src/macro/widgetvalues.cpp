@@ -7,10 +7,12 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
@@ -18,6 +20,13 @@
 #include <QTextEdit>
 
 namespace KQInspection {
+
+QWidget *dialogOrMainWindow(QObject *object)
+{
+    if (qobject_cast<QDialog *>(object) || qobject_cast<QMainWindow *>(object))
+        return static_cast<QWidget *>(object);
+    return nullptr;
+}
 
 QString withoutMnemonic(const QString &text)
 {

@@ -365,8 +365,10 @@ QString key(QObject *target, const QString &sequence)
         const Qt::KeyboardModifiers modifiers = keys[i].keyboardModifiers();
         QString text;
         const bool commandKey = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (!commandKey && keyCode < 0x110000 && QChar::isPrint(char32_t(keyCode)))
-            text = QString::fromUcs4(reinterpret_cast<const char32_t *>(&keyCode), 1);
+        if (!commandKey && keyCode < 0x110000 && QChar::isPrint(char32_t(keyCode))) {
+            const char32_t character = char32_t(keyCode);
+            text = QString::fromUcs4(&character, 1);
+        }
         if (keyCode == Qt::Key_Return || keyCode == Qt::Key_Enter)
             text = QStringLiteral("\r");
         if (!(modifiers & Qt::ShiftModifier))

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
@@ -585,6 +587,18 @@ void tst_WidgetDumps::valuesAndUnnamedWidgets()
     box.setInformativeText(QStringLiteral("They are gone for good."));
     box.show();
     const QByteArray question = textQuery(&macroplayControl::getDlg, pathOf(&box));
+    // A main window is dumped like a dialog, with its menus' actions.
+    QMainWindow shell;
+    shell.setObjectName(QStringLiteral("shell"));
+    shell.setWindowTitle(QStringLiteral("Shell"));
+    shell.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Quit"));
+    shell.show();
+    const QByteArray shellDump = textQuery(&macroplayControl::getDlg, pathOf(&shell));
+    QVERIFY2(shellDump.startsWith("|-(0) DIALOG (QMainWindow) Title (Shell)\n"), shellDump.constData());
+    QVERIFY2(shellDump.contains(") &Quit ([1]shell:QMainWindow/"), shellDump.constData());
+    QVERIFY2(
+        textQuery(&macroplayControl::getDlgStatus, pathOf(&shell)).contains("Label: Quit\n"), shellDump.constData());
+
     // Buttons show their text as it is set, with the mnemonic ("&Yes").
     for (const char *text : { ") Clear all notes? (", ") They are gone for good. (", "Yes ([1]boardDialog:QDialog/",
              "No ([1]boardDialog:QDialog/" })
