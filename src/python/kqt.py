@@ -66,6 +66,7 @@ class _Lookup:
 
     def __init__(self):
         self._objects = None
+        self._resolved = {}  # id of a window or parent target: its matches
 
     def objects(self):
         if self._objects is None:
@@ -86,6 +87,11 @@ class _Lookup:
         # Without an occurrence, what a user can see comes first.
         return sorted(matches, key=lambda o: not o.visible)
 
+    def _resolve_once(self, target):
+        if id(target) not in self._resolved:
+            self._resolved[id(target)] = self.resolve(target)
+        return self._resolved[id(target)]
+
     def _matches(self, obj, spec):
         for key, wanted in spec.items():
             if key == 'occurrence':
@@ -103,9 +109,9 @@ class _Lookup:
             return obj.text == wanted
         if key == 'window':
             window = obj.window
-            return window is not None and window in self.resolve(wanted)
+            return window is not None and window in self._resolve_once(wanted)
         if key == 'parent':
-            containers = self.resolve(wanted)
+            containers = self._resolve_once(wanted)
             ancestor = obj.parent
             while ancestor is not None:
                 if ancestor in containers:
@@ -162,14 +168,14 @@ def _first(target):
 def _poll(condition, timeout):
     """condition() until it answers something true or the time is up; the
     last answer either way. The event loop runs in between."""
-    _flush()
+    _flush(_seconds(None))
     deadline = time.monotonic() + timeout
     while True:
         answer = condition()
         remaining = deadline - time.monotonic()
         if answer or remaining <= 0:
             return answer
-        _run_event_loop(min(_POLL_SECONDS, remaining))
+        _run_event_loop(min(_POLL_SECONDS, remaining), _seconds(None))
 
 
 def find(target, timeout=None):
@@ -187,7 +193,7 @@ def find(target, timeout=None):
 def exists(target):
     """Whether the target names a live object now."""
     _check_target(target)
-    _flush()
+    _flush(_seconds(None))
     return _first(target) is not None
 
 
@@ -249,7 +255,7 @@ def _act(what, target, action, *arguments):
     # the dialog, the dialog's loop ends with this statement, before the next
     # statement could wait on top of it.
     if answers_modal:
-        _flush()
+        _flush(_seconds(None))
     return found
 
 
@@ -303,7 +309,7 @@ def activate_menu(path, window=None):
         _check_target(window)
         window = wait_for(window)
     else:
-        _flush()
+        _flush(_seconds(None))
     try:
         _activate_menu(path, window)
     except RuntimeError as error:

@@ -4,7 +4,10 @@
 #include "macro/keltaqtmacro.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -61,6 +64,28 @@ void runEventLoop(int ms)
     loop.exec();
     if (theQApp)
         theQApp->deleteDeferredObjects();
+}
+
+QString runUntrapped(const std::function<void()> &work, int trapMs)
+{
+    const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
+    QString trapped;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&modalBefore, &trapped] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == modalBefore)
+            return;
+        trapped = QStringLiteral("%1 '%2'").arg(
+            QString::fromLatin1(modal->metaObject()->className()), modal->windowTitle());
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    watchdog.start(qMax(0, trapMs));
+    work();
+    return trapped;
 }
 
 } // namespace KQtFacts

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 #include "macro/widgetinspection_p.h"
 
 // What the kqt module reads off live objects: their visible text, their
@@ -29,5 +31,11 @@ QList<QObject *> allObjects();
 // Runs the event loop for `ms` milliseconds: timers fire, posted events and
 // deferred deletions are handled.
 void runEventLoop(int ms);
+
+// Runs `work` (which delivers events). A modal dialog that opens inside it
+// runs its loop above the script, which then cannot go on to answer it;
+// when one is still open after `trapMs`, it is rejected so the script's
+// stack unwinds, and the answer names it. Empty when nothing was trapped.
+QString runUntrapped(const std::function<void()> &work, int trapMs);
 
 } // namespace KQtFacts

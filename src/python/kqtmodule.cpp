@@ -111,6 +111,16 @@ void raiseIfError(const QString &error)
         throw std::runtime_error(error.toStdString());
 }
 
+void raiseIfTrapped(const QString &dialog)
+{
+    if (!dialog.isEmpty())
+        throw std::runtime_error(("the modal dialog " + dialog
+            + " opened while this statement went on, so the statement could not answer it and it was "
+              "rejected; end the statement with the action that opens a modal dialog, and answer it in "
+              "the next one")
+                                     .toStdString());
+}
+
 Qt::KeyboardModifiers modifiersFrom(const std::string &text)
 {
     QString error;
@@ -183,8 +193,15 @@ void defineNative(py::module_ &kqt)
             return py::none();
         return py::cast(ObjectHandle(object));
     });
-    kqt.def("_run_event_loop", [](double seconds) { KQtFacts::runEventLoop(int(seconds * 1000)); });
-    kqt.def("_flush", &KQInputDelivery::flush);
+    // Both deliver events; a modal dialog opening inside them would bury the script.
+    kqt.def("_run_event_loop", [](double seconds, double trapSeconds) {
+        raiseIfTrapped(KQtFacts::runUntrapped(
+            [seconds] { KQtFacts::runEventLoop(int(seconds * 1000)); }, int(trapSeconds * 1000)));
+    });
+    kqt.def("_flush", [](double trapSeconds) {
+        raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, int(trapSeconds * 1000)));
+    });
+
     kqt.def("_in_active_modal", [](const ObjectHandle &target) {
         QWidget *modal = QApplication::activeModalWidget();
         return modal && KQtFacts::windowOf(target.get()) == modal;

@@ -89,6 +89,7 @@ private Q_SLOTS:
     void setCell_data();
     void setCell();
     void modalDialogAnsweredFromTheScript();
+    void modalDialogInsideOneStatementIsReported();
     void screenshots();
 
 private:
@@ -96,6 +97,7 @@ private:
     // `result` as str(), or "ExceptionType: message" when the script raised.
     QString run(const QString &script);
     void buildWindow();
+    void openConfirmDialogOnApply(QString *answer);
 
     std::unique_ptr<ScriptingInterpreter> m_python;
     std::unique_ptr<QMainWindow> m_window;
@@ -486,18 +488,23 @@ void tst_Kqt::setCell()
                        "headers: '1', '2', '3'"));
 }
 
-void tst_Kqt::modalDialogAnsweredFromTheScript()
+void tst_Kqt::openConfirmDialogOnApply(QString *answer)
 {
-    QString answer;
-    connect(m_apply, &QPushButton::clicked, this, [this, &answer] {
+    connect(m_apply, &QPushButton::clicked, this, [this, answer] {
         QDialog dialog(m_window.get());
         dialog.setWindowTitle(QStringLiteral("Confirm"));
         auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         (new QVBoxLayout(&dialog))->addWidget(buttons);
         connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        answer = dialog.exec() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+        *answer = dialog.exec() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
     });
+}
+
+void tst_Kqt::modalDialogAnsweredFromTheScript()
+{
+    QString answer;
+    openConfirmDialogOnApply(&answer);
     // Like two statements of a script: the click returns before the dialog's
     // loop starts; the next statement runs inside that loop.
     QCOMPARE(run("kqt.click({'text': 'Apply'})\nresult = 'posted'"), QStringLiteral("posted"));
@@ -506,6 +513,19 @@ void tst_Kqt::modalDialogAnsweredFromTheScript()
         [this, &second] { second = run("result = kqt.click({'text': 'OK', 'window': {'text': 'Confirm'}}).path"); });
     QTRY_COMPARE(answer, QStringLiteral("accepted"));
     QVERIFY2(second.endsWith(QLatin1String(":QPushButton")), qPrintable(second));
+}
+
+// A statement that opens a modal dialog and then waits is buried below the
+// dialog's loop: the dialog is rejected after the timeout and the statement fails.
+void tst_Kqt::modalDialogInsideOneStatementIsReported()
+{
+    QString answer;
+    openConfirmDialogOnApply(&answer);
+    QCOMPARE(run("kqt.default_timeout = 0.3\nkqt.click({'text': 'Apply'})\nresult = kqt.exists({'text': 'Confirm'})"),
+        QStringLiteral("RuntimeError: the modal dialog QDialog 'Confirm' opened while this statement went on, so the "
+                       "statement could not answer it and it was rejected; end the statement with the action that "
+                       "opens a modal dialog, and answer it in the next one"));
+    QCOMPARE(answer, QStringLiteral("rejected"));
 }
 
 void tst_Kqt::screenshots()
