@@ -184,7 +184,9 @@ QStringList widenedMatches(const QString &standardError)
     QStringList matches;
     const QStringList lines = standardError.split(QLatin1Char('\n'));
     for (const QString &line : lines) {
-        if (line.startsWith(QLatin1String("QT MACRO MATCH: ")))
+        // Queries whose path found nothing answer like empty widgets.
+        const bool emptyQuery = line.startsWith(kReplayWarning) && line.contains(QLatin1String(" finds nothing at '"));
+        if (line.startsWith(QLatin1String("QT MACRO MATCH: ")) || emptyQuery)
             matches.append(line);
     }
     return matches;

@@ -19,7 +19,9 @@ QString decodeOutput(const QByteArray &bytes);
 QStringList scan(const QString &standardError);
 
 // The "QT MACRO MATCH:" lines of a host run with KQT_REPORT_MATCHES set:
-// object paths that needed the name+subclass pass or special-case rules.
+// object paths that needed the name+subclass pass or special-case rules;
+// and the warnings of script queries whose path found nothing
+// ("QT MACRO: WARNING getTable finds nothing at '...'").
 QStringList widenedMatches(const QString &standardError);
 
 // Only the Python tracebacks of scan().

@@ -5,7 +5,9 @@
 
 #include "app/kq8bittext.h"
 #include "macro/keltaqtmacro.h"
+#include "macro/widgetinspection_p.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -40,12 +42,21 @@ QString formatDialogStatus(const KeltaQtMacro::PropertyRecords &records)
         { "comboBox", "ComboBox Text: %1\n" },
         { "listWidget", "ListWidget Contents: %1\n" },
         { "content", "TextBox Contents: %1\n" },
+        // Later additions, after the classic lines.
+        { "label", "Label: %1\n" },
+        { "value", "Value: %1\n" },
     };
     QString out = QStringLiteral("\n=======\nDialog:\n=======\n\n");
     for (const QHash<QString, QString> &record : records) {
-        if (record.value(QStringLiteral("text")).isEmpty())
+        const bool named = !record.value(QStringLiteral("text")).isEmpty();
+        // An unnamed widget is listed by its path when it shows something.
+        const bool shows = !(record.value(QStringLiteral("label")) + record.value(QStringLiteral("value"))
+            + record.value(QStringLiteral("content")) + record.value(QStringLiteral("comboBox"))
+            + record.value(QStringLiteral("listWidget")))
+                                .isEmpty();
+        if (!named && (record.value(QStringLiteral("path")).isEmpty() || !shows))
             continue;
-        QString block;
+        QString block = named ? QString() : QStringLiteral("Path: %1\n").arg(record.value(QStringLiteral("path")));
         int values = 0;
         for (const auto &line : lines) {
             const QString value = record.value(QLatin1String(line.key));
@@ -55,7 +66,7 @@ QString formatDialogStatus(const KeltaQtMacro::PropertyRecords &records)
             ++values;
         }
         // Besides its name, a record must say something.
-        if (values < 2)
+        if (named && values < 2)
             continue;
         out += block + QLatin1String("-----------\n");
     }
@@ -93,41 +104,62 @@ QString formatTabs(const KeltaQtMacro::PropertyRecords &records)
     return out;
 }
 
+// Old scripts read an empty answer for a path that finds nothing; the
+// warning tells the run that the answer is not about a real widget.
+void warnIfNothingFound(const char *query, const char *path)
+{
+    if (KQInspection::findObject(path))
+        return;
+    const macroplayControl *control = macroplayControl::getInstance();
+    const QByteArray line = "QT MACRO: WARNING " + QByteArray(query) + " finds nothing at '"
+        + QByteArray(path ? path : "") + "' Line " + QByteArray::number(control->getPlayLineNum()) + " File "
+        + KQ8BitText::fromUnicode(control->getPlayFilename()) + "\n";
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 char *macroplayControl::getDlg(const char *path)
 {
+    warnIfNothingFound("getDlg", path);
     return newStringResult(KeltaQtMacro::dumpDlg(path));
 }
 
 char *macroplayControl::getDlgStatus(const char *path)
 {
+    warnIfNothingFound("getDlgStatus", path);
     return newStringResult(formatDialogStatus(KeltaQtMacro::dumpDlgStatus(path)));
 }
 
 char *macroplayControl::getTable(const char *path)
 {
+    warnIfNothingFound("getTable", path);
     return newStringResult(formatTable(KeltaQtMacro::dumpTable(path)));
 }
 
 char *macroplayControl::getTabs(const char *path)
 {
+    warnIfNothingFound("getTabs", path);
     return newStringResult(formatTabs(KeltaQtMacro::dumpTabBar(path)));
 }
 
 char *macroplayControl::getTree(const char *path)
 {
+    warnIfNothingFound("getTree", path);
     return newStringResult(KeltaQtMacro::dumpTree(path));
 }
 
 char *macroplayControl::getPropertyValue(const char *path, const char *name)
 {
+    warnIfNothingFound("getPropertyValue", path);
     return newStringResult(
         QStringLiteral("%1: %2\n").arg(KQ8BitText::toUnicode(name), KeltaQtMacro::getPropertyValue(path, name)));
 }
 
 char *macroplayControl::setComboBox(const char *path, int index)
 {
+    warnIfNothingFound("setComboBox", path);
     return newStringResult(KeltaQtMacro::setComboBox(path, index));
 }
 

@@ -30,7 +30,7 @@ void QtObjectXmlWriter::writeObject(QObject *object, qtDumpType_t type)
         writePushButton(object);
     else if (auto *table = qobject_cast<QTableWidget *>(object))
         writeTable(table);
-    else
+    else if (!writeStandardWidget(object, type))
         writeUnsupported(object, type);
 }
 
@@ -53,6 +53,12 @@ void QtObjectXmlWriter::writeIdentity(QObject *object)
 void QtObjectXmlWriter::writeBool(const QString &name, bool value)
 {
     m_xml.writeTextElement(name, value ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void QtObjectXmlWriter::writeState(const QWidget *widget)
+{
+    writeBool(QStringLiteral("Enabled"), widget->isEnabled());
+    writeBool(QStringLiteral("Hidden"), widget->isHidden());
 }
 
 void QtObjectXmlWriter::writeCheckBox(QObject *object)
@@ -86,6 +92,7 @@ void QtObjectXmlWriter::writeDialog(QObject *object, qtDumpType_t type)
     m_xml.writeTextElement(QStringLiteral("Title"), dialog->windowTitle());
     writeBool(QStringLiteral("Enabled"), dialog->isEnabled());
     writeBool(QStringLiteral("Hidden"), dialog->isHidden());
+    writeMessageBox(dialog);
     writeChildren(dialog, type);
     m_xml.writeEndElement();
 }
@@ -94,12 +101,15 @@ void QtObjectXmlWriter::writeUnsupported(QObject *object, qtDumpType_t type)
 {
     m_xml.writeStartElement(QStringLiteral("UnsupportedObject"));
     writeIdentity(object);
+    // Unnamed containers are told apart by what they show (a group box's title).
+    if (const QString text = KQInspection::visibleText(object); !text.isEmpty())
+        m_xml.writeTextElement(QStringLiteral("Text"), text);
     if (!m_noteWritten) {
         m_xml.writeStartElement(QStringLiteral("INFORMATION"));
         m_xml.writeTextElement(QStringLiteral("LINE"),
             QStringLiteral("  To add support for this unsupported Qt object, and others in this  "));
-        m_xml.writeTextElement(QStringLiteral("LINE"),
-            QStringLiteral("  file, edit the source file kqtobject/source/main/dumpqtobject  "));
+        m_xml.writeTextElement(
+            QStringLiteral("LINE"), QStringLiteral("  file, add a writer to src/macro/qtobjectxmldump_widgets.cpp  "));
         m_xml.writeEndElement();
         m_noteWritten = true;
     }

@@ -4,9 +4,12 @@
 
 #include <QXmlStreamWriter>
 
+class QAbstractItemModel;
+class QModelIndex;
 class QObject;
 class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 // Writes one object's element and, depending on the dump type, its
 // children's. Lives for one dump, so the note about unsupported objects is
@@ -27,6 +30,17 @@ private:
     void writeUnsupported(QObject *object, qtDumpType_t type);
     void writeIdentity(QObject *object);
     void writeBool(const QString &name, bool value);
+    void writeState(const QWidget *widget);
+
+    // The other standard widgets (qtobjectxmldump_widgets.cpp). Each answers
+    // whether it wrote the object.
+    bool writeStandardWidget(QObject *object, qtDumpType_t type);
+    void writeValueWidget(QWidget *widget);
+    void writeItemView(QWidget *view);
+    void writeTreeRows(QAbstractItemModel *model, const QModelIndex &parent);
+    void writeMenuEntries(QWidget *holder);
+    void writeAction(QObject *action);
+    void writeMessageBox(QObject *dialog);
 
     // Table widgets (qttablexmlwriter.cpp).
     void writeTable(QTableWidget *table);

@@ -5,6 +5,7 @@
 #include "macro/widgetinspection_p.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -22,6 +23,12 @@ bool hasProperty(const QObject *object, const char *name)
 QString className(const QObject *object)
 {
     return QString::fromLatin1(object->metaObject()->className());
+}
+
+// Empty for an enabled widget, else "disabled".
+QString stateWord(QObject *object)
+{
+    return object->property("enabled").toBool() ? QString() : QStringLiteral("disabled");
 }
 
 // "|" and one hyphen per level plus one.
@@ -64,7 +71,7 @@ QString KeltaQtMacro::setComboBox(const char *path, int index)
 
 QString KeltaQtMacro::dumpDlg(const char *path)
 {
-    auto *dialog = qobject_cast<QDialog *>(KQInspection::findObject(path));
+    QWidget *dialog = KQInspection::dialogOrMainWindow(KQInspection::findObject(path));
     if (!dialog)
         return QString();
     QString out = QStringLiteral("|-(0) DIALOG (%1) Title (%2)\n").arg(className(dialog), dialog->windowTitle());
@@ -90,13 +97,21 @@ void KeltaQtMacro::dumpVisibilityOfSubObjects(QString &out, QObject *object, int
                     : QStringLiteral("%1(%2) %3 (Tab)\n");
                 out += format.arg(prefix, levelText, tabBar->tabText(tab));
             }
-        } else if (!child->objectName().isEmpty() && visible) {
+        } else if (visible) {
             const char *textProperty = hasProperty(child, "text") ? "text"
                 : hasProperty(child, "buttonText")                ? "buttonText"
                                                                   : nullptr;
-            if (textProperty) {
-                const QString state
-                    = getValue(child, "enabled") == QLatin1String("true") ? QString() : QStringLiteral("disabled");
+            if (child->objectName().isEmpty() || !textProperty) {
+                // Unnamed widgets by their path, and values that no text
+                // property shows (combo boxes, spin boxes, sliders, text edits).
+                const QString shown = textProperty ? getValue(child, textProperty) : KQInspection::valueText(child);
+                if ((child->isWidgetType() || qobject_cast<QAction *>(child)) && !shown.isEmpty())
+                    out += QStringLiteral("%1(%2) %3 (%4) %5\n")
+                               .arg(prefix, levelText, shown,
+                                   child->objectName().isEmpty() ? convertQTObjectToString(child) : child->objectName(),
+                                   stateWord(child));
+            } else {
+                const QString state = stateWord(child);
                 if (child->objectName() == QLatin1String("descriptionField"))
                     out += QStringLiteral("%1(%2) (%3) %4\n").arg(prefix, levelText, child->objectName(), state);
                 else if (child->inherits("KQTextBrowser"))

@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QBrush>
 #include <QColor>
 #include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
@@ -83,13 +85,31 @@ QString colourName(const QVariant &value)
     return value.value<QColor>().name();
 }
 
+// What the widget shows beyond the classic keys: "label" (a button's,
+// label's or action's text), "value" (spin boxes, sliders, text edits) and, for an
+// unnamed widget, its "path".
+void addShownFacts(QObject *child, QHash<QString, QString> *record)
+{
+    const bool action = qobject_cast<QAction *>(child);
+    if (!child->isWidgetType() && !action)
+        return;
+    if (child->objectName().isEmpty())
+        record->insert(QStringLiteral("path"), KeltaQtMacro::convertQTObjectToString(child));
+    if (action || qobject_cast<QAbstractButton *>(child) || qobject_cast<QLabel *>(child))
+        record->insert(QStringLiteral("label"), KQInspection::visibleText(child));
+    if (!qobject_cast<QComboBox *>(child)) {
+        if (const QString value = KQInspection::valueText(child); !value.isEmpty())
+            record->insert(QStringLiteral("value"), value);
+    }
+}
+
 } // namespace
 
 KeltaQtMacro::PropertyRecords KeltaQtMacro::dumpDlgStatus(const char *path)
 {
     PropertyRecords records;
-    if (QObject *object = KQInspection::findObject(path); object && object->inherits("QDialog"))
-        getDialogProperties(object, &records);
+    if (QWidget *window = KQInspection::dialogOrMainWindow(KQInspection::findObject(path)))
+        getDialogProperties(window, &records);
     return records;
 }
 
@@ -118,6 +138,7 @@ void KeltaQtMacro::getDialogProperties(QObject *object, PropertyRecords *list)
                 record.insert(QStringLiteral("comboBox"), comboBoxItems(comboBox));
                 record.insert(QStringLiteral("editable"), trueFalse(comboBox->isEditable()));
             }
+            addShownFacts(child, &record);
             list->append(record);
         }
         getDialogProperties(child, list);

@@ -4,6 +4,7 @@
 #include "kqpythonmodules.h"
 
 #include "python/kqinspectionbindings_p.h"
+#include "python/kqtmodule_p.h"
 
 #include "app/kq8bittext.h"
 #include "macro/macroplaycontrol.h"
@@ -80,10 +81,13 @@ bool KQPythonModules::install(QString *error)
     try {
         static PyModuleDef macroplayDef;
         static PyModuleDef autotestDef;
+        static PyModuleDef kqtDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
         kqDefineInspectionBindings(macroplay, autotest);
+        py::module_ kqt = createModule("kqt", &kqtDef);
+        kqDefineKqtModule(kqt);
         py::module_::import("__main__").attr("macroplay") = macroplay;
 
         // A failing one-line statement is only printed by Python; note it so

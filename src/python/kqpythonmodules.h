@@ -5,11 +5,12 @@
 #include "kqt_export.h"
 
 // Installs the Python modules that scripts use into a running interpreter:
-// "macroplay" (bound in __main__, so recorded scripts need no import) and
-// "mv_autotest". Call once after the KQApplication exists and the host has
-// initialised Python. C++ failures inside the modules reach scripts as Python
-// exceptions with a clear message; uncaught script exceptions are noted as
-// run failures (macroplayControl::runFailed()).
+// "macroplay" (bound in __main__, so recorded scripts need no import),
+// "mv_autotest", and "kqt" for scripts written by hand. Call once after the
+// KQApplication exists and the host has initialised Python. C++ failures
+// inside the modules reach scripts as Python exceptions with a clear message;
+// uncaught script exceptions are noted as run failures
+// (macroplayControl::runFailed()).
 class KQT_EXPORT KQPythonModules
 {
 public:

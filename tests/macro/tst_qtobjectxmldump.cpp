@@ -3,7 +3,9 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/qtobjectxmldump.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
@@ -11,11 +13,21 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -49,6 +61,9 @@ private Q_SLOTS:
     void cannotWrite_data();
     void cannotWrite();
     void byPath();
+    void standardWidgets_data();
+    void standardWidgets();
+    void messageBox();
 
 private:
     QDialog *buildExportDialog();
@@ -146,17 +161,20 @@ void tst_QtObjectXmlDump::dialogDepths_data()
     <Enabled>True</Enabled>
     <Hidden>True</Hidden>
   </Object>
-  <UnsupportedObject>
+  <Object>
     <Class>QLabel</Class>
     <Path>[1]exportDialog:QDialog/[1]hint:QLabel</Path>
-    <INFORMATION>
-      <LINE>  To add support for this unsupported Qt object, and others in this  </LINE>
-      <LINE>  file, edit the source file kqtobject/source/main/dumpqtobject  </LINE>
-    </INFORMATION>
-  </UnsupportedObject>
+    <Text>Choose</Text>
+    <Enabled>True</Enabled>
+    <Hidden>False</Hidden>
+  </Object>
   <UnsupportedObject>
     <Class>QFrame</Class>
     <Path>[1]exportDialog:QDialog/[1]panel:QFrame</Path>
+    <INFORMATION>
+      <LINE>  To add support for this unsupported Qt object, and others in this  </LINE>
+      <LINE>  file, add a writer to src/macro/qtobjectxmldump_widgets.cpp  </LINE>
+    </INFORMATION>
 )";
     const QByteArray panelChildren = R"(    <Object>
       <Class>QPushButton</Class>
@@ -190,15 +208,15 @@ void tst_QtObjectXmlDump::noteOncePerDump()
     auto *window = new QWidget;
     m_window.reset(window);
     window->setObjectName(QStringLiteral("plainWindow"));
-    new QLabel(QStringLiteral("one"), window);
-    new QLabel(QStringLiteral("two"), window);
+    new QFrame(window);
+    new QFrame(window);
 
     for (int round = 0; round < 2; ++round) {
         const QByteArray xml = dump(window, DUMP_TYPE_RECURSIVE);
         QCOMPARE(xml.count("<UnsupportedObject>"), 3);
         QCOMPARE(xml.count("<INFORMATION>"), 1);
         // The note belongs to the first unsupported object, the window itself.
-        QVERIFY(xml.indexOf("<INFORMATION>") < xml.indexOf("<Class>QLabel</Class>"));
+        QVERIFY(xml.indexOf("<INFORMATION>") < xml.indexOf("<Class>QFrame</Class>"));
     }
 }
 
@@ -468,6 +486,116 @@ void tst_QtObjectXmlDump::byPath()
     QVERIFY(!QFile::exists(fileName));
     QVERIFY(!dumpQtObjectPath(nullptr, file8Bit.constData(), DUMP_TYPE_RECURSIVE));
     QVERIFY(!dumpQtObjectPath("[1]exportDialog:QDialog", nullptr, DUMP_TYPE_RECURSIVE));
+}
+
+// Each standard widget inside a main window, with the elements that show its value.
+void tst_QtObjectXmlDump::standardWidgets_data()
+{
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("line edit") << QByteArray(
+        "<Class>QLineEdit</Class>\n"
+        "    <Path>[1]main:QMainWindow/[1]central:QWidget/[1]edit:QLineEdit</Path>\n"
+        "    <Text>R\xc3\xa9sistance</Text>\n    <ReadOnly>False</ReadOnly>\n"
+        "    <Enabled>True</Enabled>\n    <Hidden>False</Hidden>\n  </Object>");
+    QTest::newRow("text edit") << QByteArray("<Text>two\nlines</Text>\n    <ReadOnly>True</ReadOnly>");
+    QTest::newRow("combo box") << QByteArray("<CurrentText>inch</CurrentText>\n    <CurrentIndex>1</CurrentIndex>\n"
+                                             "    <Editable>False</Editable>\n    <Items>\n      <Item>mm</Item>\n"
+                                             "      <Item>inch</Item>\n    </Items>\n    <Enabled>False</Enabled>");
+    QTest::newRow("spin box") << QByteArray("<Text>6 layers</Text>\n    <Value>6</Value>\n");
+    QTest::newRow("slider") << QByteArray("<Value>150</Value>\n    <Minimum>10</Minimum>\n    <Maximum>400</Maximum>");
+    QTest::newRow("unnamed radio button") << QByteArray(
+        "<Class>QRadioButton</Class>\n"
+        "    <Path>[1]main:QMainWindow/[1]central:QWidget/[1]:QRadioButton</Path>\n    <Text>Metric</Text>\n"
+        "    <Checkable>True</Checkable>\n    <Checked>True</Checked>");
+    QTest::newRow("multi-column tree") << QByteArray(
+        "<ColumnCount>2</ColumnCount>\n    <ColumnHeader>\n"
+        "      <HeaderLabel>\n        <Column>0</Column>\n        <Label>Net</Label>\n      </HeaderLabel>\n"
+        "      <HeaderLabel>\n        <Column>1</Column>\n        <Label>Pins</Label>\n      </HeaderLabel>\n"
+        "    </ColumnHeader>\n    <Item>\n      <Row>0</Row>\n      <Cell>\n        <Column>0</Column>\n"
+        "        <Text>GND</Text>\n      </Cell>\n      <Cell>\n        <Column>1</Column>\n"
+        "        <Text>12</Text>\n      </Cell>\n      <Item>\n        <Row>0</Row>\n        <Cell>\n"
+        "          <Column>0</Column>\n          <Text>C1</Text>\n        </Cell>\n");
+    QTest::newRow("main window") << QByteArray(
+        "<Object>\n  <Class>QMainWindow</Class>\n  <Path>[1]main:QMainWindow</Path>\n"
+        "  <Title>Editor</Title>\n  <Enabled>True</Enabled>\n  <Hidden>False</Hidden>\n");
+    QTest::newRow("menu") << QByteArray("<Title>File</Title>\n      <Enabled>True</Enabled>\n"
+                                        "      <Hidden>True</Hidden>\n      <Entries>\n        <Entry>Save</Entry>\n"
+                                        "        <Entry>Quit</Entry>\n      </Entries>\n");
+    QTest::newRow("action") << QByteArray("<Text>Save</Text>\n        <Shortcut>Ctrl+S</Shortcut>\n"
+                                          "        <Checkable>False</Checkable>\n        <Checked>False</Checked>\n"
+                                          "        <Enabled>False</Enabled>\n        <Hidden>False</Hidden>");
+}
+
+void tst_QtObjectXmlDump::standardWidgets()
+{
+    QFETCH(QByteArray, expected);
+    auto *window = new QMainWindow;
+    m_window.reset(window);
+    window->setObjectName(QStringLiteral("main"));
+    window->setWindowTitle(QStringLiteral("Editor"));
+    QMenu *file = window->menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    QAction *save = file->addAction(QStringLiteral("&Save"));
+    save->setObjectName(QStringLiteral("saveAction"));
+    save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    save->setEnabled(false);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Quit"));
+
+    auto *central = new QWidget;
+    central->setObjectName(QStringLiteral("central"));
+    auto *layout = new QVBoxLayout(central);
+    auto *edit = new QLineEdit(QStringLiteral("R\u00e9sistance"));
+    edit->setObjectName(QStringLiteral("edit"));
+    auto *notes = new QTextEdit;
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setPlainText(QStringLiteral("two\nlines"));
+    notes->setReadOnly(true);
+    auto *units = new QComboBox;
+    units->setObjectName(QStringLiteral("units"));
+    units->addItems({ QStringLiteral("mm"), QStringLiteral("inch") });
+    units->setCurrentIndex(1);
+    units->setEnabled(false);
+    auto *layers = new QSpinBox;
+    layers->setObjectName(QStringLiteral("layers"));
+    layers->setSuffix(QStringLiteral(" layers"));
+    layers->setValue(6);
+    auto *zoom = new QSlider(Qt::Horizontal);
+    zoom->setObjectName(QStringLiteral("zoom"));
+    zoom->setRange(10, 400);
+    zoom->setValue(150);
+    auto *metric = new QRadioButton(QStringLiteral("Metric"));
+    metric->setChecked(true);
+    auto *nets = new QTreeWidget;
+    nets->setObjectName(QStringLiteral("nets"));
+    nets->setHeaderLabels({ QStringLiteral("Net"), QStringLiteral("Pins") });
+    new QTreeWidgetItem(new QTreeWidgetItem(nets, { QStringLiteral("GND"), QStringLiteral("12") }),
+        { QStringLiteral("C1"), QStringLiteral("2") });
+    for (QWidget *widget : { static_cast<QWidget *>(edit), static_cast<QWidget *>(notes), static_cast<QWidget *>(units),
+             static_cast<QWidget *>(layers), static_cast<QWidget *>(zoom), static_cast<QWidget *>(metric),
+             static_cast<QWidget *>(nets) })
+        layout->addWidget(widget);
+    window->setCentralWidget(central);
+    window->show();
+
+    const QByteArray xml = dump(window, DUMP_TYPE_RECURSIVE);
+    QVERIFY2(xml.contains(expected), xml.constData());
+}
+
+void tst_QtObjectXmlDump::messageBox()
+{
+    auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Clear Notes"),
+        QStringLiteral("Clear all design notes?"), QMessageBox::Yes | QMessageBox::No);
+    m_window.reset(box);
+    box->setInformativeText(QStringLiteral("They cannot be restored."));
+    box->show();
+    const QByteArray xml = dump(box, DUMP_TYPE_OBJECT_ONLY);
+    QVERIFY2(xml.contains("<Title>Clear Notes</Title>\n  <Enabled>True</Enabled>\n  <Hidden>False</Hidden>\n"
+                          "  <Text>Clear all design notes?</Text>\n"
+                          "  <InformativeText>They cannot be restored.</InformativeText>\n"
+                          "  <Buttons>\n    <Button>Yes</Button>\n    <Button>No</Button>\n  </Buttons>\n</Object>"),
+        xml.constData());
 }
 
 KQT_TEST_MAIN(tst_QtObjectXmlDump)

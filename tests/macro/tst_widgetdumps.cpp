@@ -3,6 +3,7 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
+#include "stderrcapture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -20,6 +26,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextCodec>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -117,6 +124,7 @@ private Q_SLOTS:
     void setComboBox();
     void pathFindsNothing_data();
     void pathFindsNothing();
+    void valuesAndUnnamedWidgets();
     void eightBitText_data();
     void eightBitText();
     void dumpAllObjects();
@@ -204,14 +212,18 @@ QDialog *tst_WidgetDumps::buildSettingsDialog()
 void tst_WidgetDumps::visibilityDump()
 {
     QDialog *dialog = buildSettingsDialog();
-    // Hidden group box and its button, unnamed widgets and widgets without a
-    // text are left out; tabs and child dialogs are always listed.
+    // Hidden group box and its button and widgets without a text or value
+    // are left out; unnamed widgets are listed by their path, a combo box by
+    // its current text; tabs and child dialogs are always listed.
     const QByteArray expected = "|-(0) DIALOG (QDialog) Title (Settings)\n"
                                 "|--(1) OK (okButton) disabled\n"
                                 "|--(1) Cancel (cancelButton) \n"
+                                "|--(1) Unnamed ([1]settingsDialog:QDialog/[1]:QPushButton) \n"
                                 "|--(1) (descriptionField) \n"
                                 "|---(2) Fast (fastCheck) \n"
                                 "|--(1) abc (nameEdit) \n"
+                                "|--(1) xyz ([1]settingsDialog:QDialog/[1]:QLineEdit) \n"
+                                "|--(1) inch (unitsCombo) \n"
                                 "|---(2) General (Tab)\n"
                                 "|---(2) Advanced (Tab) <=== current focus\n"
                                 "|--(1) helpBrowser (KQTextBrowser) disableda\n"
@@ -227,12 +239,20 @@ void tst_WidgetDumps::visibilityDump()
 void tst_WidgetDumps::dialogStatus()
 {
     QDialog *dialog = buildSettingsDialog();
+    // The lines "Label" and "Value" come after the classic ones; unnamed
+    // widgets that show something come by their path.
     const QByteArray expected = "\n=======\nDialog:\n=======\n\n"
-                                "Text: okButton\nCheck Status: false\nEnabled Status: false\n-----------\n"
-                                "Text: cancelButton\nCheck Status: false\nEnabled Status: true\n-----------\n"
-                                "Text: descriptionField\nEnabled Status: true\n-----------\n"
-                                "Text: fastCheck\nCheck Status: true\nEnabled Status: true\n-----------\n"
+                                "Text: okButton\nCheck Status: false\nEnabled Status: false\nLabel: OK\n-----------\n"
+                                "Text: cancelButton\nCheck Status: false\nEnabled Status: true\nLabel: Cancel\n"
+                                "-----------\n"
+                                "Path: [1]settingsDialog:QDialog/[1]:QPushButton\nCheck Status: false\n"
+                                "Enabled Status: true\nLabel: Unnamed\n-----------\n"
+                                "Text: descriptionField\nEnabled Status: true\nLabel: Explains the settings\n"
+                                "-----------\n"
+                                "Text: fastCheck\nCheck Status: true\nEnabled Status: true\nLabel: Fast\n-----------\n"
                                 "Text: nameEdit\nEnabled Status: true\nTextBox Contents: abc\n-----------\n"
+                                "Path: [1]settingsDialog:QDialog/[1]:QLineEdit\nEnabled Status: true\n"
+                                "TextBox Contents: xyz\n-----------\n"
                                 "Text: unitsCombo\nEnabled Status: true\nEditable Status: false\n"
                                 "ComboBox Text: mm, *selected* inch\n-----------\n"
                                 "Text: layerList\nEnabled Status: true\n"
@@ -498,6 +518,7 @@ void tst_WidgetDumps::pathFindsNothing()
     host->show();
 
     const char *p = path.constData();
+    StderrCapture stderrCapture;
     QCOMPARE(textQuery(&macroplayControl::getDlg, path), QByteArray());
     QCOMPARE(textQuery(&macroplayControl::getDlgStatus, path), QByteArray("\n=======\nDialog:\n=======\n\n"));
     QCOMPARE(textQuery(&macroplayControl::getTable, path), QByteArray("\n=======\nTable:\n=======\n\n"));
@@ -505,11 +526,83 @@ void tst_WidgetDumps::pathFindsNothing()
     QCOMPARE(textQuery(&macroplayControl::getTree, path), QByteArray());
     QCOMPARE(query(&macroplayControl::getPropertyValue, p, "enabled"), QByteArray("enabled: \n"));
     QCOMPARE(query(&macroplayControl::setComboBox, p, 0), QByteArray("false"));
+    // The old answers stay; one warning line per query says that the path found nothing.
+    QByteArray warnings;
+    for (const char *name :
+        { "getDlg", "getDlgStatus", "getTable", "getTabs", "getTree", "getPropertyValue", "setComboBox" })
+        warnings += "QT MACRO: WARNING " + QByteArray(name) + " finds nothing at '" + path + "' Line 0 File \n";
+    QCOMPARE(stderrCapture.text(), warnings);
 
     // A null path is no path either.
     const char *none = nullptr;
     QCOMPARE(KeltaQtMacro::dumpDlg(none), QString());
     QVERIFY(KeltaQtMacro::dumpTable(none).isEmpty());
+}
+
+// Values that no text property shows, unnamed widgets by their path, and a
+// message box's texts and buttons.
+void tst_WidgetDumps::valuesAndUnnamedWidgets()
+{
+    auto *dialog = new QDialog;
+    m_window.reset(dialog);
+    dialog->setObjectName(QStringLiteral("boardDialog"));
+    dialog->setWindowTitle(QStringLiteral("Board"));
+    auto *layout = new QVBoxLayout(dialog);
+    auto *units = new QComboBox(dialog);
+    units->setObjectName(QStringLiteral("units"));
+    units->addItems({ QStringLiteral("mm"), QStringLiteral("inch") });
+    auto *layers = new QSpinBox(dialog);
+    layers->setObjectName(QStringLiteral("layers"));
+    layers->setValue(6);
+    layers->setEnabled(false);
+    auto *zoom = new QSlider(Qt::Horizontal, dialog);
+    zoom->setValue(40);
+    auto *notes = new QTextEdit(dialog);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setPlainText(QStringLiteral("keep out"));
+    auto *hint = new QLabel(QStringLiteral("Name:"), dialog);
+    auto *ok = new QPushButton(QStringLiteral("OK"), dialog);
+    for (QWidget *widget :
+        { static_cast<QWidget *>(units), static_cast<QWidget *>(layers), static_cast<QWidget *>(zoom),
+            static_cast<QWidget *>(notes), static_cast<QWidget *>(hint), static_cast<QWidget *>(ok) })
+        layout->addWidget(widget);
+    dialog->show();
+
+    const QByteArray dump = textQuery(&macroplayControl::getDlg, pathOf(dialog));
+    for (const QByteArray &line : { QByteArray("|--(1) mm (units) \n"), QByteArray("|--(1) 6 (layers) disabled\n"),
+             QByteArray("|--(1) 40 ([1]boardDialog:QDialog/[1]:QSlider) \n"), QByteArray("|--(1) keep out (notes) \n"),
+             QByteArray("|--(1) Name: ([1]boardDialog:QDialog/[1]:QLabel) \n"),
+             QByteArray("|--(1) OK ([1]boardDialog:QDialog/[1]:QPushButton) \n") })
+        QVERIFY2(dump.contains(line), dump.constData());
+
+    const QByteArray status = textQuery(&macroplayControl::getDlgStatus, pathOf(dialog));
+    for (const QByteArray &block : { QByteArray("Text: layers\nEnabled Status: false\nValue: 6\n-----------\n"),
+             QByteArray("Path: [1]boardDialog:QDialog/[1]:QSlider\nEnabled Status: true\nValue: 40\n-----------\n"),
+             QByteArray("Path: [1]boardDialog:QDialog/[1]:QPushButton\nCheck Status: false\nEnabled Status: true\n"
+                        "Label: OK\n-----------\n") })
+        QVERIFY2(status.contains(block), status.constData());
+
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Clear Notes"), QStringLiteral("Clear all notes?"),
+        QMessageBox::Yes | QMessageBox::No, dialog);
+    box.setInformativeText(QStringLiteral("They are gone for good."));
+    box.show();
+    const QByteArray question = textQuery(&macroplayControl::getDlg, pathOf(&box));
+    // A main window is dumped like a dialog, with its menus' actions.
+    QMainWindow shell;
+    shell.setObjectName(QStringLiteral("shell"));
+    shell.setWindowTitle(QStringLiteral("Shell"));
+    shell.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("&Quit"));
+    shell.show();
+    const QByteArray shellDump = textQuery(&macroplayControl::getDlg, pathOf(&shell));
+    QVERIFY2(shellDump.startsWith("|-(0) DIALOG (QMainWindow) Title (Shell)\n"), shellDump.constData());
+    QVERIFY2(shellDump.contains(") &Quit ([1]shell:QMainWindow/"), shellDump.constData());
+    QVERIFY2(
+        textQuery(&macroplayControl::getDlgStatus, pathOf(&shell)).contains("Label: Quit\n"), shellDump.constData());
+
+    // Buttons show their text as it is set, with the mnemonic ("&Yes").
+    for (const char *text : { ") Clear all notes? (", ") They are gone for good. (", "Yes ([1]boardDialog:QDialog/",
+             "No ([1]boardDialog:QDialog/" })
+        QVERIFY2(question.contains(text), question.constData());
 }
 
 void tst_WidgetDumps::eightBitText_data()

@@ -116,7 +116,8 @@ void tst_InspectionBindings::textQueries()
         { "OK", pathOf(dialog->findChild<QPushButton *>("okButton")) }, { "UNITS", pathOf(units) } };
 
     QCOMPARE(run("result = macroplay.getDlg(DIALOG)", names),
-        QStringLiteral("|-(0) DIALOG (QDialog) Title (R\u00e9glages)\n|--(1) OK (okButton) disabled\n"));
+        QStringLiteral(
+            "|-(0) DIALOG (QDialog) Title (R\u00e9glages)\n|--(1) OK (okButton) disabled\n|--(1) mm (unitsCombo) \n"));
     QCOMPARE(run("result = macroplay.getPropertyValue(OK, 'enabled')", names), QStringLiteral("enabled: false\n"));
     QCOMPARE(run("result = macroplay.getPropertyValue(OK, 'noSuchProperty')", names),
         QStringLiteral("noSuchProperty: WARNING: Unable to find the property\n"));
@@ -124,7 +125,7 @@ void tst_InspectionBindings::textQueries()
     QCOMPARE(units->currentIndex(), 1);
     QCOMPARE(run("result = macroplay.getDlgStatus(DIALOG)", names),
         QStringLiteral("\n=======\nDialog:\n=======\n\n"
-                       "Text: okButton\nCheck Status: false\nEnabled Status: false\n-----------\n"
+                       "Text: okButton\nCheck Status: false\nEnabled Status: false\nLabel: OK\n-----------\n"
                        "Text: unitsCombo\nEnabled Status: true\nEditable Status: false\n"
                        "ComboBox Text: mm, *selected* inch\n-----------\n"));
 
