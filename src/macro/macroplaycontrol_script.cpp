@@ -299,13 +299,15 @@ void macroplayControl::runEventCall(const QByteArray &endLine)
 
 // The file ended while a statement was pending: a block that only the end of
 // the file closes (a try/finally calling macroplay.stop(), an if, a while)
-// runs now; a statement the end of the file cuts off is left to the
-// end-of-file report.
+// runs now; a statement the end of the file cuts off, a recorded event
+// without its "#ENDEVENT" line included, is left to the end-of-file report.
 void macroplayControl::runPendingAtEndOfFile()
 {
     const QString statement = m_statementText;
     const int firstLine = m_statementLineNum + 1;
     endStatement();
+    if (statement.startsWith(QLatin1String(kEventCall)))
+        return;
     PyObject *code = compileStatement(statement, firstLine);
     if (!code) {
         PyErr_Clear();
