@@ -137,12 +137,7 @@ int macroplayControl::openPlayback(const char *fileName)
         QFile::remove(QFile::decodeName(verdict));
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadOnly)) {
-        const QString report = QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, file->errorString());
-        const QByteArray text = KQ8BitText::fromUnicode(report);
-        std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-        std::fflush(stderr);
-        noteFailure(report);
-        writeVerdict();
+        reportCannotPlay(QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, file->errorString()));
         return 0;
     }
     m_fileName = name;
@@ -177,6 +172,7 @@ int macroplayControl::startPlayback(const char *fileName)
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!engine || !engine->startPlayback()) {
         m_playFile.reset();
+        reportCannotPlay(QStringLiteral("macroplay: cannot play %1: the macro engine does not run\n").arg(m_fileName));
         return 0;
     }
     if (theQApp)

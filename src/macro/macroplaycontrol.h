@@ -64,6 +64,9 @@ public:
     int playEvent(macroplayEvent *event);
     void destroyEvent(macroplayEvent *event);
     int suspend(int ms);
+    // Ends a recording or a run. Called while a statement of the script runs
+    // (the host module's macroplay.stop()), it is the script's own end;
+    // called by a host from outside the script, the run ends unfinished.
     int stop();
 
     void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
@@ -145,6 +148,7 @@ private:
     bool endRunAfterAutotestFailure();
     static QString badEventProblem(const macroplayEvent &event);
     void reportBadEvent(const QString &problem);
+    void reportCannotPlay(const QString &report);
     StatementOutcome takeStatementFailure();
     QByteArray readScriptLine(bool *reread);
     int classifyLine(const QString &line, bool mayGuess);

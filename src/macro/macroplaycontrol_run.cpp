@@ -127,6 +127,15 @@ void macroplayControl::reportBadEvent(const QString &problem)
     endPlayback();
 }
 
+// A run that could not start has its verdict too, so that a host or a runner
+// that only looks at the verdict cannot take it for a pass.
+void macroplayControl::reportCannotPlay(const QString &report)
+{
+    writeStderr(report);
+    noteFailure(report);
+    writeVerdict();
+}
+
 void macroplayControl::noteFailure(const QString &report)
 {
     m_failures.append(report);
