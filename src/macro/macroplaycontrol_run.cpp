@@ -65,7 +65,12 @@ void macroplayControl::judgeRun()
                                    .arg(currentScriptLine())
                                    .arg(m_fileName);
         writeStderr(report); // a single line that never waits for an answer
-        noteFailure(report);
+        // After a failure that ended the run, this only completes the verdict:
+        // what the interface showed was taken for that failure already.
+        if (m_failures.isEmpty())
+            noteFailure(report);
+        else
+            m_failures.append(report);
     }
     writeVerdict();
 }
