@@ -128,7 +128,7 @@ void macroplayControl::reportBadEvent(const QString &problem)
     const int line = currentScriptLine();
     const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(line).arg(m_fileName, problem);
     reportFailure(QStringLiteral("MACROPLAY: bad event"), text,
-                  QStringLiteral("MACROPLAY: bad event at line #%1 of %2: %3\n").arg(line).arg(m_fileName, problem));
+        QStringLiteral("MACROPLAY: bad event at line #%1 of %2: %3\n").arg(line).arg(m_fileName, problem));
     endPlayback();
 }
 

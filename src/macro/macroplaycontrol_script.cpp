@@ -169,8 +169,8 @@ PyObject *macroplayControl::eventFunction()
 }
 
 // The call a recorded event statement makes, made directly; takes `function`.
-macroplayControl::StatementOutcome macroplayControl::callEventFunction(PyObject *function, const RecordedEventCall &call,
-                                                                       const QString &statement)
+macroplayControl::StatementOutcome macroplayControl::callEventFunction(
+    PyObject *function, const RecordedEventCall &call, const QString &statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
     PyObject *type = toPythonString(call.type);

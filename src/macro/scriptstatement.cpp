@@ -77,8 +77,8 @@ PyObject *runEndedType()
     PyObject *type = PyDict_GetItemString(state, kRunEndedKey); // borrowed
     if (type)
         return type;
-    PyRef fresh(PyErr_NewExceptionWithDoc("macroplay.RunEnded", "The run of the script has ended.",
-                                          PyExc_BaseException, nullptr));
+    PyRef fresh(PyErr_NewExceptionWithDoc(
+        "macroplay.RunEnded", "The run of the script has ended.", PyExc_BaseException, nullptr));
     if (!fresh || PyDict_SetItemString(state, kRunEndedKey, fresh.get()) != 0) {
         PyErr_Clear();
         return nullptr;
@@ -90,7 +90,7 @@ QString tracebackText(PyObject *type, PyObject *value, PyObject *traceback)
 {
     PyRef module(PyImport_ImportModule("traceback"));
     PyRef lines(module ? PyObject_CallMethod(module.get(), "format_exception", "OOOi", type, value ? value : Py_None,
-                                             traceback ? traceback : Py_None, -kLastFrames)
+                    traceback ? traceback : Py_None, -kLastFrames)
                        : nullptr);
     PyRef separator(PyUnicode_FromString(""));
     PyRef text(lines && separator ? PyUnicode_Join(separator.get(), lines.get()) : nullptr);

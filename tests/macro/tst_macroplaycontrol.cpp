@@ -258,8 +258,8 @@ void tst_macroplayControl::endOfFileWithoutStop()
     QCOMPARE(capture.text(), "macroplay: FILE ERROR / END OF FILE\n" + endedBefore(lines, path));
     QCOMPARE(mainAttr("reached_end").cast<int>(), 1);
     QCOMPARE(macroplayControl::getInstance()->failureReports(),
-        QStringList({ QStringLiteral("macroplay: FILE ERROR / END OF FILE\n"),
-            QString::fromUtf8(endedBefore(lines, path)) }));
+        QStringList(
+            { QStringLiteral("macroplay: FILE ERROR / END OF FILE\n"), QString::fromUtf8(endedBefore(lines, path)) }));
 }
 
 // Two logical lines gathered as one statement are still run one by one,
@@ -388,38 +388,39 @@ void tst_macroplayControl::runEndings_data()
     QTest::newRow("sys.exit(256), no AUTOTEST")
         << QByteArray("import sys\nsys.exit(256)\nLATER\nmacroplay.stop()\n") << false << false
         << QStringList { "SystemExit: 256\n", ended(7) } << false;
-    QTest::newRow("sys.exit(0) after stop") << QByteArray("macroplay.stop(); import sys; sys.exit(0)\n") << true
-                                            << true << QStringList() << false;
+    QTest::newRow("sys.exit(0) after stop")
+        << QByteArray("macroplay.stop(); import sys; sys.exit(0)\n") << true << true << QStringList() << false;
     QTest::newRow("end of file") << QByteArray("x = 1\n") << true << false
                                  << QStringList { "macroplay: FILE ERROR / END OF FILE\n", ended(6) } << false;
     QTest::newRow("failed assert under AUTOTEST")
         << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << true << false
-        << QStringList { "  File \"%1\", line 6, in <module>\n", "AssertionError: wrong total\n", ended(6) }
-        << false;
+        << QStringList { "  File \"%1\", line 6, in <module>\n", "AssertionError: wrong total\n", ended(6) } << false;
     QTest::newRow("failed assert, no AUTOTEST: the run goes on")
         << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << false << false
         << QStringList { "AssertionError: wrong total\n" } << true;
     QTest::newRow("message with a lone surrogate")
         << QByteArray("raise ValueError('bad \\udcff name')\nLATER\nmacroplay.stop()\n") << true << false
         << QStringList { "ValueError: bad \\udcff name\n", ended(6) } << false;
-    QTest::newRow("excepthook replaced")
-        << QByteArray("import sys; sys.excepthook = lambda *a: None\nraise KeyError('hidden')\nLATER\nmacroplay.stop()\n")
-        << true << false << QStringList { "KeyError: 'hidden'\n", ended(7) } << false;
+    QTest::newRow("excepthook replaced") << QByteArray(
+        "import sys; sys.excepthook = lambda *a: None\nraise KeyError('hidden')\nLATER\nmacroplay.stop()\n")
+                                         << true << false << QStringList { "KeyError: 'hidden'\n", ended(7) } << false;
     QTest::newRow("failed event ends the statement")
         << QByteArray("for n in ['MouseButonPress', 'KeyPress']: macroplay.event('QT', {'eventName': n}); LATER\n"
                       "macroplay.stop()\n")
         << true << false << QStringList { badEvent + "unknown eventName 'MouseButonPress'\n", ended(6) } << false;
     QTest::newRow("empty event") << QByteArray("macroplay.event('QT', {})\nLATER\nmacroplay.stop()\n") << true << false
                                  << QStringList { badEvent + "empty event\n", ended(6) } << false;
-    QTest::newRow("missing eventName")
-        << QByteArray("macroplay.event('QT', {'object': '[1]w:QWidget'})\nLATER\nmacroplay.stop()\n") << true
-        << false << QStringList { badEvent + "missing eventName\n", ended(6) } << false;
+    QTest::newRow("missing eventName") << QByteArray(
+        "macroplay.event('QT', {'object': '[1]w:QWidget'})\nLATER\nmacroplay.stop()\n")
+                                       << true << false << QStringList { badEvent + "missing eventName\n", ended(6) }
+                                       << false;
     QTest::newRow("eventName not a string")
         << QByteArray("macroplay.event('QT', {'eventName': 2})\nLATER\nmacroplay.stop()\n") << true << false
         << QStringList { badEvent + "the value of 'eventName' is not a string\n", ended(6) } << false;
-    QTest::newRow("integer x")
-        << QByteArray("macroplay.event('QT', {'eventName': 'MouseButtonPress', 'x': 5})\nLATER\nmacroplay.stop()\n")
-        << true << false << QStringList { badEvent + "the value of 'x' is not a string\n", ended(6) } << false;
+    QTest::newRow("integer x") << QByteArray(
+        "macroplay.event('QT', {'eventName': 'MouseButtonPress', 'x': 5})\nLATER\nmacroplay.stop()\n")
+                               << true << false
+                               << QStringList { badEvent + "the value of 'x' is not a string\n", ended(6) } << false;
     QTest::newRow("unknown event kind, recorded form")
         << QByteArray("macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"
                       "macroplay.stop()\n")
