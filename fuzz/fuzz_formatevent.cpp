@@ -4,9 +4,6 @@
 // Japanese mode), decoded as the player decodes script lines, and evaluated
 // with ast.literal_eval; the type and every key and value must come back
 // unchanged.
-//
-// Keys and the type are written unescaped by design, so they are restricted
-// to the identifier characters the recorder uses.
 #include "fuzzapp.h"
 
 #include "app/kq8bittext.h"
@@ -19,16 +16,6 @@
 namespace py = pybind11;
 
 namespace {
-
-QString identifier(const QString &text)
-{
-    QString out;
-    for (const QChar ch : text) {
-        if (ch.unicode() < 0x80 && (ch.isLetterOrNumber() || ch == QLatin1Char('_')))
-            out += ch;
-    }
-    return out;
-}
 
 QString fromPython(const py::handle &object)
 {
@@ -73,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // UTF-16 code units; U+0001 separates the type, then keys and values in turn.
     const QString units(reinterpret_cast<const QChar *>(data + 1), qsizetype((size - 1) / 2));
     const QStringList fields = units.split(QChar(0x0001));
-    macroplayEvent event(identifier(fields.value(0)));
+    macroplayEvent event(fields.value(0));
     for (int i = 1; i + 1 < fields.size(); i += 2)
-        event.addParam(identifier(fields.at(i)), fields.at(i + 1));
+        event.addParam(fields.at(i), fields.at(i + 1));
 
     const QString text = event.formatEvent();
     // What the script file holds, and what the player makes of each line.

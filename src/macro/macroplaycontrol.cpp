@@ -8,7 +8,6 @@
 #include "macro/pythonbracketscanner_p.h"
 
 #include <QFile>
-#include <QMessageBox>
 
 #include <cstdlib>
 
@@ -129,9 +128,16 @@ int macroplayControl::openPlayback(const char *fileName)
     if (m_state != Idle)
         return 0;
     const QString name = boundedName(fileName);
+    m_failures.clear();
+    m_reachedStop = false;
+    m_failedUnderAutotest = false;
+    m_verdictWritten = false;
+    // A verdict left by an earlier run must not stand for this one.
+    if (const QByteArray verdict = qgetenv("KQT_RESULT_FILE"); !verdict.isEmpty())
+        QFile::remove(QFile::decodeName(verdict));
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadOnly)) {
-        qCWarning(lcMacroScript) << "cannot open script" << name << file->errorString();
+        reportCannotPlay(QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, file->errorString()));
         return 0;
     }
     m_fileName = name;
@@ -140,7 +146,6 @@ int macroplayControl::openPlayback(const char *fileName)
     m_playEventNum = 0;
     endStatement();
     m_rereadLines.clear();
-    m_failures.clear();
     clearRetry();
 
     // Regeneration is a property of this run only.
@@ -167,6 +172,7 @@ int macroplayControl::startPlayback(const char *fileName)
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!engine || !engine->startPlayback()) {
         m_playFile.reset();
+        reportCannotPlay(QStringLiteral("macroplay: cannot play %1: the macro engine does not run\n").arg(m_fileName));
         return 0;
     }
     if (theQApp)
@@ -195,6 +201,7 @@ int macroplayControl::playNextEvent()
         playStoredRetryEvent();
     else
         parseSomeMorePythonScript();
+    endRunAfterAutotestFailure();
     if (theQApp) {
         theQApp->deleteDeferredObjects();
         if (m_state == Playing)
@@ -208,9 +215,15 @@ int macroplayControl::playEvent(macroplayEvent *event)
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!event || !engine)
         return 1;
+    if (m_state == Playing) {
+        if (const QString problem = badEventProblem(*event); !problem.isEmpty()) {
+            reportBadEvent(problem);
+            return 1;
+        }
+    }
     switch (engine->playQTEvent(event, RETRY_ALLOWED)) {
     case PLAY_FATAL:
-        stop();
+        endPlayback();
         break;
     case PLAY_RETRY:
         m_retryEvent = std::make_unique<macroplayEvent>(*event);
@@ -233,7 +246,7 @@ int macroplayControl::playStoredRetryEvent(bool *)
     if (result != PLAY_RETRY || last)
         clearRetry();
     if (result == PLAY_FATAL)
-        stop();
+        endPlayback();
     return 1;
 }
 
@@ -267,35 +280,11 @@ int macroplayControl::stop()
         return engine ? engine->stopRecording() : 0;
     }
     if (m_state == Playing) {
-        m_playFile.reset();
-        m_state = Idle;
-        // A run stopped during retries must not replay a stale event later.
-        clearRetry();
-        endStatement();
-        m_rereadLines.clear();
-        if (m_regenerating)
-            appendFooter(m_regenFileName);
-        return engine ? engine->stopPlayback() : 0;
+        // Called by the script itself: the host module's stop() runs inside
+        // one of its statements. A host that stops a run ends it unfinished.
+        if (m_statementDepth > 0)
+            m_reachedStop = true;
+        return endPlayback();
     }
     return 0;
-}
-
-void macroplayControl::noteFailure(const QString &report)
-{
-    m_failures.append(report);
-    Q_EMIT failureNoted(report);
-}
-
-void macroplayControl::reportFailure(const QString &title, const QString &text, const QString &stderrLine)
-{
-    noteFailure(stderrLine);
-    if (std::getenv("AUTOTEST")) {
-        const QByteArray line = KQ8BitText::fromUnicode(stderrLine);
-        std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-        std::fflush(stderr);
-        return;
-    }
-    if (theQApp)
-        theQApp->setBlockLiveInputWhilstPlayingMacros(false);
-    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }

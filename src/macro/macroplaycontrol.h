@@ -49,15 +49,24 @@ public:
     int recordEventsToFile(const char *fileName);
     int writeEvent(macroplayEvent *event);
 
-    // Playback.
+    // Playback. startPlayback() and dialogPlayback() return 0 when the
+    // script cannot be opened; that is reported on standard error and leaves
+    // runFailed() true.
     int startPlayback(const char *fileName);
     int dialogPlayback(const char *target, const char *fileName);
     int playNextEvent();
     // Null unless `dict` is a dict of str to str; the caller owns the result.
+    // During a run, parameters that are not strings fail the run.
     macroplayEvent *createEvent(const char *type, PyObject *dict);
+    // During a run, an event the engine cannot play (empty, of an unknown
+    // kind, without or with an unknown eventName) fails the run with a report
+    // naming the script line; parameters the engine does not know are fine.
     int playEvent(macroplayEvent *event);
     void destroyEvent(macroplayEvent *event);
     int suspend(int ms);
+    // Ends a recording or a run. Called while a statement of the script runs
+    // (the host module's macroplay.stop()), it is the script's own end;
+    // called by a host from outside the script, the run ends unfinished.
     int stop();
 
     void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
@@ -73,9 +82,27 @@ public:
     // a loop to exit that is really running.
     bool isInPlaybackLoop() const { return m_inPlaybackLoop; }
 
-    // Every failure report of a run (script errors, end of file without
-    // stop(), replay failures, uncaught Python exceptions). Cleared when a
-    // run starts; a host uses it to decide its exit status.
+    // True once the running or last script called macroplay.stop() (the
+    // host module's stop() while one of its statements runs). A run that
+    // ends any other way (an error, the end of the file, SystemExit, a
+    // failed event, a host that stops it) is failed with the report
+    // "macroplay: script ended before macroplay.stop() at line #N of FILE".
+    bool reachedStop() const { return m_reachedStop; }
+    // The script line running now: while a statement of the script runs, the
+    // line of its innermost frame in the script; otherwise the line read last.
+    int currentScriptLine() const;
+
+    // Every failure report of a run (a script that cannot be opened, script
+    // errors, end of file, replay failures, uncaught Python exceptions with
+    // their last frames, ending before macroplay.stop()). Cleared when a run
+    // starts; a host decides its exit status with runFailed(). Under AUTOTEST
+    // the first failure ends the run: nothing more of the script runs.
+    //
+    // When the environment variable KQT_RESULT_FILE names a file, the run's
+    // verdict is written there (whole, through a temporary file beside it)
+    // as the run ends: "passed" or "failed" on the first line, then one line
+    // per failure report (its line feeds written as " | "). A run that never
+    // reaches its end (the process is killed, os._exit()) leaves no file.
     void noteFailure(const QString &report);
     bool runFailed() const { return !m_failures.isEmpty(); }
     QStringList failureReports() const { return m_failures; }
@@ -112,7 +139,17 @@ protected:
     void timerEvent(QTimerEvent *) override { }
 
 private:
+    enum StatementOutcome { Ran, Raised, Ended };
+
     int openPlayback(const char *fileName);
+    int endPlayback();
+    void judgeRun();
+    void writeVerdict();
+    bool endRunAfterAutotestFailure();
+    static QString badEventProblem(const macroplayEvent &event);
+    void reportBadEvent(const QString &problem);
+    void reportCannotPlay(const QString &report);
+    StatementOutcome takeStatementFailure();
     QByteArray readScriptLine(bool *reread);
     int classifyLine(const QString &line, bool mayGuess);
     bool statementPending() const { return !m_statementLines.isEmpty(); }
@@ -120,11 +157,12 @@ private:
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
     void runEventCall(const QByteArray &endLine);
-    bool runStatement(const QString &statement);
-    PyObject *compileStatement(const QString &statement);
-    bool runCompiled(PyObject *code, const QString &statement);
+    StatementOutcome runStatement(const QString &statement, int firstLine);
+    PyObject *compileStatement(const QString &statement, int firstLine);
+    StatementOutcome runCompiled(PyObject *code, const QString &statement);
     PyObject *eventFunction();
-    bool callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement);
+    StatementOutcome callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement);
+    void runPendingAtEndOfFile();
     void reportScriptError(int number, const QString &code);
     void clearRetry();
     bool appendFooter(const QString &fileName);
@@ -154,4 +192,10 @@ private:
     UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;
+    // Statements of the script running now (more than one while a statement
+    // runs a nested event loop that plays another).
+    int m_statementDepth = 0;
+    bool m_reachedStop = false;
+    bool m_failedUnderAutotest = false;
+    bool m_verdictWritten = false;
 };

@@ -8,6 +8,7 @@
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
 #include "macro/recordedeventcall_p.h"
+#include "macro/scriptstatement_p.h"
 
 #include <QFile>
 
@@ -35,6 +36,28 @@ PyObject *toPythonString(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
 }
+
+// Counts the script statements running; when the outermost one has returned,
+// an end of the run that it did not live to see is forgotten.
+class StatementScope
+{
+public:
+    explicit StatementScope(int *depth)
+        : m_depth(depth)
+    {
+        ++*m_depth;
+    }
+    ~StatementScope()
+    {
+        if (--*m_depth == 0)
+            ScriptStatement::dropRunEnded();
+    }
+    StatementScope(const StatementScope &) = delete;
+    StatementScope &operator=(const StatementScope &) = delete;
+
+private:
+    int *m_depth;
+};
 
 } // namespace
 
@@ -95,19 +118,40 @@ int macroplayControl::checkPython(const QString &text)
     return int(value);
 }
 
-bool macroplayControl::runStatement(const QString &statement)
+macroplayControl::StatementOutcome macroplayControl::runStatement(const QString &statement, int firstLine)
 {
-    PyObject *code = compileStatement(statement);
+    PyObject *code = compileStatement(statement, firstLine);
     if (!code)
-        PyErr_Print();
+        return takeStatementFailure();
     return runCompiled(code, statement);
 }
 
 // What PyRun_SimpleString does, in two steps, so that a caller can learn that
 // a statement does not compile before anything of it has run.
-PyObject *macroplayControl::compileStatement(const QString &statement)
+PyObject *macroplayControl::compileStatement(const QString &statement, int firstLine)
 {
-    return Py_CompileString(statement.toUtf8().constData(), "<string>", Py_file_input);
+    return ScriptStatement::compile(statement, m_fileName, firstLine);
+}
+
+// Tells what a statement raised. Once the run has ended otherwise (a failed
+// event, a host that stopped it), what the statement raises on its way out
+// is a consequence, not news.
+macroplayControl::StatementOutcome macroplayControl::takeStatementFailure()
+{
+    const ScriptStatement::Failure failure = ScriptStatement::takeFailure();
+    if (failure.kind == ScriptStatement::Failure::RunEnded || (m_state != Playing && !m_reachedStop))
+        return Ended;
+    if (failure.kind == ScriptStatement::Failure::Exited && m_reachedStop && failure.exitedWithSuccess)
+        return Ended;
+    const QByteArray text = KQ8BitText::fromUnicode(failure.report);
+    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    std::fflush(stderr);
+    noteFailure(failure.report);
+    if (failure.kind == ScriptStatement::Failure::Exited) {
+        endPlayback(); // the interpreter never ends the host
+        return Ended;
+    }
+    return Raised;
 }
 
 // What "macroplay.event" means to a statement run in __main__, or null when
@@ -125,7 +169,8 @@ PyObject *macroplayControl::eventFunction()
 }
 
 // The call a recorded event statement makes, made directly; takes `function`.
-bool macroplayControl::callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement)
+macroplayControl::StatementOutcome macroplayControl::callEventFunction(
+    PyObject *function, const RecordedEventCall &call, const QString &statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
     PyObject *type = toPythonString(call.type);
@@ -140,32 +185,34 @@ bool macroplayControl::callEventFunction(PyObject *function, const RecordedEvent
         Py_XDECREF(k);
         Py_XDECREF(v);
     }
-    PyObject *result = built ? PyObject_CallFunctionObjArgs(function, type, params, nullptr) : nullptr;
+    PyObject *result = nullptr;
+    if (built) {
+        StatementScope scope(&m_statementDepth);
+        result = PyObject_CallFunctionObjArgs(function, type, params, nullptr);
+    }
     Py_XDECREF(type);
     Py_XDECREF(params);
     Py_DECREF(function);
-    if (!result) {
-        PyErr_Print();
-        return false;
-    }
+    if (!result)
+        return takeStatementFailure();
     Py_DECREF(result);
-    return true;
+    return Ran;
 }
 
-bool macroplayControl::runCompiled(PyObject *code, const QString &statement)
+macroplayControl::StatementOutcome macroplayControl::runCompiled(PyObject *code, const QString &statement)
 {
-    if (!code)
-        return false;
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
     PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
-    PyObject *result = PyEval_EvalCode(code, globals, globals);
-    Py_DECREF(code);
-    if (!result) {
-        PyErr_Print();
-        return false;
+    PyObject *result = nullptr;
+    {
+        StatementScope scope(&m_statementDepth);
+        result = PyEval_EvalCode(code, globals, globals);
     }
+    Py_DECREF(code);
+    if (!result)
+        return takeStatementFailure();
     Py_DECREF(result);
-    return true;
+    return Ran;
 }
 
 void macroplayControl::reportScriptError(int number, const QString &code)
@@ -173,7 +220,7 @@ void macroplayControl::reportScriptError(int number, const QString &code)
     const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(m_playLineNum).arg(m_fileName, code);
     const QString title = QStringLiteral("MACROPLAY: Error %1").arg(number);
     reportFailure(title, text, QStringLiteral("%1 [%2]\n").arg(text, code));
-    stop();
+    endPlayback();
 }
 
 QByteArray macroplayControl::readScriptLine(bool *reread)
@@ -230,23 +277,44 @@ void macroplayControl::rereadStatement(const QByteArray &currentLine)
 void macroplayControl::runEventCall(const QByteArray &endLine)
 {
     const QString statement = m_statementText;
+    const int firstLine = m_statementLineNum + 1;
     if (const auto call = RecordedEventCall::parse(statement)) {
         if (PyObject *function = eventFunction()) {
             endStatement();
-            if (!callEventFunction(function, *call, statement))
+            if (callEventFunction(function, *call, statement) == Raised)
                 reportScriptError(1, statement);
             return;
         }
     }
-    PyObject *code = compileStatement(statement);
+    PyObject *code = compileStatement(statement, firstLine);
     if (!code) {
         PyErr_Clear();
         rereadStatement(endLine); // let the interpreter find the wrong line
         return;
     }
     endStatement();
-    if (!runCompiled(code, statement))
+    if (runCompiled(code, statement) == Raised)
         reportScriptError(1, statement);
+}
+
+// The file ended while a statement was pending: a block that only the end of
+// the file closes (a try/finally calling macroplay.stop(), an if, a while)
+// runs now; a statement the end of the file cuts off, a recorded event
+// without its "#ENDEVENT" line included, is left to the end-of-file report.
+void macroplayControl::runPendingAtEndOfFile()
+{
+    const QString statement = m_statementText;
+    const int firstLine = m_statementLineNum + 1;
+    endStatement();
+    if (statement.startsWith(QLatin1String(kEventCall)))
+        return;
+    PyObject *code = compileStatement(statement, firstLine);
+    if (!code) {
+        PyErr_Clear();
+        return;
+    }
+    if (runCompiled(code, statement) == Raised)
+        reportScriptError(2, statement);
 }
 
 int macroplayControl::parseSomeMorePythonScript()
@@ -262,9 +330,14 @@ int macroplayControl::parseSomeMorePythonScript()
             rereadStatement(QByteArray());
             return 1;
         }
+        if (statementPending()) {
+            runPendingAtEndOfFile();
+            if (endRunAfterAutotestFailure() || m_state != Playing)
+                return 1;
+        }
         const QString text = QStringLiteral("macroplay: FILE ERROR / END OF FILE");
         reportFailure(QString(), text, text + QLatin1Char('\n'));
-        stop();
+        endPlayback();
         return 1;
     }
     if (original.startsWith(kEventHeader)) {
@@ -291,8 +364,9 @@ int macroplayControl::parseSomeMorePythonScript()
         const int status = classifyLine(line, mayGuess);
         if (status == Complete && line == QLatin1String("#ENDEVENT")) {
             const QString statement = m_statementText;
+            const int firstLine = m_statementLineNum + 1;
             endStatement();
-            if (!runStatement(statement))
+            if (runStatement(statement, firstLine) == Raised)
                 reportScriptError(1, statement);
             return 1;
         }
@@ -308,12 +382,13 @@ int macroplayControl::parseSomeMorePythonScript()
             return 1;
         }
         const QString statement = m_statementText;
+        const int firstLine = m_statementLineNum + 1;
         endStatement();
-        if (!runStatement(statement)) {
+        if (runStatement(statement, firstLine) == Raised) {
             reportScriptError(2, statement);
             return 1; // the run has stopped: the line that ended it is not run
         }
-        if (m_state != Playing)
+        if (endRunAfterAutotestFailure() || m_state != Playing)
             return 1;
     }
 
@@ -322,7 +397,7 @@ int macroplayControl::parseSomeMorePythonScript()
     m_scanner->reset(); // the line starts a statement of its own
     switch (classifyLine(line, mayGuess)) {
     case Complete:
-        runStatement(line); // Python prints its own traceback
+        runStatement(line, m_playLineNum); // a failure is reported; the run goes on unless under AUTOTEST
         break;
     case Incomplete:
         startStatement(line, original, lineNumBefore, eventNumBefore);
@@ -348,8 +423,9 @@ macroplayEvent *macroplayControl::createEvent(const char *type, PyObject *dict)
         const QString k = fromPythonString(key, &keyOk);
         const QString v = fromPythonString(value, &valueOk);
         if (!keyOk || !valueOk) {
-            qCWarning(lcMacroScript) << "line" << m_playLineNum << ": event parameters must be strings; skipped one";
-            continue;
+            reportBadEvent(keyOk ? QStringLiteral("the value of '%1' is not a string").arg(k)
+                                 : QStringLiteral("a parameter name is not a string"));
+            return nullptr;
         }
         // Python has already resolved the literal's escapes: the value is
         // taken as it stands, so paths such as C:\new\table.pcb survive.

@@ -95,9 +95,11 @@ QString macroplayEvent::formatEvent() const
     // cleanly against the original.
     QStringList keys = m_params.keys();
     keys.sort();
-    QString text = QLatin1Char('\'') + m_type + QLatin1String("', {");
+    // The type and the keys are escaped like values: a hand-written key must
+    // not become code in a regenerated script.
+    QString text = QLatin1Char('\'') + escapeValue(m_type) + QLatin1String("', {");
     for (int i = 0; i < keys.size(); ++i) {
-        QString item = QLatin1String(i > 0 ? ",'" : "'") + keys.at(i) + QLatin1Char('\'');
+        QString item = QLatin1String(i > 0 ? ",'" : "'") + escapeValue(keys.at(i)) + QLatin1Char('\'');
         if (item.size() < 20)
             item += QString(20 - item.size(), QLatin1Char(' '));
         text += QLatin1Char('\n') + item + QLatin1String(":'") + escapeValue(m_params.value(keys.at(i))) + QLatin1Char('\'');

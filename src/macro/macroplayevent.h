@@ -31,7 +31,8 @@ public:
     // The value as 8-bit text, valid while this event and the entry are unchanged.
     int getParam(const QString &key, const char **value) const;
 
-    // The Python text `'type', {...}` as written into a script file.
+    // The Python text `'type', {...}` as written into a script file; the
+    // type, keys and values are all escaped with escapeValue().
     QString formatEvent() const;
 
     // A value as the body of a Python string literal: backslash, LF, CR, TAB

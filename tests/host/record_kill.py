@@ -85,7 +85,9 @@ def main():
                             capture_output=True, text=True)
     # The missing footer fails the run, and nothing else may.
     reports = failure_reports(result.stderr)
-    if result.returncode != 1 or reports != ["macroplay: FILE ERROR / END OF FILE"]:
+    ended = "macroplay: script ended before macroplay.stop() at line #"
+    if (result.returncode != 1 or reports[:1] != ["macroplay: FILE ERROR / END OF FILE"] or len(reports) != 2
+            or not reports[1].startswith(ended)):
         raise RuntimeError(f"replay exited with {result.returncode}; reports {reports}:\n{result.stderr}")
     with open(state) as f:
         got = f.read()

@@ -9,6 +9,7 @@
 #include "scriptinginterpreter.h"
 #include "stderrcapture.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,6 +68,10 @@ private Q_SLOTS:
     void nestedKickDoesNotStallPlayback();
     void deferredDeletionWhilePlaying();
     void failingAssertMarksTheRunFailed();
+    void runEndings_data();
+    void runEndings();
+    void tracebacksNameTheScriptLines();
+    void verdictFollowsFailuresAfterStop();
     void createEventTakesValuesAsTheyStand();
     void eventWithoutDictionaryRaisesTypeError();
     void regenerationFileHasHeaderAndFooter();
@@ -74,6 +79,7 @@ private Q_SLOTS:
 
 private:
     QString writeScript(const QByteArray &body, bool withHeader = true);
+    QByteArray endedBefore(int line, const QString &path) const;
     bool play(const QString &path);
     py::object mainAttr(const char *name) { return py::module_::import("__main__").attr(name); }
 
@@ -113,6 +119,12 @@ QString tst_macroplayControl::writeScript(const QByteArray &body, bool withHeade
         return QString();
     file.write(withHeader ? QByteArray(kHeader) + body : body);
     return path;
+}
+
+QByteArray tst_macroplayControl::endedBefore(int line, const QString &path) const
+{
+    return "macroplay: script ended before macroplay.stop() at line #" + QByteArray::number(line) + " of "
+        + QFile::encodeName(path) + "\n";
 }
 
 // Plays a script to its end; false if a watchdog had to stop it.
@@ -220,8 +232,11 @@ void tst_macroplayControl::scriptErrors()
     StderrCapture capture;
     QVERIFY(play(path));
     const QByteArray expected = QString::fromUtf8(report).arg(path).toUtf8();
-    QVERIFY2(capture.text().endsWith(expected), capture.text().constData());
+    // The error report, then the run's end before macroplay.stop(), at the same line.
+    const int line = expected.mid(9, expected.indexOf(' ', 9) - 9).toInt();
+    QVERIFY2(capture.text().endsWith(expected + endedBefore(line, path)), capture.text().constData());
     QVERIFY(macroplayControl::getInstance()->runFailed());
+    QVERIFY(!macroplayControl::getInstance()->reachedStop());
     QVERIFY(!py::hasattr(py::module_::import("__main__"), notRun.toUtf8().constData()));
 }
 
@@ -239,10 +254,12 @@ void tst_macroplayControl::endOfFileWithoutStop()
     const QString path = writeScript(body);
     StderrCapture capture;
     QVERIFY(play(path));
-    QCOMPARE(capture.text(), QByteArray("macroplay: FILE ERROR / END OF FILE\n"));
+    const int lines = 5 + int(body.count('\n'));
+    QCOMPARE(capture.text(), "macroplay: FILE ERROR / END OF FILE\n" + endedBefore(lines, path));
     QCOMPARE(mainAttr("reached_end").cast<int>(), 1);
     QCOMPARE(macroplayControl::getInstance()->failureReports(),
-        QStringList { QStringLiteral("macroplay: FILE ERROR / END OF FILE\n") });
+        QStringList(
+            { QStringLiteral("macroplay: FILE ERROR / END OF FILE\n"), QString::fromUtf8(endedBefore(lines, path)) }));
 }
 
 // Two logical lines gathered as one statement are still run one by one,
@@ -327,11 +344,187 @@ void tst_macroplayControl::deferredDeletionWhilePlaying()
 void tst_macroplayControl::failingAssertMarksTheRunFailed()
 {
     const QString path = writeScript("assert 1 == 2, 'table shows the wrong value'\nmacroplay.stop()\n");
-    StderrCapture capture; // Python's own traceback
+    StderrCapture capture;
     QVERIFY(play(path));
     QVERIFY(macroplayControl::getInstance()->runFailed());
-    QCOMPARE(macroplayControl::getInstance()->failureReports(),
-        QStringList { QStringLiteral("AssertionError: table shows the wrong value") });
+    QVERIFY(macroplayControl::getInstance()->reachedStop()); // without AUTOTEST the run goes on
+    const QStringList reports = macroplayControl::getInstance()->failureReports();
+    QCOMPARE(reports.size(), 1);
+    const QString report = reports.first();
+    QVERIFY2(report.startsWith(QStringLiteral("Traceback (most recent call last):\n"
+                                              "  File \"%1\", line 6, in <module>\n"
+                                              "    assert 1 == 2, 'table shows the wrong value'\n")
+                                   .arg(path)),
+        qPrintable(report));
+    QVERIFY2(report.endsWith(QLatin1String("\nAssertionError: table shows the wrong value\n")), qPrintable(report));
+    QCOMPARE(capture.text(), report.toUtf8());
+}
+
+// How a run ends, and what is left of it: its status, its reports on
+// standard error (in this order, %1 the script), the verdict file, and
+// whether the statement after the one that failed ran (it overwrites a file).
+void tst_macroplayControl::runEndings_data()
+{
+    QTest::addColumn<QByteArray>("body"); // LATER stands for the statement that overwrites the file
+    QTest::addColumn<bool>("autotest");
+    QTest::addColumn<bool>("passed");
+    QTest::addColumn<QStringList>("reports");
+    QTest::addColumn<bool>("laterRuns");
+
+    const auto ended = [](int line) {
+        return QStringLiteral("macroplay: script ended before macroplay.stop() at line #%1 of ").arg(line)
+            + QStringLiteral("%1\n");
+    };
+    const QString badEvent = QStringLiteral("MACROPLAY: bad event at line #6 of %1: ");
+
+    QTest::newRow("reaches stop") << QByteArray("x = 1\nLATER\nmacroplay.stop()\n") << true << true << QStringList()
+                                  << true;
+    QTest::newRow("sys.exit(0)") << QByteArray("import sys; sys.exit(0)\nLATER\nmacroplay.stop()\n") << true << false
+                                 << QStringList { "SystemExit: 0\n", ended(6) } << false;
+    QTest::newRow("raise SystemExit") << QByteArray("raise SystemExit\nLATER\nmacroplay.stop()\n") << true << false
+                                      << QStringList { "SystemExit\n", ended(6) } << false;
+    QTest::newRow("exit()") << QByteArray("exit()\nLATER\nmacroplay.stop()\n") << true << false
+                            << QStringList { "SystemExit: None\n", ended(6) } << false;
+    QTest::newRow("sys.exit(256), no AUTOTEST")
+        << QByteArray("import sys\nsys.exit(256)\nLATER\nmacroplay.stop()\n") << false << false
+        << QStringList { "SystemExit: 256\n", ended(7) } << false;
+    QTest::newRow("sys.exit(0) after stop")
+        << QByteArray("macroplay.stop(); import sys; sys.exit(0)\n") << true << true << QStringList() << false;
+    QTest::newRow("end of file") << QByteArray("x = 1\n") << true << false
+                                 << QStringList { "macroplay: FILE ERROR / END OF FILE\n", ended(6) } << false;
+    QTest::newRow("failed assert under AUTOTEST")
+        << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << true << false
+        << QStringList { "  File \"%1\", line 6, in <module>\n", "AssertionError: wrong total\n", ended(6) } << false;
+    QTest::newRow("failed assert, no AUTOTEST: the run goes on")
+        << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << false << false
+        << QStringList { "AssertionError: wrong total\n" } << true;
+    QTest::newRow("message with a lone surrogate")
+        << QByteArray("raise ValueError('bad \\udcff name')\nLATER\nmacroplay.stop()\n") << true << false
+        << QStringList { "ValueError: bad \\udcff name\n", ended(6) } << false;
+    QTest::newRow("excepthook replaced") << QByteArray(
+        "import sys; sys.excepthook = lambda *a: None\nraise KeyError('hidden')\nLATER\nmacroplay.stop()\n")
+                                         << true << false << QStringList { "KeyError: 'hidden'\n", ended(7) } << false;
+    QTest::newRow("failed event ends the statement")
+        << QByteArray("for n in ['MouseButonPress', 'KeyPress']: macroplay.event('QT', {'eventName': n}); LATER\n"
+                      "macroplay.stop()\n")
+        << true << false << QStringList { badEvent + "unknown eventName 'MouseButonPress'\n", ended(6) } << false;
+    QTest::newRow("empty event") << QByteArray("macroplay.event('QT', {})\nLATER\nmacroplay.stop()\n") << true << false
+                                 << QStringList { badEvent + "empty event\n", ended(6) } << false;
+    QTest::newRow("missing eventName") << QByteArray(
+        "macroplay.event('QT', {'object': '[1]w:QWidget'})\nLATER\nmacroplay.stop()\n")
+                                       << true << false << QStringList { badEvent + "missing eventName\n", ended(6) }
+                                       << false;
+    QTest::newRow("eventName not a string")
+        << QByteArray("macroplay.event('QT', {'eventName': 2})\nLATER\nmacroplay.stop()\n") << true << false
+        << QStringList { badEvent + "the value of 'eventName' is not a string\n", ended(6) } << false;
+    QTest::newRow("integer x") << QByteArray(
+        "macroplay.event('QT', {'eventName': 'MouseButtonPress', 'x': 5})\nLATER\nmacroplay.stop()\n")
+                               << true << false
+                               << QStringList { badEvent + "the value of 'x' is not a string\n", ended(6) } << false;
+    QTest::newRow("unknown event kind, recorded form")
+        << QByteArray("macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"
+                      "macroplay.stop()\n")
+        << true << false
+        << QStringList { "MACROPLAY: bad event at line #9 of %1: unknown event kind 'BOGUS'\n", ended(9) } << false;
+    QTest::newRow("unknown parameter allowed")
+        << QByteArray("macroplay.event('FILEBROWSER', {'path': '/a.pcb', 'newFact': '1'})\nLATER\nmacroplay.stop()\n")
+        << true << true << QStringList() << true;
+    QTest::newRow("try/finally at the end of the file")
+        << QByteArray("try:\n    LATER\nfinally:\n    macroplay.stop()\n") << true << true << QStringList() << true;
+    QTest::newRow("if at the end of the file")
+        << QByteArray("if True:\n    LATER\n    macroplay.stop()\n") << true << true << QStringList() << true;
+    QTest::newRow("while at the end of the file")
+        << QByteArray("while True:\n    LATER\n    macroplay.stop()\n    break\n") << true << true << QStringList()
+        << true;
+    QTest::newRow("failing block at the end of the file")
+        << QByteArray("if True:\n    1 / 0\n    LATER\n    macroplay.stop()\n") << true << false
+        << QStringList { "ZeroDivisionError: division by zero\n", "at line #9 of %1\nif True:\n", ended(9) } << false;
+}
+
+void tst_macroplayControl::runEndings()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, autotest);
+    QFETCH(bool, passed);
+    QFETCH(QStringList, reports);
+    QFETCH(bool, laterRuns);
+
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
+    const QString verdict = m_dir.filePath(QStringLiteral("verdict.txt"));
+    {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("original");
+    }
+    QFile::remove(verdict);
+    py::module_::import("__main__").attr("VICTIM") = victim.toStdString();
+    const QString path = writeScript(body.replace("LATER", "open(VICTIM, 'w').write('overwritten')"));
+
+    ScopedEnv autotestEnv("AUTOTEST", autotest ? QByteArray("1") : QByteArray());
+    ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
+    StderrCapture capture;
+    QVERIFY(play(path));
+    const QString text = QString::fromUtf8(capture.text());
+    macroplayControl *control = macroplayControl::getInstance();
+
+    QCOMPARE(!control->runFailed(), passed);
+    qsizetype from = 0;
+    for (const QString &report : reports) {
+        const QString expected = QString(report).replace(QLatin1String("%1"), path);
+        const qsizetype at = text.indexOf(expected, from);
+        QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing in order: %1\n--- stderr:\n%2").arg(expected, text)));
+        from = at + 1;
+    }
+    QFile overwritten(victim);
+    QVERIFY(overwritten.open(QIODevice::ReadOnly));
+    QCOMPARE(overwritten.readAll(), laterRuns ? QByteArray("overwritten") : QByteArray("original"));
+
+    QFile result(verdict);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = result.readAll().split('\n');
+    QCOMPARE(lines.first(), passed ? QByteArray("passed") : QByteArray("failed"));
+    QCOMPARE(lines.size(), control->failureReports().size() + 2); // and the final line feed
+    QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("verdict*") }, QDir::Files),
+        QStringList { QStringLiteral("verdict.txt") });
+}
+
+// Functions a script defines show their lines too; an event statement
+// compiled by Python counts from its first line.
+void tst_macroplayControl::tracebacksNameTheScriptLines()
+{
+    const QString path = writeScript("def total():\n" // 6
+                                     "    return 1 / 0\n" // 7
+                                     "\n"
+                                     "macroplay.event('QT', {\n" // 9
+                                     "'eventName' :'x' + str(total())\n"
+                                     "})\n"
+                                     "#ENDEVENT\n"
+                                     "macroplay.stop()\n");
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture capture;
+    QVERIFY(play(path));
+    const QByteArray file = QFile::encodeName(path);
+    const QByteArray text = capture.text();
+    QVERIFY2(text.contains("  File \"" + file + "\", line 10, in <module>\n    'eventName' :'x' + str(total())\n"),
+        text.constData());
+    QVERIFY2(text.contains("  File \"" + file + "\", line 7, in total\n    return 1 / 0\n"), text.constData());
+    QVERIFY2(text.contains("ZeroDivisionError: division by zero\nat line #12 of " + file), text.constData());
+}
+
+// A failure noted after the script stopped the run is in the verdict too.
+void tst_macroplayControl::verdictFollowsFailuresAfterStop()
+{
+    const QString verdict = m_dir.filePath(QStringLiteral("after.txt"));
+    ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
+    const QString path = writeScript("macroplay.stop(); raise RuntimeError('late')\n");
+    StderrCapture capture;
+    QVERIFY(play(path));
+    QVERIFY(macroplayControl::getInstance()->reachedStop());
+    QFile result(verdict);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    const QByteArray text = result.readAll();
+    QVERIFY2(text.startsWith("failed\nTraceback (most recent call last): | "), text.constData());
+    QVERIFY2(text.endsWith(" | RuntimeError: late\n"), text.constData());
 }
 
 void tst_macroplayControl::createEventTakesValuesAsTheyStand()
@@ -383,10 +576,14 @@ void tst_macroplayControl::regenerationFileHasHeaderAndFooter()
 
 void tst_macroplayControl::refusals()
 {
-    QCOMPARE(macroplayControl::getInstance()->startPlayback(
-                 QFile::encodeName(m_dir.filePath(QStringLiteral("missing.py"))).constData()),
-        0);
+    const QString missing = m_dir.filePath(QStringLiteral("missing.py"));
+    StderrCapture capture;
+    QCOMPARE(macroplayControl::getInstance()->startPlayback(QFile::encodeName(missing).constData()), 0);
     QCOMPARE(macroplayControl::getInstance()->getState(), int(macroplayControl::Idle));
+    // A host that only asks runFailed() cannot take it for a pass.
+    QVERIFY(macroplayControl::getInstance()->runFailed());
+    QVERIFY2(capture.text().startsWith("macroplay: cannot open script " + QFile::encodeName(missing) + ": "),
+        capture.text().constData());
     QCOMPARE(macroplayControl::getInstance()->suspend(100), 1); // idle: nothing requested
 }
 

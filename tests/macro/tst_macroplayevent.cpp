@@ -24,6 +24,8 @@ private Q_SLOTS:
     void escapeValue();
     void roundTripThroughPython_data();
     void roundTripThroughPython();
+    void keyAndTypeRoundTripThroughPython_data();
+    void keyAndTypeRoundTripThroughPython();
     void parameters();
     void copiesAreIndependent();
     void eightBitParameters();
@@ -138,6 +140,30 @@ void tst_macroplayEvent::roundTripThroughPython()
     py::dict params = parsed[1];
     QCOMPARE(QString::fromStdString(params["path"].cast<std::string>()), value);
     QCOMPARE(py::len(params), size_t(2));
+}
+
+void tst_macroplayEvent::keyAndTypeRoundTripThroughPython_data()
+{
+    escapeValue_data();
+}
+
+// Keys and the type come back as they were too: a key that holds an
+// apostrophe must not end its literal (and open code) in a regenerated script.
+void tst_macroplayEvent::keyAndTypeRoundTripThroughPython()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, codec);
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    macroplayEvent event(value);
+    event.addParam(value, QStringLiteral("v"));
+    event.addParam(QStringLiteral("x': __import__('os').getpid(), 'y"), QStringLiteral("w"));
+    const QString asRead = KQ8BitText::toUnicode(KQ8BitText::fromUnicode(event.formatEvent()));
+
+    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
+    QCOMPARE(QString::fromStdString(parsed[0].cast<std::string>()), value);
+    py::dict params = parsed[1];
+    QCOMPARE(py::len(params), size_t(2));
+    QCOMPARE(QString::fromStdString(params[py::str(value.toStdString())].cast<std::string>()), QStringLiteral("v"));
 }
 
 void tst_macroplayEvent::parameters()

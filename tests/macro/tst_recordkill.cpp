@@ -30,6 +30,7 @@ namespace {
 
 const QByteArray sessionDone("SESSION DONE");
 const QString endOfFile = QStringLiteral("macroplay: FILE ERROR / END OF FILE\n");
+const char endedBefore[] = "macroplay: script ended before macroplay.stop() at line #";
 const QByteArray blockStart("#------------------- EVENT ");
 
 // The event blocks of a script file written up to and including their
@@ -227,11 +228,12 @@ void tst_RecordKill::playToTheEnd(const QString &file, const QString &report)
         StderrCapture capture;
         QVERIFY(macroplayControl::getInstance()->startPlayback(QFile::encodeName(file).constData()));
         if (report == endOfFile)
-            QCOMPARE(capture.text(), report.toLatin1());
+            QVERIFY2(capture.text().startsWith(report.toLatin1() + endedBefore), capture.text().constData());
     }
     // Python's own SyntaxError, noted as a failure too, may come before the
-    // script error report.
+    // script error report; the run's end before macroplay.stop() comes last.
     QStringList failures = macroplayControl::getInstance()->failureReports();
+    QVERIFY(!failures.isEmpty() && failures.takeLast().startsWith(QLatin1String(endedBefore)));
     failures.removeIf([](const QString &line) { return line.contains(QLatin1String("SyntaxError: ")); });
     QVERIFY2(failures.size() == 1, qPrintable(failures.join(QStringLiteral("\n----\n"))));
     QVERIFY2(failures.first().startsWith(report), qPrintable(failures.first()));

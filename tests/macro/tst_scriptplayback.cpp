@@ -236,7 +236,8 @@ void tst_ScriptPlayback::notFoundEndsTheRunWithItsPosition()
                                 "Line "
         + QByteArray::number(lineNumberOf(file, "#ENDEVENT", 2)) + " Event 2 File " + QFile::encodeName(file) + "\n"
         + (windowPath + "/[1]cancelButton:QPushButton").toLatin1() + "\nEVENT INFO\n" + lost.formatEvent().toLatin1()
-        + "\nLIKELY ALTERNATIVES...\n\n";
+        + "\nLIKELY ALTERNATIVES...\n\n" + "macroplay: script ended before macroplay.stop() at line #"
+        + QByteArray::number(lineNumberOf(file, "#ENDEVENT", 2)) + " of " + QFile::encodeName(file) + "\n";
     QCOMPARE(stderrCapture.text(), expected);
     QVERIFY(macroplayControl::getInstance()->runFailed());
     // The run ended there: the button was pressed but never released.

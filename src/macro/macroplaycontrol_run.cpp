@@ -1,0 +1,169 @@
+// How a run of a script ends and what its verdict is.
+#include "macroplaycontrol.h"
+
+#include "app/kq8bittext.h"
+#include "app/kqapplication.h"
+#include "kqtlogging.h"
+#include "macro/eventnames_p.h"
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplayevent.h"
+#include "macro/scriptstatement_p.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool automatedRun()
+{
+    return std::getenv("AUTOTEST") != nullptr;
+}
+
+void writeStderr(const QString &text)
+{
+    const QByteArray bytes = KQ8BitText::fromUnicode(text);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int macroplayControl::endPlayback()
+{
+    if (m_state != Playing)
+        return 0;
+    m_playFile.reset();
+    m_state = Idle;
+    // A run stopped during retries must not replay a stale event later.
+    clearRetry();
+    endStatement();
+    m_rereadLines.clear();
+    // Whatever ended the run, nothing more of the statement running now runs.
+    if (m_statementDepth > 0 && !m_reachedStop)
+        ScriptStatement::raiseRunEnded();
+    if (m_regenerating)
+        appendFooter(m_regenFileName);
+    judgeRun();
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    return engine ? engine->stopPlayback() : 0;
+}
+
+int macroplayControl::currentScriptLine() const
+{
+    const int running = m_statementDepth > 0 ? ScriptStatement::runningLine(m_fileName) : 0;
+    return running > 0 ? running : m_playLineNum;
+}
+
+void macroplayControl::judgeRun()
+{
+    if (!m_reachedStop) {
+        const QString report = QStringLiteral("macroplay: script ended before macroplay.stop() at line #%1 of %2\n")
+                                   .arg(currentScriptLine())
+                                   .arg(m_fileName);
+        writeStderr(report); // a single line that never waits for an answer
+        // After a failure that ended the run, this only completes the verdict:
+        // what the interface showed was taken for that failure already.
+        if (m_failures.isEmpty())
+            noteFailure(report);
+        else
+            m_failures.append(report);
+    }
+    writeVerdict();
+}
+
+void macroplayControl::writeVerdict()
+{
+    const QByteArray path = qgetenv("KQT_RESULT_FILE");
+    if (path.isEmpty())
+        return;
+    QString text = QLatin1String(runFailed() || !m_reachedStop ? "failed\n" : "passed\n");
+    for (const QString &report : m_failures)
+        text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
+    // Written whole or not at all: the reader never sees half a verdict.
+    QSaveFile file(QFile::decodeName(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        writeStderr(QStringLiteral("macroplay: cannot write the result file %1: %2\n")
+                        .arg(QFile::decodeName(path), file.errorString()));
+    m_verdictWritten = true;
+}
+
+bool macroplayControl::endRunAfterAutotestFailure()
+{
+    if (m_state != Playing || !m_failedUnderAutotest)
+        return false;
+    endPlayback();
+    return true;
+}
+
+QString macroplayControl::badEventProblem(const macroplayEvent &event)
+{
+    const QString kind = event.getType();
+    if (kind != QLatin1String("QT") && kind != QLatin1String("FILEBROWSER") && kind != QLatin1String("UIC")
+        && kind != QLatin1String("QTSIG"))
+        return QStringLiteral("unknown event kind '%1'").arg(kind);
+    if (event.params().isEmpty())
+        return QStringLiteral("empty event");
+    if (kind != QLatin1String("QT"))
+        return QString();
+    if (!event.hasParam(QStringLiteral("eventName")))
+        return QStringLiteral("missing eventName");
+    const QString name = event.param(QStringLiteral("eventName"));
+    int type = 0;
+    // Types without a name are recorded as "UNKNOWN:<number>" on purpose.
+    if (!name.startsWith(QLatin1String("UNKNOWN:")) && !KQtMacroNames::eventTypeFromName(name, &type))
+        return QStringLiteral("unknown eventName '%1'").arg(name);
+    return QString();
+}
+
+void macroplayControl::reportBadEvent(const QString &problem)
+{
+    if (m_state != Playing) {
+        qCWarning(lcMacroScript).noquote() << "bad event:" << problem;
+        return;
+    }
+    const int line = currentScriptLine();
+    const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(line).arg(m_fileName, problem);
+    reportFailure(QStringLiteral("MACROPLAY: bad event"), text,
+        QStringLiteral("MACROPLAY: bad event at line #%1 of %2: %3\n").arg(line).arg(m_fileName, problem));
+    endPlayback();
+}
+
+// A run that could not start has its verdict too, so that a host or a runner
+// that only looks at the verdict cannot take it for a pass.
+void macroplayControl::reportCannotPlay(const QString &report)
+{
+    writeStderr(report);
+    noteFailure(report);
+    writeVerdict();
+}
+
+void macroplayControl::noteFailure(const QString &report)
+{
+    m_failures.append(report);
+    Q_EMIT failureNoted(report);
+    if (m_state == Playing && automatedRun()) {
+        // Ended by the controller as soon as it has control again; the
+        // statement running now stops at once.
+        m_failedUnderAutotest = true;
+        if (m_statementDepth > 0)
+            ScriptStatement::raiseRunEnded();
+    } else if (m_state != Playing && m_verdictWritten) {
+        writeVerdict(); // a failure of the statement that stopped the run
+    }
+}
+
+void macroplayControl::reportFailure(const QString &title, const QString &text, const QString &stderrLine)
+{
+    noteFailure(stderrLine);
+    if (automatedRun()) {
+        writeStderr(stderrLine);
+        return;
+    }
+    if (theQApp)
+        theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+}

@@ -1,0 +1,198 @@
+#include <Python.h>
+
+#include "scriptstatement_p.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <memory>
+
+namespace {
+
+struct PyDecRef
+{
+    void operator()(PyObject *object) const { Py_XDECREF(object); }
+};
+using PyRef = std::unique_ptr<PyObject, PyDecRef>;
+
+// Enough frames to see where the script called into a failing function.
+constexpr int kLastFrames = 8;
+const char kRunEndedKey[] = "kqt.macroplay.RunEnded";
+
+// `code` with every line moved down by `offset`, the code of the functions
+// and classes it defines included (their line tables are relative to their
+// own first lines).
+PyObject *relocated(PyObject *code, int offset)
+{
+    PyRef consts(PyObject_GetAttrString(code, "co_consts"));
+    PyRef first(PyObject_GetAttrString(code, "co_firstlineno"));
+    if (!consts || !first || !PyTuple_Check(consts.get()))
+        return nullptr;
+    const Py_ssize_t count = PyTuple_GET_SIZE(consts.get());
+    PyRef moved(PyTuple_New(count));
+    if (!moved)
+        return nullptr;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *item = PyTuple_GET_ITEM(consts.get(), i);
+        PyObject *movedItem = PyCode_Check(item) ? relocated(item, offset) : Py_NewRef(item);
+        if (!movedItem)
+            return nullptr;
+        PyTuple_SET_ITEM(moved.get(), i, movedItem);
+    }
+    const long line = PyLong_AsLong(first.get());
+    PyRef replace(PyObject_GetAttrString(code, "replace"));
+    PyRef noArgs(PyTuple_New(0));
+    PyRef kwargs(Py_BuildValue("{s:l,s:O}", "co_firstlineno", line + offset, "co_consts", moved.get()));
+    if (!replace || !noArgs || !kwargs)
+        return nullptr;
+    return PyObject_Call(replace.get(), noArgs.get(), kwargs.get());
+}
+
+void moveSyntaxError(int offset)
+{
+    PyObject *type = nullptr;
+    PyObject *value = nullptr;
+    PyObject *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value && PyErr_GivenExceptionMatches(type, PyExc_SyntaxError)) {
+        for (const char *attribute : { "lineno", "end_lineno" }) {
+            PyRef line(PyObject_GetAttrString(value, attribute));
+            if (line && PyLong_Check(line.get())) {
+                PyRef movedLine(PyLong_FromLong(PyLong_AsLong(line.get()) + offset));
+                if (movedLine)
+                    PyObject_SetAttrString(value, attribute, movedLine.get());
+            }
+            PyErr_Clear();
+        }
+    }
+    PyErr_Restore(type, value, traceback);
+}
+
+PyObject *runEndedType()
+{
+    PyObject *state = PyInterpreterState_GetDict(PyInterpreterState_Get()); // borrowed
+    if (!state)
+        return nullptr;
+    PyObject *type = PyDict_GetItemString(state, kRunEndedKey); // borrowed
+    if (type)
+        return type;
+    PyRef fresh(PyErr_NewExceptionWithDoc(
+        "macroplay.RunEnded", "The run of the script has ended.", PyExc_BaseException, nullptr));
+    if (!fresh || PyDict_SetItemString(state, kRunEndedKey, fresh.get()) != 0) {
+        PyErr_Clear();
+        return nullptr;
+    }
+    return fresh.get(); // the dictionary keeps it
+}
+
+QString tracebackText(PyObject *type, PyObject *value, PyObject *traceback)
+{
+    PyRef module(PyImport_ImportModule("traceback"));
+    PyRef lines(module ? PyObject_CallMethod(module.get(), "format_exception", "OOOi", type, value ? value : Py_None,
+                    traceback ? traceback : Py_None, -kLastFrames)
+                       : nullptr);
+    PyRef separator(PyUnicode_FromString(""));
+    PyRef text(lines && separator ? PyUnicode_Join(separator.get(), lines.get()) : nullptr);
+    // Lone surrogates (from os.listdir(), say) are shown as \udcxx escapes.
+    PyRef utf8(text ? PyUnicode_AsEncodedString(text.get(), "utf-8", "backslashreplace") : nullptr);
+    if (!utf8) {
+        PyErr_Clear();
+        const char *name = PyExceptionClass_Check(type) ? PyExceptionClass_Name(type) : "exception";
+        return QString::fromUtf8(name) + QStringLiteral(": (the message cannot be shown)\n");
+    }
+    return QString::fromUtf8(PyBytes_AS_STRING(utf8.get()), PyBytes_GET_SIZE(utf8.get()));
+}
+
+bool asksForSuccess(PyObject *systemExit)
+{
+    PyRef code(systemExit ? PyObject_GetAttrString(systemExit, "code") : nullptr);
+    PyErr_Clear();
+    if (!code || code.get() == Py_None)
+        return true;
+    return PyLong_Check(code.get()) && PyLong_AsLong(code.get()) == 0 && !PyErr_Occurred();
+}
+
+} // namespace
+
+namespace ScriptStatement {
+
+PyObject *compile(const QString &text, const QString &fileName, int firstLine)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray name = QFile::encodeName(fileName);
+    PyRef filename(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
+    if (!filename)
+        return nullptr;
+    PyObject *code = Py_CompileStringObject(utf8.constData(), filename.get(), Py_file_input, nullptr, -1);
+    const int offset = firstLine - 1;
+    if (offset <= 0)
+        return code;
+    if (!code) {
+        moveSyntaxError(offset);
+        return nullptr;
+    }
+    PyObject *moved = relocated(code, offset);
+    Py_DECREF(code);
+    return moved;
+}
+
+int runningLine(const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    PyRef wanted(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
+    PyObject *innermost = reinterpret_cast<PyObject *>(PyEval_GetFrame()); // borrowed
+    PyRef frame(Py_XNewRef(innermost));
+    while (wanted && frame) {
+        auto *current = reinterpret_cast<PyFrameObject *>(frame.get());
+        PyRef code(reinterpret_cast<PyObject *>(PyFrame_GetCode(current)));
+        PyRef codeFile(PyObject_GetAttrString(code.get(), "co_filename"));
+        if (codeFile && PyUnicode_Check(codeFile.get()) && PyUnicode_Compare(codeFile.get(), wanted.get()) == 0)
+            return PyFrame_GetLineNumber(current);
+        frame.reset(reinterpret_cast<PyObject *>(PyFrame_GetBack(current)));
+    }
+    PyErr_Clear();
+    return 0;
+}
+
+Failure takeFailure()
+{
+    Failure failure;
+    PyObject *type = nullptr;
+    PyObject *value = nullptr;
+    PyObject *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    if (!type) {
+        failure.report = QStringLiteral("an error without an exception\n");
+        return failure;
+    }
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (value && traceback)
+        PyException_SetTraceback(value, traceback);
+    const PyRef typeRef(type);
+    const PyRef valueRef(value);
+    const PyRef tracebackRef(traceback);
+
+    if (PyErr_GivenExceptionMatches(type, PyExc_SystemExit)) {
+        failure.kind = Failure::Exited;
+        failure.exitedWithSuccess = asksForSuccess(value);
+    } else if (PyObject *runEnded = runEndedType(); runEnded && PyErr_GivenExceptionMatches(type, runEnded)) {
+        failure.kind = Failure::RunEnded;
+    }
+    failure.report = tracebackText(type, value, traceback);
+    PyErr_Clear();
+    return failure;
+}
+
+void raiseRunEnded()
+{
+    if (PyObject *type = runEndedType())
+        PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), type);
+}
+
+void dropRunEnded()
+{
+    PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
+}
+
+} // namespace ScriptStatement

@@ -1,0 +1,81 @@
+"""kqt-host --play passes a script only when it reached macroplay.stop() and
+nothing failed; every other ending is a non-zero exit, a report with the line
+reached, and a "failed" verdict in KQT_RESULT_FILE. A process that ends
+without a verdict (os._exit) leaves no file, and a statement after the first
+failure never runs (it would overwrite a file).
+
+usage: run_verdicts.py KQT_HOST WORKDIR
+"""
+import os
+import subprocess
+import sys
+
+LATER = "open(VICTIM, 'w').write('overwritten')\n"
+ENDED = "macroplay: script ended before macroplay.stop() at line #{line} of {script}\n"
+# name: (script body, exit status, verdict or None for no file, expected on standard error, later statement runs)
+CASES = {
+    "passes.py": ("x = 1\n" + LATER + "macroplay.stop()\n", 0, "passed", [], True),
+    "sys_exit.py": ("import sys\nsys.exit(0)\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                    ["SystemExit: 0\n", ENDED.format(line=3, script="{script}")], False),
+    "raise_system_exit.py": ("raise SystemExit\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                             [ENDED.format(line=2, script="{script}")], False),
+    "exit.py": ("exit()\n" + LATER + "macroplay.stop()\n", 1, "failed", [ENDED.format(line=2, script="{script}")],
+                False),
+    "sys_exit_256.py": ("import sys; sys.exit(256)\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                        ["SystemExit: 256\n"], False),
+    "os_exit.py": ("import os; os._exit(0)\n" + LATER + "macroplay.stop()\n", 0, None, [], False),
+    "lone_surrogate.py": ("raise ValueError('bad \\udcff name')\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                          ["ValueError: bad \\udcff name\n"], False),
+    "excepthook_replaced.py": ("import sys; sys.excepthook = lambda *a: None\nraise KeyError('x')\n" + LATER
+                               + "macroplay.stop()\n", 1, "failed", ['line 3, in <module>\n', "KeyError: 'x'\n"], False),
+    "failed_assert.py": ("assert 1 == 2, 'wrong total'\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                         ["AssertionError: wrong total\n"], False),
+    "bogus_event.py": ("macroplay.event('BOGUS', {'object': 'x'})\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                       ["MACROPLAY: bad event at line #2 of {script}: unknown event kind 'BOGUS'\n"], False),
+    "try_finally_at_end.py": ("try:\n    " + LATER + "finally:\n    macroplay.stop()\n", 0, "passed", [], True),
+}
+
+
+def main():
+    host, work = sys.argv[1], sys.argv[2]
+    os.makedirs(work, exist_ok=True)
+    victim = os.path.join(work, "victim.txt")
+    verdict = os.path.join(work, "verdict.txt")
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"),
+               KQT_RESULT_FILE=verdict)
+    failures = []
+    for name, (body, status, wanted_verdict, reports, later_runs) in CASES.items():
+        script = os.path.join(work, name)
+        with open(script, "w") as f:
+            f.write("VICTIM = %r\n" % victim + body)
+        with open(victim, "w") as f:
+            f.write("original")
+        with open(verdict, "w") as f:
+            f.write("stale")
+        result = subprocess.run([host, "--play", script], env=env, capture_output=True, timeout=120)
+        stderr = result.stderr.decode("utf-8", "backslashreplace")
+        problems = []
+        if result.returncode != status:
+            problems.append(f"exit {result.returncode}, wanted {status}")
+        for report in reports:
+            if report.format(script=script) not in stderr:
+                problems.append(f"no {report.format(script=script)!r} on standard error")
+        got_verdict = open(verdict).read().split("\n")[0] if os.path.exists(verdict) else None
+        if got_verdict != wanted_verdict:
+            problems.append(f"verdict {got_verdict!r}, wanted {wanted_verdict!r}")
+        overwritten = open(victim).read() == "overwritten"
+        if overwritten != later_runs:
+            problems.append("the statement after the failure ran" if overwritten else "the later statement never ran")
+        if problems:
+            failures.append(f"{name}: " + "; ".join(problems) + "\n" + stderr)
+    missing = subprocess.run([host, "--play", os.path.join(work, "missing.py")], env=env, capture_output=True,
+                             timeout=120)
+    if missing.returncode == 0 or open(verdict).read().split("\n")[0] != "failed":
+        failures.append(f"missing.py: exit {missing.returncode}, verdict {open(verdict).read()!r}")
+    if failures:
+        raise SystemExit("\n".join(failures))
+    print(f"{len(CASES) + 1} endings judged")
+
+
+if __name__ == "__main__":
+    main()
