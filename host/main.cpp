@@ -1,20 +1,16 @@
 // kqt-host: the library's demonstration host program.
 //
 //   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT] [--state-out FILE]
-//            [--alt-layout] [--widget-map FILE]
+//            [--alt-layout] [--widget-map FILE] [--design-size COUNT]
 //
-// --play exits 0 only when the script reached macroplay.stop() with no
-// failure report and no uncaught Python exception.
-#include <pybind11/embed.h>
-
+// Scripted runs, signals and the exit status are KQHostSession's; see its
+// header.
 #include "hostwindow.h"
 #include "unixsignalwatcher.h"
 #include "widgetmap.h"
 
 #include "app/kqapplication.h"
-#include "macro/failureevidence.h"
-#include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "python/kqhostsession.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -24,8 +20,6 @@
 #include <memory>
 
 namespace {
-
-enum ExitCode { Passed = 0, Failed = 1, CannotStart = 2 };
 
 bool writeState(const QString &path, const HostWindow &window)
 {
@@ -40,35 +34,6 @@ bool writeState(const QString &path, const HostWindow &window)
     return true;
 }
 
-int play(const QString &script)
-{
-    macroplayControl *control = macroplayControl::getInstance();
-    if (!control->startPlayback(QFile::encodeName(script).constData())) {
-        std::fprintf(stderr, "kqt-host: cannot play %s\n", qPrintable(script));
-        return CannotStart;
-    }
-    if (control->runFailed()) {
-        std::fprintf(stderr, "kqt-host: %s failed:\n", qPrintable(script));
-        for (const QString &report : control->failureReports())
-            std::fprintf(stderr, "  %s\n", qPrintable(report.trimmed()));
-        return Failed;
-    }
-    return Passed;
-}
-
-int record(const QString &script)
-{
-    macroplayControl *control = macroplayControl::getInstance();
-    if (!control->recordEventsToFile(QFile::encodeName(script).constData())) {
-        std::fprintf(stderr, "kqt-host: cannot record into %s\n", qPrintable(script));
-        return CannotStart;
-    }
-    QApplication::exec();
-    if (control->isRecording())
-        control->stop();
-    return Passed;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -78,6 +43,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstration host of the KQt macro engine"));
     parser.addHelpOption();
+    // Read by KQHostSession; listed here for --help and so that the parser
+    // accepts them.
     const QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play a recorded script."),
                                         QStringLiteral("script"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
@@ -96,32 +63,9 @@ int main(int argc, char *argv[])
     parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption});
     parser.process(app);
 
-    // Ctrl+C and SIGTERM stay with the host, not with Python.
-    pybind11::scoped_interpreter python(false);
-    QString error;
-    if (!KQPythonModules::install(&error)) {
-        std::fprintf(stderr, "kqt-host: cannot install the Python modules: %s\n", qPrintable(error));
-        return CannotStart;
-    }
-    KQFailureEvidence::installFromEnvironment();
-
     HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout,
                       qBound(1, parser.value(designOption).toInt(), 1000000));
-    const bool playing = parser.isSet(playOption);
-    // A replayed close only hides the window: the script decides when a run
-    // ends. Otherwise closing the window ends the session (and a recording).
-    auto endSession = [] {
-        if (macroplayControl::getInstance()->isRecording())
-            macroplayControl::getInstance()->stop();
-        QCoreApplication::quit();
-    };
-    if (playing)
-        QObject::connect(&window, &HostWindow::closeRequested, &window, &QWidget::hide);
-    else
-        QObject::connect(&window, &HostWindow::closeRequested, &app, endSession);
-
     UnixSignalWatcher watcher;
-    QObject::connect(&watcher, &UnixSignalWatcher::terminationRequested, &app, endSession);
     std::unique_ptr<WidgetMap> map;
     if (parser.isSet(mapOption)) {
         map = std::make_unique<WidgetMap>(parser.value(mapOption));
@@ -130,14 +74,9 @@ int main(int argc, char *argv[])
     }
     window.show();
 
-    int result = Passed;
-    if (playing)
-        result = play(parser.value(playOption));
-    else if (parser.isSet(recordOption))
-        result = record(parser.value(recordOption));
-    else
-        QApplication::exec();
-    if (!writeState(parser.value(stateOption), window) && result == Passed)
-        result = Failed;
+    KQHostSession session;
+    int result = session.exec();
+    if (!writeState(parser.value(stateOption), window) && result == KQHostSession::Passed)
+        result = KQHostSession::Failed;
     return result;
 }
