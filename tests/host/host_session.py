@@ -233,7 +233,42 @@ def record_until_it_fails(session, name, script, wanted, prepare=None, during=No
         return status, f.read()
 
 
-def failing_recording_cases(problems):
+def recording_ends_when_the_window_closes(session, problems):
+    folder = os.path.join(WORK, "closed")
+    os.makedirs(folder)
+    script = os.path.join(folder, "closed.py")
+    widget_map = os.path.join(folder, "map.txt")
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+    process = subprocess.Popen([HOST, "--record", script, "--widget-map", widget_map], env=env,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        where = WidgetMap(widget_map, process)
+        where.refresh()
+        time.sleep(0.3)
+        session.click(*where["menu:File"])
+        session.key("q")  # File > Quit closes the window
+        _, stderr = process.communicate(timeout=30)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    check(problems, "window closed while recording", process.returncode, 0, stderr, [])
+    with open(script) as f:
+        text = f.read()
+    if "fileMenu:QMenu" not in text or not text.endswith("macroplay.stop()\n"):
+        problems.append(f"window closed while recording: the recording is incomplete:\n{text[-400:]}")
+
+
+def x11_cases(problems):
+    session = XSession()
+    try:
+        recording_ends_when_the_window_closes(session, problems)
+        failing_recording_cases(session, problems)
+    finally:
+        session.close()
+
+
+def failing_recording_cases(session, problems):
     tmpfs = os.path.join(WORK, "tmpfs")
     mounted, why = mount_small_tmpfs(tmpfs)
     vanishing = os.path.join(WORK, "vanishing")
@@ -248,7 +283,6 @@ def failing_recording_cases(problems):
         cases["full tmpfs"] = (os.path.join(tmpfs, "full.py"), "No space left on device", None, None)
     else:
         print(f"full tmpfs: not run, cannot mount a tmpfs here ({why})")
-    session = XSession()
     try:
         for name, (script, condition, prepare, during) in cases.items():
             status, stderr = record_until_it_fails(session, name, script, condition, prepare, during)
@@ -262,7 +296,6 @@ def failing_recording_cases(problems):
             elif name != "vanished folder":
                 problems.append(f"{name}: the recording is gone")
     finally:
-        session.close()
         if mounted:
             subprocess.run(["umount", tmpfs])
 
@@ -296,7 +329,7 @@ def main():
     os.makedirs(WORK)
     problems = []
     for group in (signal_cases, recording_ends_cleanly_on_signal, file_name_cases, second_recording_is_refused,
-                  failing_recording_cases):
+                  x11_cases):
         group(problems)
     if problems:
         raise SystemExit("\n".join(problems))
