@@ -45,26 +45,25 @@ int main(int argc, char *argv[])
     parser.addHelpOption();
     // Read by KQHostSession; listed here for --help and so that the parser
     // accepts them.
-    const QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play a recorded script."),
-                                        QStringLiteral("script"));
+    const QCommandLineOption playOption(
+        QStringLiteral("play"), QStringLiteral("Play a recorded script."), QStringLiteral("script"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
-                                          QStringLiteral("Record into a script until the window closes or SIGTERM."),
-                                          QStringLiteral("script"));
-    const QCommandLineOption stateOption(QStringLiteral("state-out"),
-                                         QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
-    const QCommandLineOption altLayoutOption(QStringLiteral("alt-layout"),
-                                             QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
+        QStringLiteral("Record into a script until the window closes or SIGTERM."), QStringLiteral("script"));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state-out"), QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
+    const QCommandLineOption altLayoutOption(
+        QStringLiteral("alt-layout"), QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
     const QCommandLineOption mapOption(QStringLiteral("widget-map"),
-                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR2."),
-                                       QStringLiteral("file"));
+        QStringLiteral("Write where widgets are on screen; again on SIGUSR2."), QStringLiteral("file"));
     const QCommandLineOption designOption(QStringLiteral("design-size"),
-                                          QStringLiteral("Parts of each kind in the generated design (default 40)."),
-                                          QStringLiteral("count"), QStringLiteral("40"));
-    parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption});
+        QStringLiteral("Parts of each kind in the generated design (default 40)."), QStringLiteral("count"),
+        QStringLiteral("40"));
+    parser.addOptions({ playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption });
     parser.process(app);
 
     HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout,
-                      qBound(1, parser.value(designOption).toInt(), 1000000));
+        qBound(1, parser.value(designOption).toInt(), 1000000));
+    // For SIGUSR2; the session, constructed later, takes SIGINT and SIGTERM over.
     UnixSignalWatcher watcher;
     std::unique_ptr<WidgetMap> map;
     if (parser.isSet(mapOption)) {

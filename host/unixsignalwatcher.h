@@ -4,8 +4,8 @@
 
 class QSocketNotifier;
 
-// Turns SIGUSR2 (a test driver asks for a fresh widget map) into a Qt signal
-// delivered on the GUI thread. SIGINT and SIGTERM are the session's.
+// Turns SIGINT and SIGTERM (end the session) and SIGUSR2 (a test driver asks
+// for a fresh widget map) into Qt signals delivered on the GUI thread.
 class UnixSignalWatcher : public QObject
 {
     Q_OBJECT
@@ -14,6 +14,7 @@ public:
     ~UnixSignalWatcher() override;
 
 Q_SIGNALS:
+    void terminationRequested();
     void widgetMapRequested();
 
 private:

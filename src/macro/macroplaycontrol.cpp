@@ -107,10 +107,11 @@ int macroplayControl::writeEvent(macroplayEvent *event)
     if (!m_recording->append(eventBlock(*event, m_recordEventCounter, m_fileName == QLatin1String("SCREEN")))) {
         // The events that follow would replay into a state the recording
         // never reached: the recording ends here.
-        fileFailed(m_recording, QStringLiteral("recording into %1 failed at event %2: %3; the script keeps the events before it")
-                                    .arg(m_fileName)
-                                    .arg(m_recordEventCounter)
-                                    .arg(m_recording->errorString()));
+        fileFailed(m_recording,
+            QStringLiteral("recording into %1 failed at event %2: %3; the script keeps the events before it")
+                .arg(m_fileName)
+                .arg(m_recordEventCounter)
+                .arg(m_recording->errorString()));
         m_state = Idle;
         m_fileName.clear();
         if (KeltaQtMacro *engine = KeltaQtMacro::getInstance())
@@ -126,10 +127,11 @@ void macroplayControl::regenerationHook(macroplayEvent *event)
     if (!m_regenerating || !event || !m_regeneration)
         return;
     if (!m_regeneration->append(eventBlock(*event, m_regenEventCounter, m_fileName == QLatin1String("SCREEN")))) {
-        fileFailed(m_regeneration, QStringLiteral("regenerating into %1 failed at event %2: %3")
-                                       .arg(m_regenFileName)
-                                       .arg(m_regenEventCounter)
-                                       .arg(m_regeneration->errorString()));
+        fileFailed(m_regeneration,
+            QStringLiteral("regenerating into %1 failed at event %2: %3")
+                .arg(m_regenFileName)
+                .arg(m_regenEventCounter)
+                .arg(m_regeneration->errorString()));
         return;
     }
     ++m_regenEventCounter;

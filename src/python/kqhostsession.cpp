@@ -246,8 +246,7 @@ void KQHostSession::Private::onPythonSignal(int signal, py::handle frame)
 void KQHostSession::Private::onSignalNotice()
 {
     char bytes[64];
-    while (::read(signalSocket[0], bytes, sizeof bytes) > 0) {
-    }
+    while (::read(signalSocket[0], bytes, sizeof bytes) > 0) { }
     py::gil_scoped_acquire gil;
     // Runs the handler of every signal noted; an interrupt it raises has no
     // statement to unwind here.

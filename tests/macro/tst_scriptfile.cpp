@@ -6,8 +6,8 @@
 #include "kqtestmain.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -186,7 +186,7 @@ void tst_ScriptFile::vanishedFolderEndsTheRecording()
     QVERIFY(!KeltaQtMacro::getInstance()->isRecording());
     QVERIFY(control()->runFailed());
     QVERIFY2(control()->failureReports().constLast().contains(QStringLiteral("failed at event 2: the file is gone")),
-             qPrintable(control()->failureReports().constLast()));
+        qPrintable(control()->failureReports().constLast()));
     QVERIFY(QDir().mkpath(folder));
     QCOMPARE(control()->writeEvent(&event), 0);
     QVERIFY(!QFile::exists(path));
@@ -227,8 +227,8 @@ void tst_ScriptFile::fileNamesAreThePlatforms_data()
         QTest::addRow("kanji, %s", codec.constData()) << QStringLiteral("\u65e5\u672c.py") << codec;
         // Longer than the 1023 bytes names were once cut to.
         QTest::addRow("1100 bytes, %s", codec.constData())
-            << QString(QStringLiteral("d").repeated(250) + QLatin1Char('/')).repeated(4) + QStringLiteral("s").repeated(80)
-                + QStringLiteral(".py")
+            << QString(QStringLiteral("d").repeated(250) + QLatin1Char('/')).repeated(4)
+                + QStringLiteral("s").repeated(80) + QStringLiteral(".py")
             << codec;
     }
 }
