@@ -141,7 +141,7 @@ bool macroplayControl::startRegeneration()
 {
     m_regenEventCounter = 1;
     m_regenFileName = m_fileName + QLatin1String(".regen");
-    // However the names are spelled (a link, a cut name), the copy never
+    // However the names are spelled (a symbolic or hard link), the copy never
     // replaces the script it is made from.
     ScriptFileWriter::Identity script;
     const bool known = m_playFile && ScriptFileWriter::identityOf(m_playFile->handle(), &script);
