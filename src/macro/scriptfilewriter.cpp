@@ -67,10 +67,10 @@ bool ScriptFileWriter::create(const QString &fileName, const QByteArray &header,
         ::close(fd);
         return fail(QStringLiteral("it is the script itself"));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+    // A file system without locks (some network mounts) records unguarded.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        return fail(error == EWOULDBLOCK ? QStringLiteral("another recording is writing into it") : systemError(error));
+        return fail(QStringLiteral("another recording is writing into it"));
     }
     struct stat status = {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) != 0) {
