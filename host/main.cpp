@@ -1,20 +1,16 @@
 // kqt-host: the library's demonstration host program.
 //
 //   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT] [--state-out FILE]
-//            [--alt-layout] [--widget-map FILE]
+//            [--alt-layout] [--widget-map FILE] [--design-size COUNT]
 //
-// --play exits 0 only when the script reached macroplay.stop() with no
-// failure report and no uncaught Python exception.
-#include <pybind11/embed.h>
-
+// Scripted runs, signals and the exit status are KQHostSession's; see its
+// header.
 #include "hostwindow.h"
 #include "unixsignalwatcher.h"
 #include "widgetmap.h"
 
 #include "app/kqapplication.h"
-#include "macro/failureevidence.h"
-#include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include "python/kqhostsession.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -28,8 +24,6 @@
 
 namespace {
 
-enum ExitCode { Passed = 0, Failed = 1, CannotStart = 2 };
-
 bool writeState(const QString &path, const HostWindow &window)
 {
     if (path.isEmpty())
@@ -41,35 +35,6 @@ bool writeState(const QString &path, const HostWindow &window)
     }
     file.write(window.state().join(QLatin1Char('\n')).toUtf8() + '\n');
     return true;
-}
-
-int play(const QString &script)
-{
-    macroplayControl *control = macroplayControl::getInstance();
-    if (!control->startPlayback(QFile::encodeName(script).constData())) {
-        std::fprintf(stderr, "kqt-host: cannot play %s\n", qPrintable(script));
-        return CannotStart;
-    }
-    if (control->runFailed()) {
-        std::fprintf(stderr, "kqt-host: %s failed:\n", qPrintable(script));
-        for (const QString &report : control->failureReports())
-            std::fprintf(stderr, "  %s\n", qPrintable(report.trimmed()));
-        return Failed;
-    }
-    return Passed;
-}
-
-int record(const QString &script)
-{
-    macroplayControl *control = macroplayControl::getInstance();
-    if (!control->recordEventsToFile(QFile::encodeName(script).constData())) {
-        std::fprintf(stderr, "kqt-host: cannot record into %s\n", qPrintable(script));
-        return CannotStart;
-    }
-    QApplication::exec();
-    if (control->isRecording())
-        control->stop();
-    return Passed;
 }
 
 } // namespace
@@ -91,50 +56,28 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Demonstration host of the KQt macro engine"));
     parser.addHelpOption();
-    const QCommandLineOption playOption(QStringLiteral("play"), QStringLiteral("Play a recorded script."),
-                                        QStringLiteral("script"));
+    // Read by KQHostSession; listed here for --help and so that the parser
+    // accepts them.
+    const QCommandLineOption playOption(
+        QStringLiteral("play"), QStringLiteral("Play a recorded script."), QStringLiteral("script"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
-                                          QStringLiteral("Record into a script until the window closes or SIGTERM."),
-                                          QStringLiteral("script"));
-    const QCommandLineOption stateOption(QStringLiteral("state-out"),
-                                         QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
-    const QCommandLineOption altLayoutOption(QStringLiteral("alt-layout"),
-                                             QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
+        QStringLiteral("Record into a script until the window closes or SIGTERM."), QStringLiteral("script"));
+    const QCommandLineOption stateOption(
+        QStringLiteral("state-out"), QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
+    const QCommandLineOption altLayoutOption(
+        QStringLiteral("alt-layout"), QStringLiteral("Arrange the window differently (tabs, sizes, extra widgets)."));
     const QCommandLineOption mapOption(QStringLiteral("widget-map"),
-                                       QStringLiteral("Write where widgets are on screen; again on SIGUSR2."),
-                                       QStringLiteral("file"));
+        QStringLiteral("Write where widgets are on screen; again on SIGUSR2."), QStringLiteral("file"));
     const QCommandLineOption designOption(QStringLiteral("design-size"),
-                                          QStringLiteral("Parts of each kind in the generated design (default 40)."),
-                                          QStringLiteral("count"), QStringLiteral("40"));
-    parser.addOptions({playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption});
+        QStringLiteral("Parts of each kind in the generated design (default 40)."), QStringLiteral("count"),
+        QStringLiteral("40"));
+    parser.addOptions({ playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption });
     parser.process(app);
 
-    // Ctrl+C and SIGTERM stay with the host, not with Python.
-    pybind11::scoped_interpreter python(false);
-    QString error;
-    if (!KQPythonModules::install(&error)) {
-        std::fprintf(stderr, "kqt-host: cannot install the Python modules: %s\n", qPrintable(error));
-        return CannotStart;
-    }
-    KQFailureEvidence::installFromEnvironment();
-
     HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout,
-                      qBound(1, parser.value(designOption).toInt(), 1000000));
-    const bool playing = parser.isSet(playOption);
-    // A replayed close only hides the window: the script decides when a run
-    // ends. Otherwise closing the window ends the session (and a recording).
-    auto endSession = [] {
-        if (macroplayControl::getInstance()->isRecording())
-            macroplayControl::getInstance()->stop();
-        QCoreApplication::quit();
-    };
-    if (playing)
-        QObject::connect(&window, &HostWindow::closeRequested, &window, &QWidget::hide);
-    else
-        QObject::connect(&window, &HostWindow::closeRequested, &app, endSession);
-
+        qBound(1, parser.value(designOption).toInt(), 1000000));
+    // For SIGUSR2; the session, constructed later, takes SIGINT and SIGTERM over.
     UnixSignalWatcher watcher;
-    QObject::connect(&watcher, &UnixSignalWatcher::terminationRequested, &app, endSession);
     std::unique_ptr<WidgetMap> map;
     if (parser.isSet(mapOption)) {
         map = std::make_unique<WidgetMap>(parser.value(mapOption));
@@ -143,14 +86,9 @@ int main(int argc, char *argv[])
     }
     window.show();
 
-    int result = Passed;
-    if (playing)
-        result = play(parser.value(playOption));
-    else if (parser.isSet(recordOption))
-        result = record(parser.value(recordOption));
-    else
-        QApplication::exec();
-    if (!writeState(parser.value(stateOption), window) && result == Passed)
-        result = Failed;
+    KQHostSession session;
+    int result = session.exec();
+    if (!writeState(parser.value(stateOption), window) && result == KQHostSession::Passed)
+        result = KQHostSession::Failed;
     return result;
 }

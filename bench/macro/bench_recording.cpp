@@ -4,8 +4,9 @@
 //  1. 100,000 synthetic (not written) events delivered to a window of a few
 //     hundred widgets, recording on against recording off, in all and by
 //     kind, and hover moves, which are written for widgets with tracking;
-//  2. one written event: macroplayControl::writeEvent (open, append, close
-//     for every event, so the file is complete after each) against the same
+//  2. one written event: macroplayControl::writeEvent (one checked write of
+//     the whole block to the locked file, after checking that its name still
+//     leads to it, so the file is complete after each) against the same
 //     blocks written through one buffered FILE, and against fwrite of the
 //     ready-made bytes;
 //  3. one recorded user click (QTest input, spontaneous) end to end, recording
@@ -212,8 +213,8 @@ int main(int argc, char **argv)
             std::fclose(file);
         });
         std::printf("%d written events of %d bytes\n", count, int(block.size()));
-        report("  writeEvent (open, append, close)", perEvent, oneFile, count, "one buffered FILE");
-        report("  writeEvent (open, append, close)", perEvent, plainFwrite, count, "fwrite of ready bytes");
+        report("  writeEvent (checked whole block)", perEvent, oneFile, count, "one buffered FILE");
+        report("  writeEvent (checked whole block)", perEvent, plainFwrite, count, "fwrite of ready bytes");
     }
 
     // 3. Recorded user clicks.

@@ -6,6 +6,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
+#include "macro/scriptfilewriter_p.h"
 
 #include <QFile>
 
@@ -16,15 +17,33 @@ namespace {
 const char kDashLine[] = "# --------------------------------------------------------------\n";
 const char kFooter[] = "macroplay.stop()\n";
 
-FILE *openFile(const QString &fileName, const char *mode)
+QByteArray logFileHeader()
 {
-    return std::fopen(QFile::encodeName(fileName).constData(), mode);
+    return QByteArray(kDashLine) + "# MACROPLAY RECORDED SCRIPT VERSION 1.00\n" + kDashLine + "\n\n";
 }
 
-// The controller keeps its names as 8-bit text of at most 1023 characters.
-QString boundedName(const char *fileName)
+// One numbered event block, built whole so that it is written whole; the
+// pieces are echoed to the trace channel when the script is "SCREEN".
+QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
 {
-    return KQ8BitText::toUnicode(QByteArray(fileName ? fileName : "").left(1023));
+    const QByteArray head = QByteArray("#------------------- EVENT ")
+        + QByteArray::number(number).rightJustified(8, '0') + QByteArray(" -------------------\n");
+    const QByteArray body
+        = QByteArray("macroplay.event(") + KQ8BitText::fromUnicode(event.formatEvent()) + QByteArray(")\n");
+    const QByteArray tail("#ENDEVENT\n\n");
+    if (echo) {
+        for (const QByteArray *piece : { &head, &body, &tail })
+            qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(*piece);
+    }
+    return head + body + tail;
+}
+
+// Reports that concern files name them as the platform spells them.
+void reportFileProblem(const QString &text)
+{
+    const QByteArray line = QStringLiteral("macroplay: %1\n").arg(text).toLocal8Bit();
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -44,10 +63,8 @@ macroplayControl::~macroplayControl() = default;
 
 void macroplayControl::writeLogFileHeader(FILE *file)
 {
-    std::fputs(kDashLine, file);
-    std::fputs("# MACROPLAY RECORDED SCRIPT VERSION 1.00\n", file);
-    std::fputs(kDashLine, file);
-    std::fputs("\n\n", file);
+    const QByteArray header = logFileHeader();
+    std::fwrite(header.constData(), 1, size_t(header.size()), file);
 }
 
 void macroplayControl::writeLogFileFooter(FILE *file)
@@ -57,31 +74,26 @@ void macroplayControl::writeLogFileFooter(FILE *file)
 
 void macroplayControl::writeEventInner(FILE *file, macroplayEvent *event, int number)
 {
-    const QByteArray head = QByteArray("#------------------- EVENT ")
-        + QByteArray::number(number).rightJustified(8, '0') + QByteArray(" -------------------\n");
-    const QByteArray body
-        = QByteArray("macroplay.event(") + KQ8BitText::fromUnicode(event->formatEvent()) + QByteArray(")\n");
-    const QByteArray tail("#ENDEVENT\n\n");
-    for (const QByteArray *piece : { &head, &body, &tail }) {
-        std::fwrite(piece->constData(), 1, size_t(piece->size()), file);
-        if (m_fileName == QLatin1String("SCREEN"))
-            qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(*piece);
-    }
+    const QByteArray block = eventBlock(*event, number, m_fileName == QLatin1String("SCREEN"));
+    std::fwrite(block.constData(), 1, size_t(block.size()), file);
 }
 
 int macroplayControl::recordEventsToFile(const char *fileName)
 {
     if (m_state != Idle)
         return 0;
-    m_fileName = boundedName(fileName);
-    FILE *file = openFile(m_fileName, "w");
-    if (!file)
+    const QString name = QFile::decodeName(fileName ? fileName : "");
+    auto file = std::make_unique<ScriptFileWriter>();
+    if (!file->create(name, logFileHeader())) {
+        reportFileProblem(QStringLiteral("cannot record into %1: %2").arg(name, file->errorString()));
         return 0;
-    writeLogFileHeader(file);
-    std::fclose(file);
+    }
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!engine || !engine->startRecording())
         return 0;
+    m_fileName = name;
+    m_recording = std::move(file);
+    m_failures.clear();
     m_state = Recording;
     m_recordEventCounter = 1;
     return 1;
@@ -89,45 +101,82 @@ int macroplayControl::recordEventsToFile(const char *fileName)
 
 int macroplayControl::writeEvent(macroplayEvent *event)
 {
-    if (m_state != Recording || !event)
+    if (m_state != Recording || !event || !m_recording)
         return 0;
-    FILE *file = openFile(m_fileName, "a");
-    if (!file)
+    if (!m_recording->append(eventBlock(*event, m_recordEventCounter, m_fileName == QLatin1String("SCREEN")))) {
+        // The events that follow would replay into a state the recording
+        // never reached: the recording ends here.
+        fileFailed(m_recording,
+            QStringLiteral("recording into %1 failed at event %2: %3; the script keeps the events before it")
+                .arg(m_fileName)
+                .arg(m_recordEventCounter)
+                .arg(m_recording->errorString()));
+        m_state = Idle;
+        m_fileName.clear();
+        if (KeltaQtMacro *engine = KeltaQtMacro::getInstance())
+            engine->stopRecording();
         return 0;
-    writeEventInner(file, event, m_recordEventCounter);
+    }
     ++m_recordEventCounter;
-    std::fclose(file);
     return 1;
 }
 
 void macroplayControl::regenerationHook(macroplayEvent *event)
 {
-    if (!m_regenerating || !event)
+    if (!m_regenerating || !event || !m_regeneration)
         return;
-    FILE *file = openFile(m_regenFileName, "a");
-    if (!file) {
-        qCWarning(lcMacroScript) << "cannot append to regeneration file" << m_regenFileName;
+    if (!m_regeneration->append(eventBlock(*event, m_regenEventCounter, m_fileName == QLatin1String("SCREEN")))) {
+        fileFailed(m_regeneration,
+            QStringLiteral("regenerating into %1 failed at event %2: %3")
+                .arg(m_regenFileName)
+                .arg(m_regenEventCounter)
+                .arg(m_regeneration->errorString()));
         return;
     }
-    writeEventInner(file, event, m_regenEventCounter++);
-    std::fclose(file);
+    ++m_regenEventCounter;
 }
 
-bool macroplayControl::appendFooter(const QString &fileName)
+bool macroplayControl::startRegeneration()
 {
-    FILE *file = openFile(fileName, "a");
+    m_regenEventCounter = 1;
+    m_regenFileName = m_fileName + QLatin1String(".regen");
+    // However the names are spelled (a symbolic or hard link), the copy never
+    // replaces the script it is made from.
+    ScriptFileWriter::Identity script;
+    const bool known = m_playFile && ScriptFileWriter::identityOf(m_playFile->handle(), &script);
+    auto file = std::make_unique<ScriptFileWriter>();
+    if (!file->create(m_regenFileName, logFileHeader(), known ? &script : nullptr)) {
+        reportFileProblem(QStringLiteral("cannot regenerate into %1: %2").arg(m_regenFileName, file->errorString()));
+        return false;
+    }
+    m_regeneration = std::move(file);
+    return true;
+}
+
+bool macroplayControl::appendFooter(std::unique_ptr<ScriptFileWriter> &file)
+{
     if (!file)
         return false;
-    writeLogFileFooter(file);
-    std::fclose(file);
-    return true;
+    if (file->append(kFooter) && file->close()) {
+        file.reset();
+        return true;
+    }
+    fileFailed(file, QStringLiteral("cannot finish %1: %2").arg(file->fileName(), file->errorString()));
+    return false;
+}
+
+void macroplayControl::fileFailed(std::unique_ptr<ScriptFileWriter> &file, const QString &report)
+{
+    reportFileProblem(report);
+    noteFailure(QStringLiteral("macroplay: ") + report);
+    file.reset();
 }
 
 int macroplayControl::openPlayback(const char *fileName)
 {
     if (m_state != Idle)
         return 0;
-    const QString name = boundedName(fileName);
+    const QString name = QFile::decodeName(fileName ? fileName : "");
     m_failures.clear();
     m_reachedStop = false;
     m_failedUnderAutotest = false;
@@ -150,15 +199,9 @@ int macroplayControl::openPlayback(const char *fileName)
 
     // Regeneration is a property of this run only.
     m_regenerating = std::getenv("qt_macros_regen") != nullptr;
-    if (m_regenerating) {
-        m_regenEventCounter = 1;
-        m_regenFileName = (m_fileName + QLatin1String(".regen")).left(1023);
-        if (FILE *regen = openFile(m_regenFileName, "w")) {
-            writeLogFileHeader(regen);
-            std::fclose(regen);
-        } else {
-            qCWarning(lcMacroScript) << "cannot create regeneration file" << m_regenFileName;
-        }
+    if (m_regenerating && !startRegeneration()) {
+        m_playFile.reset();
+        return 0;
     }
     if (theQApp)
         theQApp->setBlockLiveInputWhilstPlayingMacros(true);
@@ -274,10 +317,11 @@ int macroplayControl::stop()
 {
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (m_state == Recording) {
-        appendFooter(m_fileName);
+        const bool finished = appendFooter(m_recording);
         m_state = Idle;
         m_fileName.clear();
-        return engine ? engine->stopRecording() : 0;
+        const int stopped = engine ? engine->stopRecording() : 0;
+        return finished ? stopped : 0;
     }
     if (m_state == Playing) {
         // Called by the script itself: the host module's stop() runs inside

@@ -12,14 +12,21 @@
 
 class macroplayEvent;
 class PythonBracketScanner;
+class ScriptFileWriter;
 struct RecordedEventCall;
 class QFile;
 typedef struct _object PyObject;
 
 // The process-wide controller of macro scripts.
 //
-// Recording: owns the script file; every event is appended with
-// open-append-close so the file is complete after each event.
+// File names are the platform's (QFile::encodeName), whatever the 8-bit
+// codec of script text is, and are never cut.
+//
+// Recording: owns the script file, locked against a second recording into
+// it; every event is written whole, so the file is complete after each
+// event. A write that fails (full disk, vanished folder) is reported on
+// standard error and as a failure of the run, and ends the recording with
+// the file still ending after its last complete event.
 // Playback: reads the script one line per macro kick, gathers lines into
 // complete Python statements (a recorded event is held until its "#ENDEVENT"
 // line), runs them in the embedded interpreter and retries events whose
@@ -165,11 +172,15 @@ private:
     void runPendingAtEndOfFile();
     void reportScriptError(int number, const QString &code);
     void clearRetry();
-    bool appendFooter(const QString &fileName);
+    bool startRegeneration();
+    bool appendFooter(std::unique_ptr<ScriptFileWriter> &file);
+    void fileFailed(std::unique_ptr<ScriptFileWriter> &file, const QString &report);
 
     QString m_fileName;
     QString m_regenFileName;
     std::unique_ptr<QFile> m_playFile;
+    std::unique_ptr<ScriptFileWriter> m_recording;
+    std::unique_ptr<ScriptFileWriter> m_regeneration;
     int m_state = Idle;
     QString m_statementText;
     // The statement being gathered, as read; to read it again: where it

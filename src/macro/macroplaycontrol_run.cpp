@@ -45,8 +45,8 @@ int macroplayControl::endPlayback()
     // Whatever ended the run, nothing more of the statement running now runs.
     if (m_statementDepth > 0 && !m_reachedStop)
         ScriptStatement::raiseRunEnded();
-    if (m_regenerating)
-        appendFooter(m_regenFileName);
+    if (m_regeneration)
+        appendFooter(m_regeneration);
     judgeRun();
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     return engine ? engine->stopPlayback() : 0;

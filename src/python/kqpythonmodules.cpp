@@ -11,6 +11,7 @@
 #include "macro/macroplayevent.h"
 
 #include <QByteArray>
+#include <QFile>
 
 namespace py = pybind11;
 
@@ -19,6 +20,12 @@ namespace {
 QByteArray to8Bit(const std::string &utf8)
 {
     return KQ8BitText::fromUnicode(QString::fromStdString(utf8));
+}
+
+// File names are the platform's, not 8-bit script text.
+QByteArray toFileName(const std::string &utf8)
+{
+    return QFile::encodeName(QString::fromStdString(utf8));
 }
 
 int playScriptEvent(const std::string &type, py::handle dict)
@@ -42,13 +49,13 @@ void defineMacroplay(py::module_ &m)
           "Replay one recorded event.");
     m.def("stop", [] { return macroplayControl::getInstance()->stop(); }, "End the recording or the run.");
     m.def("startPlayback", [](const std::string &file) {
-        return macroplayControl::getInstance()->startPlayback(to8Bit(file).constData());
+        return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
     });
     m.def("recordEventsToFile", [](const std::string &file) {
-        return macroplayControl::getInstance()->recordEventsToFile(to8Bit(file).constData());
+        return macroplayControl::getInstance()->recordEventsToFile(toFileName(file).constData());
     });
     m.def("dialogPlayback", [](const std::string &target, const std::string &file) {
-        return macroplayControl::getInstance()->dialogPlayback(to8Bit(target).constData(), to8Bit(file).constData());
+        return macroplayControl::getInstance()->dialogPlayback(to8Bit(target).constData(), toFileName(file).constData());
     });
     m.def("suspend", [](int ms) { return macroplayControl::getInstance()->suspend(ms); });
     m.def("setMaxRetries", [](int retries) {

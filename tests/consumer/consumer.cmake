@@ -1,12 +1,32 @@
-# Installs the built library into a scratch prefix, then configures, builds
-# and runs a small host project that finds it with find_package(KQt).
+# Installs the built library into a scratch prefix, builds the host that the
+# README's "Using it from a host" section shows, exactly as written there,
+# and plays and records with it.
 file(REMOVE_RECURSE ${WORK})
+
+file(READ ${README} readme)
+string(FIND "${readme}" "## Using it from a host" start)
+if(start EQUAL -1)
+    message(FATAL_ERROR "README.md has no section \"Using it from a host\"")
+endif()
+string(SUBSTRING "${readme}" ${start} -1 section)
+string(REGEX MATCH "```cmake\n([^`]*)```" found "${section}")
+set(cmake_lines "${CMAKE_MATCH_1}")
+string(REGEX MATCH "```cpp\n([^`]*)```" found "${section}")
+set(cpp_lines "${CMAKE_MATCH_1}")
+if(NOT cmake_lines OR NOT cpp_lines)
+    message(FATAL_ERROR "the README's host section lacks its cmake or cpp block")
+endif()
+file(READ ${SOURCE}/CMakeLists.txt.in project)
+file(WRITE ${WORK}/source/CMakeLists.txt "${project}${cmake_lines}")
+file(WRITE ${WORK}/source/main.cpp "${cpp_lines}")
+file(COPY ${SOURCE}/mywindow.h DESTINATION ${WORK}/source)
+
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/prefix
                 RESULT_VARIABLE rc OUTPUT_QUIET)
 if(rc)
     message(FATAL_ERROR "install failed: ${rc}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build -G Ninja
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/source -B ${WORK}/build -G Ninja
                         -DCMAKE_PREFIX_PATH=${WORK}/prefix -DCMAKE_BUILD_TYPE=Release
                 RESULT_VARIABLE rc)
 if(rc)
@@ -16,7 +36,27 @@ execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build RESULT_VARIABLE r
 if(rc)
     message(FATAL_ERROR "building the consumer failed: ${rc}")
 endif()
-execute_process(COMMAND ${WORK}/build/consumer OUTPUT_VARIABLE out RESULT_VARIABLE rc)
-if(rc OR NOT out STREQUAL "[1]probe:QObject 42\n")
-    message(FATAL_ERROR "the consumer ran with ${rc} and printed '${out}'")
+
+set(host ${WORK}/build/myhost)
+# script: exit status wanted
+foreach(run "greets.py:0" "fails.py:1" "missing.py:2")
+    string(REPLACE ":" ";" run "${run}")
+    list(GET run 0 script)
+    list(GET run 1 wanted)
+    execute_process(COMMAND ${host} --play ${SCRIPTS}/${script} RESULT_VARIABLE rc ERROR_VARIABLE err)
+    if(NOT rc STREQUAL wanted)
+        message(FATAL_ERROR "playing ${script} ended with ${rc}, not ${wanted}:\n${err}")
+    endif()
+endforeach()
+
+# A recording ended by SIGTERM ends cleanly, with its footer.
+set(recording ${WORK}/recorded.py)
+execute_process(COMMAND timeout --preserve-status -s TERM 3 ${host} --record ${recording}
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc STREQUAL "0")
+    message(FATAL_ERROR "the recording ended with ${rc}:\n${err}")
+endif()
+file(READ ${recording} recorded)
+if(NOT recorded MATCHES "^# -+\n# MACROPLAY RECORDED SCRIPT VERSION 1.00\n.*macroplay.stop\\(\\)\n$")
+    message(FATAL_ERROR "the recording is not a complete script:\n${recorded}")
 endif()

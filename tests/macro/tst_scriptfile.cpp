@@ -1,3 +1,4 @@
+#include "app/kq8bittext.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -6,7 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,7 +62,11 @@ private Q_SLOTS:
     void fileIsCompleteAfterEveryEvent();
     void eightBitAndUnencodableText();
     void unopenableFileRefusesRecording();
-    void failedWriteDoesNotAdvanceTheCounter();
+    void vanishedFolderEndsTheRecording();
+    void shortWriteLeavesNoHalfEvent();
+    void fileNamesAreThePlatforms_data();
+    void fileNamesAreThePlatforms();
+    void fileBeingRecordedIsRefused();
     void writeOutsideRecordingIsRefused();
     void screenEchoesToTheTraceChannel();
 
@@ -158,7 +171,7 @@ void tst_ScriptFile::unopenableFileRefusesRecording()
     QVERIFY(!KeltaQtMacro::getInstance()->isRecording());
 }
 
-void tst_ScriptFile::failedWriteDoesNotAdvanceTheCounter()
+void tst_ScriptFile::vanishedFolderEndsTheRecording()
 {
     const QString folder = m_dir.filePath(QStringLiteral("vanishing"));
     QVERIFY(QDir().mkpath(folder));
@@ -168,9 +181,89 @@ void tst_ScriptFile::failedWriteDoesNotAdvanceTheCounter()
     QCOMPARE(control()->writeEvent(&event), 1);
     QVERIFY(QDir(folder).removeRecursively());
     QCOMPARE(control()->writeEvent(&event), 0);
+    // Events that follow a lost one would replay into a state never reached.
+    QVERIFY(!control()->isRecording());
+    QVERIFY(!KeltaQtMacro::getInstance()->isRecording());
+    QVERIFY(control()->runFailed());
+    QVERIFY2(control()->failureReports().constLast().contains(QStringLiteral("failed at event 2: the file is gone")),
+        qPrintable(control()->failureReports().constLast()));
     QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(control()->writeEvent(&event), 0);
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_ScriptFile::shortWriteLeavesNoHalfEvent()
+{
+    const QString path = m_dir.filePath(QStringLiteral("limited.py"));
+    QCOMPARE(control()->recordEventsToFile(QFile::encodeName(path).constData()), 1);
+    macroplayEvent event = press(QStringLiteral("[1]:QWidget"), 1, 2);
     QCOMPARE(control()->writeEvent(&event), 1);
-    QVERIFY(readAll(path).startsWith("#------------------- EVENT 00000002 "));
+    const QByteArray before = readAll(path);
+
+    // A file size limit cuts the next event in the middle, as a full disk does.
+    rlimit previous = {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousAction = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = rlim_t(before.size() + 40);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const int written = control()->writeEvent(&event);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousAction);
+
+    QCOMPARE(written, 0);
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!control()->isRecording());
+    QVERIFY(control()->failureReports().constLast().contains(QStringLiteral("failed at event 2: File too large")));
+}
+
+void tst_ScriptFile::fileNamesAreThePlatforms_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("codec");
+    // Script text may be Latin-1 or Shift-JIS; names are UTF-8 either way.
+    for (const QByteArray codec : { QByteArray("ISO-8859-1"), QByteArray("Shift-JIS") }) {
+        QTest::addRow("accent, %s", codec.constData()) << QStringLiteral("enregistr\u00e9.py") << codec;
+        QTest::addRow("kanji, %s", codec.constData()) << QStringLiteral("\u65e5\u672c.py") << codec;
+        // Longer than the 1023 bytes names were once cut to.
+        QTest::addRow("1100 bytes, %s", codec.constData())
+            << QString(QStringLiteral("d").repeated(250) + QLatin1Char('/')).repeated(4)
+                + QStringLiteral("s").repeated(80) + QStringLiteral(".py")
+            << codec;
+    }
+}
+
+void tst_ScriptFile::fileNamesAreThePlatforms()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, codec);
+    const QString path = m_dir.filePath(name);
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    const int started = control()->recordEventsToFile(QFile::encodeName(path).constData());
+    KQ8BitText::setCodec(nullptr);
+    QCOMPARE(started, 1);
+    QCOMPARE(control()->stop(), 1);
+    QVERIFY(readAll(path).endsWith("macroplay.stop()\n"));
+}
+
+void tst_ScriptFile::fileBeingRecordedIsRefused()
+{
+    const QString path = m_dir.filePath(QStringLiteral("taken.py"));
+    const QByteArray precious("# another recording's events\n");
+    QFile other(path);
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    QCOMPARE(other.write(precious), qint64(precious.size()));
+    QVERIFY(other.flush());
+    QCOMPARE(flock(other.handle(), LOCK_EX | LOCK_NB), 0);
+
+    QCOMPARE(control()->recordEventsToFile(QFile::encodeName(path).constData()), 0);
+    QCOMPARE(control()->getState(), int(macroplayControl::Idle));
+    QCOMPARE(readAll(path), precious);
+
+    other.close(); // releases the lock
+    QCOMPARE(control()->recordEventsToFile(QFile::encodeName(path).constData()), 1);
+    QCOMPARE(readAll(path), QByteArray(kHeader));
 }
 
 void tst_ScriptFile::writeOutsideRecordingIsRefused()

@@ -1,0 +1,392 @@
+#include <pybind11/embed.h>
+
+#include "kqhostsession.h"
+
+#include "macro/failureevidence.h"
+#include "macro/macroplaycontrol.h"
+#include "python/kqpythonmodules.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace py = pybind11;
+
+namespace {
+
+const int kHandledSignals[] = { SIGINT, SIGTERM };
+
+struct ScriptRequest
+{
+    KQHostSession::Mode mode = KQHostSession::Interactive;
+    QString script;
+    QString error;
+};
+
+// "--play SCRIPT", "--play=SCRIPT", "-play SCRIPT"; the same for --record.
+ScriptRequest scriptRequest(const QStringList &arguments)
+{
+    ScriptRequest request;
+    const std::pair<QString, KQHostSession::Mode> options[]
+        = { { QStringLiteral("play"), KQHostSession::Play }, { QStringLiteral("record"), KQHostSession::Record } };
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        for (const auto &[name, mode] : options) {
+            const QString dashed = QStringLiteral("--") + name;
+            QString script;
+            if (argument == dashed || argument == QLatin1Char('-') + name) {
+                if (i + 1 >= arguments.size()) {
+                    request.error = dashed + QStringLiteral(" needs a script");
+                    return request;
+                }
+                script = arguments.at(++i);
+            } else if (argument.startsWith(dashed + QLatin1Char('='))) {
+                script = argument.mid(dashed.size() + 1);
+            } else {
+                continue;
+            }
+            if (request.mode != KQHostSession::Interactive) {
+                request.error = QStringLiteral("give one --play or --record, not several");
+                return request;
+            }
+            request.mode = mode;
+            request.script = script;
+        }
+    }
+    return request;
+}
+
+QByteArray programName()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    return QFile::encodeName(QFileInfo(arguments.isEmpty() ? QString() : arguments.first()).fileName());
+}
+
+// Host reports name files, so they are written as the platform spells names.
+void report(const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", programName().constData(), text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString signalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return QStringLiteral("SIGINT");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM");
+    default:
+        return QStringLiteral("signal %1").arg(signal);
+    }
+}
+
+// Python code the library runs between script statements (the statement
+// classifier) is no place for KeyboardInterrupt: the interrupt waits for the
+// statement about to run, or for the event loop.
+bool insideLibraryCode(py::handle frame)
+{
+    for (py::handle f = frame; f && !f.is_none(); f = f.attr("f_back")) {
+        const py::str file = f.attr("f_code").attr("co_filename");
+        if (file.cast<std::string>().rfind("<macroplay", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class KQHostSession::Private
+{
+public:
+    explicit Private(KQHostSession *session)
+        : q(session)
+    {
+    }
+
+    bool startPython();
+    bool installSignalHandling();
+    void restoreSignalHandling();
+    void onPythonSignal(int signal, py::handle frame);
+    void onSignalNotice();
+    void interrupt(int signal);
+    void lastWindowClosed();
+    int play();
+    int record();
+
+    KQHostSession *q;
+    ScriptRequest request;
+    QString startError;
+    std::unique_ptr<py::scoped_interpreter> interpreter;
+    int signalSocket[2] = { -1, -1 };
+    QSocketNotifier *signalNotifier = nullptr;
+    int previousWakeupFd = -1;
+    py::object previousHandlers[2];
+    struct sigaction previousActions[2] = {};
+    int interruptSignal = 0;
+};
+
+bool KQHostSession::Private::startPython()
+{
+    if (!Py_IsInitialized()) {
+        try {
+            // SIGINT and SIGTERM are handled below, for the session as a whole.
+            interpreter = std::make_unique<py::scoped_interpreter>(false);
+        } catch (const std::exception &e) {
+            startError = QStringLiteral("cannot start the Python interpreter: %1").arg(QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+    py::gil_scoped_acquire gil;
+    // A host that installed the modules (or brought its own) keeps them.
+    const bool installed = py::module_::import("sys").attr("modules").contains("macroplay");
+    QString error;
+    if (!installed && !KQPythonModules::install(&error)) {
+        startError = QStringLiteral("cannot install the Python modules: %1").arg(error);
+        return false;
+    }
+    return true;
+}
+
+// Python's own signal handling: its C handler only notes the signal, and
+// runs ours at the next point where the interpreter checks for signals,
+// inside a busy statement too (time.sleep returns early, loops stop). While
+// no Python code runs, the byte it writes to the wake-up socket brings the
+// event loop to run the handler.
+bool KQHostSession::Private::installSignalHandling()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSocket) != 0) {
+        report(QStringLiteral("cannot watch for signals: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    py::gil_scoped_acquire gil;
+    try {
+        py::module_ signal = py::module_::import("signal");
+        py::cpp_function handler([this](int signal, py::object frame) { onPythonSignal(signal, frame); });
+        for (int i = 0; i < 2; ++i) {
+            sigaction(kHandledSignals[i], nullptr, &previousActions[i]);
+            previousHandlers[i] = signal.attr("getsignal")(kHandledSignals[i]);
+            signal.attr("signal")(kHandledSignals[i], handler);
+        }
+        previousWakeupFd
+            = signal.attr("set_wakeup_fd")(signalSocket[1], py::arg("warn_on_full_buffer") = false).cast<int>();
+    } catch (const py::error_already_set &e) {
+        report(QStringLiteral("cannot watch for signals: %1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    signalNotifier = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read, q);
+    QObject::connect(signalNotifier, &QSocketNotifier::activated, q, [this] { onSignalNotice(); });
+    return true;
+}
+
+void KQHostSession::Private::restoreSignalHandling()
+{
+    if (signalSocket[0] < 0)
+        return;
+    if (Py_IsInitialized()) {
+        py::gil_scoped_acquire gil;
+        try {
+            py::module_ signal = py::module_::import("signal");
+            signal.attr("set_wakeup_fd")(previousWakeupFd);
+            for (int i = 0; i < 2; ++i) {
+                if (previousHandlers[i] && !previousHandlers[i].is_none()) {
+                    signal.attr("signal")(kHandledSignals[i], previousHandlers[i]);
+                } else {
+                    // A handler Python did not install: put it back as it was.
+                    signal.attr("signal")(kHandledSignals[i], signal.attr("SIG_DFL"));
+                    sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+                }
+            }
+        } catch (const py::error_already_set &) {
+        }
+        for (py::object &handler : previousHandlers)
+            handler = py::object();
+    } else {
+        for (py::object &handler : previousHandlers)
+            handler.release(); // the interpreter that owned it is gone
+    }
+    delete signalNotifier;
+    signalNotifier = nullptr;
+    ::close(signalSocket[0]);
+    ::close(signalSocket[1]);
+    signalSocket[0] = signalSocket[1] = -1;
+}
+
+void KQHostSession::Private::onPythonSignal(int signal, py::handle frame)
+{
+    if (frame && !frame.is_none() && insideLibraryCode(frame)) {
+        PyErr_SetInterruptEx(signal); // noted again, for the next check
+        return;
+    }
+    if (interruptSignal) {
+        // A second signal while the first could not end the session (a
+        // statement stuck in C code): end the process as the signal would.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    interrupt(signal);
+    if (frame && !frame.is_none()) {
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        throw py::error_already_set();
+    }
+}
+
+void KQHostSession::Private::onSignalNotice()
+{
+    char bytes[64];
+    while (::read(signalSocket[0], bytes, sizeof bytes) > 0) { }
+    py::gil_scoped_acquire gil;
+    // Runs the handler of every signal noted; an interrupt it raises has no
+    // statement to unwind here.
+    if (PyErr_CheckSignals() < 0)
+        PyErr_Clear();
+}
+
+void KQHostSession::Private::interrupt(int signal)
+{
+    interruptSignal = signal;
+    macroplayControl *control = macroplayControl::getInstance();
+    switch (request.mode) {
+    case Play: {
+        QString text = QStringLiteral("interrupted by %1").arg(signalName(signal));
+        if (control->isPlaying()) {
+            text += QStringLiteral(" at line %1 of %2").arg(control->getPlayLineNum()).arg(control->getPlayFilename());
+            report(text);
+            control->noteFailure(text);
+            control->stop();
+        } else {
+            report(text);
+        }
+        break;
+    }
+    case Record:
+        if (control->isRecording())
+            control->stop();
+        QCoreApplication::exit(0);
+        break;
+    case Interactive:
+        report(QStringLiteral("interrupted by %1").arg(signalName(signal)));
+        QCoreApplication::exit(Interrupted + signal);
+        break;
+    }
+    Q_EMIT q->interrupted(signal);
+}
+
+void KQHostSession::Private::lastWindowClosed()
+{
+    switch (request.mode) {
+    case Play:
+        break; // a replayed close: the script goes on
+    case Record:
+        if (macroplayControl::getInstance()->isRecording())
+            macroplayControl::getInstance()->stop();
+        QCoreApplication::exit(0);
+        break;
+    case Interactive:
+        QCoreApplication::exit(0);
+        break;
+    }
+}
+
+int KQHostSession::Private::play()
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    const int started = control->startPlayback(QFile::encodeName(request.script).constData());
+    if (interruptSignal)
+        return Interrupted + interruptSignal;
+    if (!started) {
+        report(QStringLiteral("cannot play %1").arg(request.script));
+        return CannotStart;
+    }
+    if (control->runFailed()) {
+        report(QStringLiteral("%1 failed:").arg(request.script));
+        for (const QString &failure : control->failureReports())
+            std::fprintf(stderr, "  %s\n", failure.trimmed().toLocal8Bit().constData());
+        return Failed;
+    }
+    return Passed;
+}
+
+int KQHostSession::Private::record()
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    if (!control->recordEventsToFile(QFile::encodeName(request.script).constData())) {
+        report(QStringLiteral("cannot record into %1").arg(request.script));
+        return CannotStart;
+    }
+    QApplication::exec();
+    if (control->isRecording())
+        control->stop();
+    // Lost events were reported when they were lost.
+    return control->runFailed() ? Failed : Passed;
+}
+
+KQHostSession::KQHostSession(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this))
+{
+    d->request = scriptRequest(QCoreApplication::arguments());
+    if (!d->request.error.isEmpty()) {
+        d->startError = d->request.error;
+        return;
+    }
+    if (!d->startPython())
+        return;
+    KQFailureEvidence::installFromEnvironment();
+    d->installSignalHandling();
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::lastWindowClosed, this, [this] { d->lastWindowClosed(); });
+}
+
+KQHostSession::~KQHostSession()
+{
+    d->restoreSignalHandling();
+    d->interpreter.reset();
+}
+
+KQHostSession::Mode KQHostSession::mode() const
+{
+    return d->request.mode;
+}
+
+QString KQHostSession::scriptName() const
+{
+    return d->request.script;
+}
+
+int KQHostSession::interruptingSignal() const
+{
+    return d->interruptSignal;
+}
+
+int KQHostSession::exec()
+{
+    if (!d->startError.isEmpty()) {
+        report(d->startError);
+        return CannotStart;
+    }
+    if (d->interruptSignal)
+        return Interrupted + d->interruptSignal;
+    switch (d->request.mode) {
+    case Play:
+        return d->play();
+    case Record:
+        return d->record();
+    case Interactive:
+        break;
+    }
+    const int status = QApplication::exec();
+    return d->interruptSignal ? Interrupted + d->interruptSignal : status;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+#include "kqt_export.h"
+
+// Everything a host program needs for scripted runs, in one object that it
+// constructs after its KQApplication and main window:
+//
+//   KQApplication app(argc, argv, "english", "MyHost", 1, 0);
+//   MyWindow window;
+//   window.show();
+//   KQHostSession session;
+//   return session.exec();
+//
+// The session starts the embedded Python interpreter unless one runs (and
+// ends it again), installs the modules scripts use (KQPythonModules) and the
+// failure evidence the environment asks for (KQFailureEvidence), and takes
+// "--play SCRIPT" or "--record SCRIPT" from the command line
+// (QCoreApplication::arguments(); "--play=SCRIPT" and "-play SCRIPT" as well).
+//
+// SIGINT and SIGTERM end the session: a recording gets its footer and counts
+// as finished; a played script is interrupted, also inside a busy Python
+// statement (time.sleep, a loop), which sees KeyboardInterrupt as it would
+// on Ctrl+C. Closing the last window ends a recording, or a session without
+// a script; during a played script only the script decides when it ends.
+//
+// exec() returns the process exit status:
+//   0    the played script reached macroplay.stop() with no failure; a
+//        recording finished with every event written; without a script,
+//        what the event loop returned
+//   1    the played script failed, or the recording lost events (full disk,
+//        vanished folder)
+//   2    the session could not start (no interpreter, no script, a file the
+//        library cannot open, a recording another program writes into)
+//   128+N  interrupted by signal N (130 for SIGINT, 143 for SIGTERM)
+class KQT_EXPORT KQHostSession : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY(KQHostSession)
+public:
+    enum Mode { Interactive, Play, Record };
+    enum ExitStatus { Passed = 0, Failed = 1, CannotStart = 2, Interrupted = 128 };
+
+    explicit KQHostSession(QObject *parent = nullptr);
+    ~KQHostSession() override;
+
+    Mode mode() const;
+    // The script to play or record into, as given on the command line.
+    QString scriptName() const;
+    // The signal that ended the session, or 0.
+    int interruptingSignal() const;
+
+    int exec();
+
+Q_SIGNALS:
+    // Emitted once, when SIGINT or SIGTERM ends the session.
+    void interrupted(int signal);
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,340 @@
+"""kqt-host's session: signals, file names, failing recordings and the
+recording lock, each case checked for exit status, report on standard error
+and what it left on disk.
+
+usage: host_session.py KQT_HOST WORKDIR
+"""
+import ast
+import os
+import resource
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import WidgetMap, XSession, wait_until  # noqa: E402
+
+HOST = None
+WORK = None
+
+
+def host_env(name, **extra):
+    return dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
+                XDG_CONFIG_HOME=os.path.join(WORK, "config", name), **extra)
+
+
+def write(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def parses(path):
+    with open(path, "rb") as f:
+        text = f.read()
+    try:
+        ast.parse(text)
+    except SyntaxError as e:
+        return f"{path} is not valid Python: {e}"
+    if not text.endswith(b"#ENDEVENT\n\n") and not text.endswith(b"macroplay.stop()\n"):
+        return f"{path} ends inside an event: {text[-80:]!r}"
+    return None
+
+
+def check(problems, name, status, wanted_status, stderr, wanted_texts):
+    if status != wanted_status:
+        problems.append(f"{name}: exit {status}, wanted {wanted_status}:\n{stderr}")
+    for text in wanted_texts:
+        if text not in stderr:
+            problems.append(f"{name}: '{text}' not in standard error:\n{stderr}")
+
+
+# --- Signals ---------------------------------------------------------------
+# name: (script lines after the one that says "started", signal, exit status,
+#        report with the line reached: a compound statement runs once the
+#        line after it has been read)
+SIGNAL_CASES = {
+    "sleeping statement, SIGTERM": ("import time; time.sleep(60)\n", signal.SIGTERM, 143,
+                                    "interrupted by SIGTERM at line 2"),
+    "busy loop, SIGINT": ("while True:\n    pass\n", signal.SIGINT, 130, "interrupted by SIGINT at line 4"),
+    "waiting in the event loop, SIGTERM": ("macroplay.suspend(60000)\n", signal.SIGTERM, 143,
+                                           "interrupted by SIGTERM at line 2"),
+    "waiting in the event loop, SIGINT": ("macroplay.suspend(60000)\n", signal.SIGINT, 130,
+                                          "interrupted by SIGINT at line 2"),
+}
+
+
+def signal_cases(problems):
+    for n, (name, (body, sig, wanted, report)) in enumerate(SIGNAL_CASES.items()):
+        folder = os.path.join(WORK, f"signal{n}")
+        os.makedirs(folder)
+        started, after = os.path.join(folder, "started"), os.path.join(folder, "after")
+        script = os.path.join(folder, "interrupted.py")
+        write(script, f"open({started!r}, 'w').close()\n{body}open({after!r}, 'w').close()\nmacroplay.stop()\n")
+        process = subprocess.Popen([HOST, "--play", script], env=host_env(f"signal{n}"), stderr=subprocess.PIPE,
+                                   text=True)
+        wait_until(lambda: os.path.exists(started), what=f"{name}: script started")
+        time.sleep(0.3)  # into the statement that follows
+        sent = time.time()
+        process.send_signal(sig)
+        try:
+            _, stderr = process.communicate(timeout=20)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            _, stderr = process.communicate()
+            problems.append(f"{name}: still running 20 s after the signal")
+        check(problems, name, process.returncode, wanted, stderr, [f"{report} of {script}"])
+        if os.path.exists(after):
+            problems.append(f"{name}: the statement after the interrupted one ran")
+        print(f"{name}: exit {process.returncode} {time.time() - sent:.2f} s after the signal")
+
+
+def recording_ends_cleanly_on_signal(problems):
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        script = os.path.join(WORK, f"recorded-{sig.name}.py")
+        process = subprocess.Popen([HOST, "--record", script], env=host_env(f"record-{sig.name}"),
+                                   stderr=subprocess.PIPE, text=True)
+        wait_until(lambda: os.path.exists(script), what="recording started")
+        time.sleep(0.5)
+        process.send_signal(sig)
+        _, stderr = process.communicate(timeout=20)
+        check(problems, f"recording, {sig.name}", process.returncode, 0, stderr, [])
+        with open(script) as f:
+            if not f.read().endswith("macroplay.stop()\n"):
+                problems.append(f"recording, {sig.name}: no footer")
+
+
+# --- File names --------------------------------------------------------------
+def long_path(folder, length):
+    """A path of exactly `length` bytes below `folder`, in components short
+    enough for the file system."""
+    path = folder
+    while len(os.fsencode(path)) + 1 + 200 < length:
+        path = os.path.join(path, "d" * 199)
+    rest = length - len(os.fsencode(path)) - 1
+    return os.path.join(path, "s" * rest)
+
+
+def file_name_cases(problems):
+    folder = os.path.join(WORK, "names")
+    os.makedirs(folder)
+    # Script text is 8-bit (Latin-1 here): the marker's name goes in as bytes.
+    passing = "open({marker!r}, 'w').close()\nmacroplay.stop()\n"
+
+    # Played under its own name, and regenerated beside it.
+    for name in ("café.py", "日本語.py"):
+        script = os.path.join(folder, name)
+        marker = script + ".ran"
+        write(script, passing.format(marker=os.fsencode(marker)))
+        result = subprocess.run([HOST, "--play", script], env=host_env("names", qt_macros_regen="1"),
+                                capture_output=True, text=True, timeout=120)
+        check(problems, f"play {name}", result.returncode, 0, result.stderr, [])
+        for wanted in (marker, script + ".regen"):
+            if not os.path.exists(wanted):
+                problems.append(f"play {name}: {wanted} missing; the folder holds {os.listdir(folder)}")
+
+    # Recorded under its own name.
+    script = os.path.join(folder, "enregistré.py")
+    process = subprocess.Popen([HOST, "--record", script], env=host_env("names"), stderr=subprocess.PIPE, text=True)
+    wait_until(lambda: os.path.exists(script), what=f"{script} created")
+    process.terminate()
+    _, stderr = process.communicate(timeout=20)
+    check(problems, "record enregistré.py", process.returncode, 0, stderr, [])
+
+    # A missing long name is not another, shorter one.
+    missing = long_path(os.path.join(folder, "long"), 1029)
+    cut = os.fsencode(missing)[:1023]
+    os.makedirs(os.path.dirname(cut), exist_ok=True)
+    with open(cut, "w") as f:
+        f.write(passing.format(marker=os.fsencode(os.path.join(folder, "cut.ran"))))
+    result = subprocess.run([HOST, "--play", missing], env=host_env("names"), capture_output=True, text=True,
+                            timeout=120)
+    check(problems, "missing 1029-byte name", result.returncode, 2, result.stderr, [f"cannot play {missing}"])
+    if os.path.exists(os.path.join(folder, "cut.ran")):
+        problems.append("missing 1029-byte name: the file at its first 1023 bytes was played")
+
+    # A 1023-byte script regenerates beside itself, never over itself.
+    script = os.fsdecode(cut)
+    result = subprocess.run([HOST, "--play", script], env=host_env("names", qt_macros_regen="1"),
+                            capture_output=True, text=True, timeout=120)
+    check(problems, "regenerate a 1023-byte script", result.returncode, 0, result.stderr, [])
+    with open(script) as f:
+        if "cut.ran" not in f.read():
+            problems.append("regenerate a 1023-byte script: the script was overwritten")
+    if not os.path.exists(script + ".regen"):
+        problems.append("regenerate a 1023-byte script: no .regen file")
+
+    # Longer than the system takes: refused with the system's reason.
+    too_long = long_path(os.path.join(folder, "toolong"), 5000)
+    for option in ("--play", "--record"):
+        result = subprocess.run([HOST, option, too_long], env=host_env("names"), capture_output=True, text=True,
+                                timeout=120)
+        check(problems, f"{option} 5000-byte name", result.returncode, 2, result.stderr, ["File name too long"])
+
+    # A ".regen" name that leads to the script itself.
+    script = os.path.join(folder, "linked.py")
+    write(script, passing.format(marker=os.fsencode(script + ".ran")))
+    os.symlink(script, script + ".regen")
+    result = subprocess.run([HOST, "--play", script], env=host_env("names", qt_macros_regen="1"),
+                            capture_output=True, text=True, timeout=120)
+    check(problems, "regeneration file is the script", result.returncode, 2, result.stderr,
+          [f"cannot regenerate into {script}.regen: it is the script itself"])
+    with open(script) as f:
+        if "linked.py.ran" not in f.read():
+            problems.append("regeneration file is the script: the script was overwritten")
+
+
+# --- Recordings that cannot be written ------------------------------------------
+def limit_file_size(limit):
+    def apply():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a failed write, not a killed host
+        resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+    return apply
+
+
+def mount_small_tmpfs(folder):
+    os.makedirs(folder)
+    result = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", folder], capture_output=True,
+                            text=True)
+    return result.returncode == 0, result.stderr.strip()
+
+
+def record_until_it_fails(session, name, script, wanted, prepare=None, during=None):
+    """Records typing into the selection bar until the host reports `wanted`,
+    then ends the host with SIGTERM; returns (status, stderr)."""
+    folder = os.path.join(WORK, "failing", name.replace(" ", "_"))
+    os.makedirs(folder, exist_ok=True)
+    widget_map = os.path.join(folder, "map.txt")
+    errors = os.path.join(folder, "stderr.txt")
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+    with open(errors, "w") as stderr:
+        process = subprocess.Popen([HOST, "--record", script, "--widget-map", widget_map], env=env, stderr=stderr,
+                                   preexec_fn=prepare)
+    try:
+        where = WidgetMap(widget_map, process)
+        where.refresh()
+        time.sleep(0.3)
+        session.click(*where["edit:selectionBar"])
+        if during:
+            session.type("abc")
+            time.sleep(0.3)
+            during()
+        deadline = time.time() + 30
+        while time.time() < deadline:
+            with open(errors) as f:
+                if wanted in f.read():
+                    break
+            session.type("abcdefghij")
+    finally:
+        process.terminate()
+        status = process.wait(timeout=30)
+    with open(errors) as f:
+        return status, f.read()
+
+
+def recording_ends_when_the_window_closes(session, problems):
+    folder = os.path.join(WORK, "closed")
+    os.makedirs(folder)
+    script = os.path.join(folder, "closed.py")
+    widget_map = os.path.join(folder, "map.txt")
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(folder, "config"))
+    process = subprocess.Popen([HOST, "--record", script, "--widget-map", widget_map], env=env,
+                               stderr=subprocess.PIPE, text=True)
+    try:
+        where = WidgetMap(widget_map, process)
+        where.refresh()
+        time.sleep(0.3)
+        session.click(*where["menu:File"])
+        session.key("q")  # File > Quit closes the window
+        _, stderr = process.communicate(timeout=30)
+    finally:
+        if process.poll() is None:
+            process.kill()
+            process.wait()
+    check(problems, "window closed while recording", process.returncode, 0, stderr, [])
+    with open(script) as f:
+        text = f.read()
+    if "fileMenu:QMenu" not in text or not text.endswith("macroplay.stop()\n"):
+        problems.append(f"window closed while recording: the recording is incomplete:\n{text[-400:]}")
+
+
+def x11_cases(problems):
+    session = XSession()
+    try:
+        recording_ends_when_the_window_closes(session, problems)
+        failing_recording_cases(session, problems)
+    finally:
+        session.close()
+
+
+def failing_recording_cases(session, problems):
+    tmpfs = os.path.join(WORK, "tmpfs")
+    mounted, why = mount_small_tmpfs(tmpfs)
+    vanishing = os.path.join(WORK, "vanishing")
+    os.makedirs(vanishing)
+    # name: (script, condition, report, preexec)
+    cases = {
+        "file size limit": (os.path.join(WORK, "limited.py"), "File too large", limit_file_size(8000), None),
+        "vanished folder": (os.path.join(vanishing, "gone.py"), "the file is gone", None,
+                            lambda: shutil.rmtree(vanishing)),
+    }
+    if mounted:
+        cases["full tmpfs"] = (os.path.join(tmpfs, "full.py"), "No space left on device", None, None)
+    else:
+        print(f"full tmpfs: not run, cannot mount a tmpfs here ({why})")
+    try:
+        for name, (script, condition, prepare, during) in cases.items():
+            status, stderr = record_until_it_fails(session, name, script, condition, prepare, during)
+            check(problems, name, status, 1, stderr, [f"macroplay: recording into {script} failed at event",
+                                                      condition])
+            if os.path.exists(script):
+                problem = parses(script)
+                if problem:
+                    problems.append(f"{name}: {problem}")
+                print(f"{name}: exit {status}, {os.path.getsize(script)} bytes kept")
+            elif name != "vanished folder":
+                problems.append(f"{name}: the recording is gone")
+    finally:
+        if mounted:
+            subprocess.run(["umount", tmpfs])
+
+
+# --- One recording per file ------------------------------------------------------
+def second_recording_is_refused(problems):
+    script = os.path.join(WORK, "shared.py")
+    first = subprocess.Popen([HOST, "--record", script], env=host_env("first"), stderr=subprocess.PIPE, text=True)
+    try:
+        wait_until(lambda: os.path.exists(script), what="first recording started")
+        time.sleep(0.3)
+        second = subprocess.run([HOST, "--record", script], env=host_env("second"), capture_output=True, text=True,
+                                timeout=120)
+        check(problems, "second recording", second.returncode, 2, second.stderr,
+              [f"cannot record into {script}: another recording is writing into it"])
+    finally:
+        first.terminate()
+        _, stderr = first.communicate(timeout=20)
+    check(problems, "first recording", first.returncode, 0, stderr, [])
+    with open(script) as f:
+        text = f.read()
+    if not text.startswith("# ---") or text.count("MACROPLAY RECORDED SCRIPT") != 1 \
+            or not text.endswith("macroplay.stop()\n"):
+        problems.append(f"first recording: its file was disturbed:\n{text}")
+
+
+def main():
+    global HOST, WORK
+    HOST, WORK = sys.argv[1], sys.argv[2]
+    shutil.rmtree(WORK, ignore_errors=True)
+    os.makedirs(WORK)
+    problems = []
+    for group in (signal_cases, recording_ends_cleanly_on_signal, file_name_cases, second_recording_is_refused,
+                  x11_cases):
+        group(problems)
+    if problems:
+        raise SystemExit("\n".join(problems))
+    print("every case held")
+
+
+if __name__ == "__main__":
+    main()
