@@ -3,6 +3,7 @@
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
+#include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
@@ -267,6 +268,7 @@ int macroplayControl::stop()
         return engine ? engine->stopRecording() : 0;
     }
     if (m_state == Playing) {
+        KQtDeliveryGate::reportWindowOpenAtStop();
         m_playFile.reset();
         m_state = Idle;
         // A run stopped during retries must not replay a stale event later.
