@@ -135,7 +135,9 @@ const QWidget *nearestHidden(const QWidget *target)
 const QWidget *nearestDisabled(const QWidget *target)
 {
     for (const QWidget *widget = target; widget; widget = widget->parentWidget()) {
-        if (widget->testAttribute(Qt::WA_Disabled))
+        // Qt marks the widget that was disabled itself; its children only
+        // follow it.
+        if (widget->testAttribute(Qt::WA_ForceDisabled))
             return widget;
     }
     return target;
