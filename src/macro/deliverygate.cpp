@@ -236,6 +236,8 @@ QByteArray failureBody(const macroplayEvent &record, const QString &path)
     return positionWithFile() + bytes(path) + "\nEVENT INFO\n" + bytes(record.formatEvent()) + "\n";
 }
 
+// What stood in the way comes right after the title, so that a report cut
+// short to one line still names it.
 QByteArray refusalReport(const Decision &decision, const macroplayEvent &record)
 {
     const QByteArray body = failureBody(record, record.param(QStringLiteral("object")));
@@ -245,10 +247,10 @@ QByteArray refusalReport(const Decision &decision, const macroplayEvent &record)
         QStringList lines = describeWindow(decision.obstacle);
         if (!lines.isEmpty())
             lines.first().prepend(QStringLiteral("BLOCKED BY "));
-        return "QT MACRO: BLOCKED BY A MODAL WINDOW\n" + body + joinedLines(lines);
+        return "QT MACRO: BLOCKED BY A MODAL WINDOW\n" + joinedLines(lines) + body;
     }
     case Verdict::Hidden:
-        return "QT MACRO: TARGET HIDDEN\n" + body + "HIDDEN " + bytes(obstacle) + "\n";
+        return "QT MACRO: TARGET HIDDEN\nHIDDEN " + bytes(obstacle) + "\n" + body;
     case Verdict::Disabled:
         // A disabled button has always been reported so: the script waits
         // for the dialog to enable it.
@@ -435,7 +437,7 @@ bool reportWindowOpenAtStop()
         return false;
     QStringList lines = describeWindow(window);
     lines.first().prepend(QStringLiteral("OPEN "));
-    report("QT MACRO: MODAL WINDOW STILL OPEN AT STOP\n" + positionWithFile() + joinedLines(lines));
+    report("QT MACRO: MODAL WINDOW STILL OPEN AT STOP\n" + joinedLines(lines) + positionWithFile());
     return true;
 }
 

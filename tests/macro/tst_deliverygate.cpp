@@ -275,7 +275,7 @@ void tst_DeliveryGate::reportsAfterTheLastRetry_data()
     QTest::addColumn<QString>("scene");
     QTest::addColumn<QString>("target");
     QTest::addColumn<QByteArray>("title");
-    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QByteArray>("head");
 
     QTest::newRow("blocked") << "application modal" << "button" << QByteArray("QT MACRO: BLOCKED BY A MODAL WINDOW\n")
                              << QByteArray("BLOCKED BY [1]main:QWidget/[1]modal:QDialog\nTITLE modal\n"
@@ -290,7 +290,7 @@ void tst_DeliveryGate::reportsAfterTheLastRetry()
     QFETCH(QString, scene);
     QFETCH(QString, target);
     QFETCH(QByteArray, title);
-    QFETCH(QByteArray, tail);
+    QFETCH(QByteArray, head);
     open(scene);
     QWidget *receiver = widget(target);
     const QString path = KeltaQtMacro::convertQTObjectToString(receiver);
@@ -307,7 +307,7 @@ void tst_DeliveryGate::reportsAfterTheLastRetry()
     const QByteArray body = "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
         + QByteArray::number(control->getPlayEventNum()) + " File " + control->getPlayFilename().toLatin1() + "\n"
         + path.toLatin1() + "\nEVENT INFO\n" + event.formatEvent().toLatin1() + "\n";
-    QCOMPARE(stderrCapture.text(), title + body + tail);
+    QCOMPARE(stderrCapture.text(), title + head + body);
     QCOMPARE(control->failureReports().size(), failuresBefore + 1);
 }
 
