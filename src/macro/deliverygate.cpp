@@ -278,44 +278,6 @@ void report(const QByteArray &text)
         theQApp->setBlockLiveInputWhilstPlayingMacros(blocked);
 }
 
-// One key from the window system reaches several receivers, and the
-// recorder writes each delivery as an event of its own: the key press goes
-// where its shortcut override went, and a key the focus widget ignores goes
-// on to its parents. These follow the key even to a pop-up that the key has
-// just closed.
-class KeyHandOver
-{
-public:
-    void remember(QObject *target, int type, const QString &key)
-    {
-        m_type = type;
-        m_key = key;
-        m_receivers.clear();
-        for (QObject *receiver = target; receiver; receiver = receiver->parent())
-            m_receivers.append(receiver);
-    }
-
-    bool follows(const QObject *target, int type, const QString &key) const
-    {
-        if (key != m_key || m_receivers.isEmpty())
-            return false;
-        if (m_type == QEvent::ShortcutOverride && type == QEvent::KeyPress)
-            return m_receivers.contains(target);
-        return type == m_type && m_receivers.indexOf(target) > 0;
-    }
-
-private:
-    int m_type = QEvent::None;
-    QString m_key;
-    QList<QPointer<QObject>> m_receivers;
-};
-
-KeyHandOver &keyHandOver()
-{
-    static KeyHandOver handOver;
-    return handOver;
-}
-
 } // namespace
 
 bool isUserInput(int eventType)
@@ -346,6 +308,11 @@ Decision decide(const QObject *target, int eventType)
     if (QWidget *blocker = blockerOf(widget, eventType)) {
         decision.verdict = Verdict::Blocked;
         decision.obstacle = blocker;
+    } else if (isKeyboardInput(eventType)) {
+        // Keys go to the focus widget of the window that has the keyboard,
+        // and on to its parents, even when the key itself has just hidden
+        // them (Return closing a pop-up list): the window decides, not the
+        // widget.
     } else if (!widget->isVisible()) {
         decision.verdict = Verdict::Hidden;
         decision.obstacle = const_cast<QWidget *>(nearestHidden(widget));
@@ -411,15 +378,9 @@ QStringList describeWindow(QWidget *window)
 std::optional<play_result_t> holdBack(
     const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry)
 {
-    const QString key = record.param(QStringLiteral("key"));
-    if (isKeyboardInput(eventType) && keyHandOver().follows(target, eventType, key))
-        return std::nullopt;
     const Decision decision = decide(target, eventType);
-    if (decision.verdict == Verdict::Deliverable) {
-        if (isKeyboardInput(eventType))
-            keyHandOver().remember(target, eventType, key);
+    if (decision.verdict == Verdict::Deliverable)
         return std::nullopt;
-    }
     // The window in the way may close as earlier events take effect.
     if (retry == RETRY_ALLOWED)
         return PLAY_RETRY;

@@ -38,7 +38,8 @@ struct Decision
 KQT_EXPORT bool isUserInput(int eventType);
 
 // Whether input of this type could reach `target` now. Targets that are not
-// widgets, and events that are not user input, are always deliverable.
+// widgets, and events that are not user input, are always deliverable; keys
+// are held back only by a modal window or a pop-up.
 KQT_EXPORT Decision decide(const QObject *target, int eventType);
 
 // The newest open pop-up or, without one, the newest visible modal window;

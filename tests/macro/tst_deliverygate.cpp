@@ -36,7 +36,6 @@ private Q_SLOTS:
     void describesWhatIsShown();
     void reportsAfterTheLastRetry_data();
     void reportsAfterTheLastRetry();
-    void keyFollowsItsOwnDeliveries();
 
 private:
     QWidget *widget(const QString &name) const;
@@ -170,7 +169,11 @@ void tst_DeliveryGate::decide_data()
     const QString none;
     QTest::newRow("shown and enabled") << none << "button" << press << Verdict::Deliverable << "";
     QTest::newRow("hidden by its panel") << none << "hiddenEdit" << press << Verdict::Hidden << "panel";
-    QTest::newRow("keys to a hidden edit") << none << "hiddenEdit" << key << Verdict::Hidden << "panel";
+    // Keys follow the keyboard focus, which the key itself may just have
+    // taken out of sight (Return closing a pop-up list).
+    QTest::newRow("keys to a hidden edit") << none << "hiddenEdit" << key << Verdict::Deliverable << "";
+    QTest::newRow("keys to a disabled box") << none << "disabledCheck" << int(QEvent::KeyRelease)
+                                            << Verdict::Deliverable << "";
     QTest::newRow("disabled by its group") << none << "disabledCheck" << press << Verdict::Disabled << "group";
     QTest::newRow("no input: hidden is fine") << none << "hiddenEdit" << int(QEvent::Show) << Verdict::Deliverable
                                               << "";
@@ -309,33 +312,6 @@ void tst_DeliveryGate::reportsAfterTheLastRetry()
         + path.toLatin1() + "\nEVENT INFO\n" + event.formatEvent().toLatin1() + "\n";
     QCOMPARE(stderrCapture.text(), title + head + body);
     QCOMPARE(control->failureReports().size(), failuresBefore + 1);
-}
-
-void tst_DeliveryGate::keyFollowsItsOwnDeliveries()
-{
-    // A pop-up list closes on the shortcut override of Return; the key press
-    // and the override's copy for the list's parent still go where it went.
-    auto *popup = new QWidget(m_main.get(), Qt::Popup);
-    m_opened.emplace_back(popup);
-    popup->setObjectName(QStringLiteral("container"));
-    auto *list = new QLineEdit(popup);
-    list->setObjectName(QStringLiteral("list"));
-    popup->show();
-    const QString returnKey = QString::number(Qt::Key_Return);
-    const QString escapeKey = QString::number(Qt::Key_Escape);
-    const auto holdBack = [](QWidget *target, QEvent::Type type, const QString &key) {
-        const macroplayEvent event
-            = eventOn(KeltaQtMacro::convertQTObjectToString(target), QStringLiteral("KeyPress"), key);
-        return KQtDeliveryGate::holdBack(event, target, type, RETRY_ALLOWED);
-    };
-    QCOMPARE(holdBack(list, QEvent::ShortcutOverride, returnKey), std::nullopt);
-    popup->hide();
-    QCOMPARE(holdBack(popup, QEvent::ShortcutOverride, returnKey), std::nullopt);
-    QCOMPARE(holdBack(list, QEvent::KeyPress, returnKey), std::nullopt);
-    QCOMPARE(holdBack(popup, QEvent::KeyPress, returnKey), std::nullopt);
-    // Another key, or the same key again, is a new one.
-    QCOMPARE(holdBack(list, QEvent::KeyPress, escapeKey), std::optional<play_result_t>(PLAY_RETRY));
-    QCOMPARE(holdBack(list, QEvent::ShortcutOverride, returnKey), std::optional<play_result_t>(PLAY_RETRY));
 }
 
 KQT_TEST_MAIN(tst_DeliveryGate)
