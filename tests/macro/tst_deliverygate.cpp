@@ -172,24 +172,25 @@ void tst_DeliveryGate::decide_data()
     // Keys follow the keyboard focus, which the key itself may just have
     // taken out of sight (Return closing a pop-up list).
     QTest::newRow("keys to a hidden edit") << none << "hiddenEdit" << key << Verdict::Deliverable << "";
-    QTest::newRow("keys to a disabled box") << none << "disabledCheck" << int(QEvent::KeyRelease)
-                                            << Verdict::Deliverable << "";
+    QTest::newRow("keys to a disabled box")
+        << none << "disabledCheck" << int(QEvent::KeyRelease) << Verdict::Deliverable << "";
     QTest::newRow("disabled by its group") << none << "disabledCheck" << press << Verdict::Disabled << "group";
-    QTest::newRow("no input: hidden is fine") << none << "hiddenEdit" << int(QEvent::Show) << Verdict::Deliverable
-                                              << "";
+    QTest::newRow("no input: hidden is fine")
+        << none << "hiddenEdit" << int(QEvent::Show) << Verdict::Deliverable << "";
     QTest::newRow("closing a window") << none << "other" << int(QEvent::Close) << Verdict::Deliverable << "";
 
     const QString modal = QStringLiteral("application modal");
     QTest::newRow("behind a modal dialog") << modal << "button" << press << Verdict::Blocked << "modal";
     QTest::newRow("keys behind a modal dialog") << modal << "button" << key << Verdict::Blocked << "modal";
-    QTest::newRow("wheel behind a modal dialog") << modal << "button" << int(QEvent::Wheel) << Verdict::Blocked
-                                                 << "modal";
+    QTest::newRow("wheel behind a modal dialog")
+        << modal << "button" << int(QEvent::Wheel) << Verdict::Blocked << "modal";
     QTest::newRow("closing a blocked window") << modal << "other" << int(QEvent::Close) << Verdict::Blocked << "modal";
-    QTest::newRow("another window, same modal dialog") << modal << "otherButton" << press << Verdict::Blocked << "modal";
+    QTest::newRow("another window, same modal dialog")
+        << modal << "otherButton" << press << Verdict::Blocked << "modal";
     QTest::newRow("into the modal dialog") << modal << "modalButton" << press << Verdict::Deliverable << "";
     QTest::newRow("blocked before hidden") << modal << "hiddenEdit" << press << Verdict::Blocked << "modal";
-    QTest::newRow("activation behind a modal dialog") << modal << "main" << int(QEvent::WindowActivate)
-                                                      << Verdict::Deliverable << "";
+    QTest::newRow("activation behind a modal dialog")
+        << modal << "main" << int(QEvent::WindowActivate) << Verdict::Deliverable << "";
 
     const QString sheet = QStringLiteral("window modal");
     QTest::newRow("behind a window-modal dialog") << sheet << "button" << press << Verdict::Blocked << "sheet";
@@ -203,8 +204,7 @@ void tst_DeliveryGate::decide_data()
 
     const QString popup = QStringLiteral("pop-up");
     QTest::newRow("behind a pop-up") << popup << "button" << press << Verdict::Blocked << "popup";
-    QTest::newRow("another window than the pop-up's") << popup << "otherButton" << press << Verdict::Blocked
-                                                       << "popup";
+    QTest::newRow("another window than the pop-up's") << popup << "otherButton" << press << Verdict::Blocked << "popup";
     QTest::newRow("into the pop-up") << popup << "popup" << press << Verdict::Deliverable << "";
     QTest::newRow("keys the pop-up passes on") << popup << "proxyEdit" << key << Verdict::Deliverable << "";
     QTest::newRow("a click on where the keys go") << popup << "proxyEdit" << press << Verdict::Blocked << "popup";
@@ -280,12 +280,15 @@ void tst_DeliveryGate::reportsAfterTheLastRetry_data()
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<QByteArray>("head");
 
-    QTest::newRow("blocked") << "application modal" << "button" << QByteArray("QT MACRO: BLOCKED BY A MODAL WINDOW\n")
+    QTest::newRow("blocked") << "application modal"
+                             << "button" << QByteArray("QT MACRO: BLOCKED BY A MODAL WINDOW\n")
                              << QByteArray("BLOCKED BY [1]main:QWidget/[1]modal:QDialog\nTITLE modal\n"
                                            "BUTTONS modalButton\n");
-    QTest::newRow("hidden") << "" << "hiddenEdit" << QByteArray("QT MACRO: TARGET HIDDEN\n")
+    QTest::newRow("hidden") << ""
+                            << "hiddenEdit" << QByteArray("QT MACRO: TARGET HIDDEN\n")
                             << QByteArray("HIDDEN [1]main:QWidget/[1]panel:QWidget\n");
-    QTest::newRow("disabled") << "" << "disabledCheck" << QByteArray("QT MACRO: RETRIES EXHAUSTED\n") << QByteArray();
+    QTest::newRow("disabled") << ""
+                              << "disabledCheck" << QByteArray("QT MACRO: RETRIES EXHAUSTED\n") << QByteArray();
 }
 
 void tst_DeliveryGate::reportsAfterTheLastRetry()
