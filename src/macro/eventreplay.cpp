@@ -4,6 +4,7 @@
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
+#include "macro/deliverygate_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -231,6 +232,8 @@ play_result_t KeltaQtMacro::playFoundEvent(
     std::unique_ptr<QEvent> qtEvent = rebuildQtEvent(*record, type, target);
     if (!qtEvent)
         return PLAY_DONE; // a child event whose child is not there
+    if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, target, type, retry))
+        return *refused;
 
     if (std::getenv("tav_step_macro"))
         informUser(QStringLiteral("macroplay"), record->formatEvent());

@@ -3,6 +3,7 @@
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
+#include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
@@ -324,6 +325,7 @@ int macroplayControl::stop()
         return finished ? stopped : 0;
     }
     if (m_state == Playing) {
+        KQtDeliveryGate::reportWindowOpenAtStop();
         // Called by the script itself: the host module's stop() runs inside
         // one of its statements. A host that stops a run ends it unfinished.
         if (m_statementDepth > 0)

@@ -34,6 +34,29 @@ Q_DECLARE_METATYPE(play_result_t)
 
 namespace {
 
+// Delivers each context-menu event itself and closes a pop-up it left open
+// (one that runs its own loop is closed from inside that loop).
+class PopupCloser : public QObject
+{
+public:
+    PopupCloser() { QCoreApplication::instance()->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu || m_delivering)
+            return false;
+        m_delivering = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_delivering = false;
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        return true;
+    }
+
+private:
+    bool m_delivering = false;
+};
+
 using Params = QHash<QString, QString>;
 
 macroplayEvent qtEvent(const Params &params)
@@ -629,6 +652,9 @@ void tst_EventReplay::everyEventNameIsSafe()
             popup->close();
     });
     closer.start(10);
+    // The user closes it before the next action: replay holds input back
+    // while a pop-up is open.
+    const PopupCloser closesBeforeTheNextEvent;
     const QList<play_result_t> results = playAll(events);
     QCOMPARE(results, QList<play_result_t>(targets.size(), PLAY_DONE));
     QVERIFY(m_fixture->isVisible());

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+#include "kqt_export.h"
+#include "macro/keltaqtmacro.h"
+
+class macroplayEvent;
+
+// Replay delivers input only where a user's input could go: not into a
+// window that a modal dialog or an open pop-up blocks, not to a hidden or a
+// disabled widget. Such an event waits like a target that is not there yet
+// and, when it never becomes reachable, fails with a report that names what
+// stood in the way.
+namespace KQtDeliveryGate {
+
+enum class Verdict {
+    Deliverable,
+    Blocked, // a modal dialog or a pop-up takes the input
+    Hidden,
+    Disabled,
+};
+
+struct Decision
+{
+    Verdict verdict = Verdict::Deliverable;
+    // The blocking dialog or pop-up, the widget that is hidden, or the one
+    // that is disabled (the target itself or an ancestor).
+    QPointer<QWidget> obstacle;
+};
+
+// Mouse, keyboard, wheel, context-menu and window-close events: what a user
+// gives. Every other event is delivered as recorded.
+KQT_EXPORT bool isUserInput(int eventType);
+
+// Whether input of this type could reach `target` now. Targets that are not
+// widgets, and events that are not user input, are always deliverable; keys
+// are held back only by a modal window or a pop-up.
+KQT_EXPORT Decision decide(const QObject *target, int eventType);
+
+// The newest open pop-up or, without one, the newest visible modal window;
+// null when input may go anywhere.
+KQT_EXPORT QWidget *newestModalWindow();
+
+// What a user sees of a dialog or pop-up, one fact per line, for reports:
+// its object path, "TITLE ...", "TEXT ..." (labels, a message box's text),
+// "BUTTONS a, b", "ITEMS ..." (menu entries, list rows). No empty lines.
+KQT_EXPORT QStringList describeWindow(QWidget *window);
+
+// The replay side, called once for each event whose target was found: no
+// value when the event may be delivered; PLAY_RETRY while retries are left;
+// otherwise the failure is reported and the result is PLAY_FATAL.
+KQT_EXPORT std::optional<play_result_t> holdBack(
+    const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry);
+
+// The end of a script run: in an automated run (AUTOTEST) that has not failed
+// yet, a modal dialog or pop-up still open fails the run with a report that
+// names it. True when it did.
+KQT_EXPORT bool reportWindowOpenAtStop();
+
+} // namespace KQtDeliveryGate
