@@ -149,8 +149,8 @@ void restorePastedText(const macroplayEvent &record)
 // "FACT f RECORDED 'r' LIVE 'l'": why the facts name no single target.
 QByteArray factLine(const KQWidgetKind::Identity &identity)
 {
-    return "FACT " + bytes(identity.fact) + " RECORDED '" + bytes(identity.recorded) + "' LIVE '"
-        + bytes(identity.live) + "'\n";
+    return "FACT " + bytes(identity.fact) + " RECORDED '" + bytes(identity.recorded) + "' LIVE '" + bytes(identity.live)
+        + "'\n";
 }
 
 // Laid out like the object-not-found report, with the fact after the path

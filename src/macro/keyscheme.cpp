@@ -151,7 +151,8 @@ QString meaningOf(const QKeyEvent *event)
 Translation translate(const macroplayEvent &record, QObject *target, std::unique_ptr<QEvent> &event)
 {
     const QEvent::Type type = event->type();
-    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !record.hasParam(QStringLiteral("standardKey")))
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        || !record.hasParam(QStringLiteral("standardKey")))
         return Translation::Unchanged;
     const auto *key = static_cast<const QKeyEvent *>(event.get());
     const QSet<StandardKey> recorded = editingMeaning(parseMeaning(record.param(QStringLiteral("standardKey"))));

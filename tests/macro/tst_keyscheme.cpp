@@ -49,18 +49,22 @@ void tst_KeyScheme::replayKeepsTheRecordedMeaning_data()
 
     // X11 bindings this platform does not share.
     QTest::newRow("Ctrl+K deletes to the end of the line")
-        << int(Qt::Key_K) << Qt::KeyboardModifiers(Qt::ControlModifier) << "DeleteEndOfLine" << "abc" << 3;
+        << int(Qt::Key_K) << Qt::KeyboardModifiers(Qt::ControlModifier) << "DeleteEndOfLine"
+        << "abc" << 3;
     QTest::newRow("Ctrl+U deletes the line")
-        << int(Qt::Key_U) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Underline,DeleteCompleteLine" << "" << 0;
+        << int(Qt::Key_U) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Underline,DeleteCompleteLine"
+        << "" << 0;
     QTest::newRow("Ctrl+D deletes a character")
-        << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Delete" << "abcef" << 3;
+        << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Delete"
+        << "abcef" << 3;
     QTest::newRow("Ctrl+E moves to the end")
-        << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::ControlModifier) << "MoveToEndOfLine" << "abcdef" << 6;
-    QTest::newRow("F14 undoes")
-        << int(Qt::Key_F14) << Qt::KeyboardModifiers() << "Undo" << "abef" << -1;
+        << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::ControlModifier) << "MoveToEndOfLine"
+        << "abcdef" << 6;
+    QTest::newRow("F14 undoes") << int(Qt::Key_F14) << Qt::KeyboardModifiers() << "Undo"
+                                << "abef" << -1;
     // Keys that mean an editing action here but meant none where recorded.
-    QTest::newRow("Ctrl+Y meant no redo")
-        << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << "abef" << -1;
+    QTest::newRow("Ctrl+Y meant no redo") << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier) << ""
+                                          << "abef" << -1;
     // Same meaning on both: played as recorded; and old scripts as before.
     QTest::newRow("Home is Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers() << "MoveToStartOfLine"
                                   << "abcdef" << 0;

@@ -90,8 +90,8 @@ public:
         menu->addAction(QStringLiteral("Open"));
         if (variant == QLatin1String("menu entry inserted"))
             menu->addAction(QStringLiteral("Clear all..."));
-        quit = menu->addAction(variant == QLatin1String("menu entry renamed") ? QStringLiteral("Exit")
-                                                                               : QStringLiteral("Quit"));
+        quit = menu->addAction(
+            variant == QLatin1String("menu entry renamed") ? QStringLiteral("Exit") : QStringLiteral("Quit"));
         quit->setEnabled(variant != QLatin1String("menu entry disabled"));
     }
 
@@ -174,17 +174,26 @@ void tst_TargetIdentity::replayFollowsTheFacts_data()
 
     const QByteArray widened("QT MACRO MATCH: fact ");
     const QByteArray unidentified("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
-    QTest::newRow("cell in place") << "" << "cell" << PLAY_DONE << "C7" << QByteArray();
-    QTest::newRow("cell rows reordered") << "rows reordered" << "cell" << PLAY_DONE << "C7" << widened;
-    QTest::newRow("cell row removed") << "row removed" << "cell" << PLAY_FATAL << "" << unidentified;
-    QTest::newRow("cell text twice") << "row duplicated" << "cell" << PLAY_FATAL << "" << unidentified;
-    QTest::newRow("button in place") << "" << "button" << PLAY_DONE << "Add to table" << QByteArray();
-    QTest::newRow("unnamed sibling inserted before the button")
-        << "sibling inserted" << "button" << PLAY_DONE << "Add to table" << widened;
-    QTest::newRow("menu entry in place") << "" << "menu" << PLAY_DONE << "Quit" << QByteArray();
-    QTest::newRow("menu entry inserted above") << "menu entry inserted" << "menu" << PLAY_DONE << "Quit" << widened;
-    QTest::newRow("menu entry renamed") << "menu entry renamed" << "menu" << PLAY_FATAL << "" << unidentified;
-    QTest::newRow("menu entry disabled") << "menu entry disabled" << "menu" << PLAY_FATAL << "" << unidentified;
+    QTest::newRow("cell in place") << ""
+                                   << "cell" << PLAY_DONE << "C7" << QByteArray();
+    QTest::newRow("cell rows reordered") << "rows reordered"
+                                         << "cell" << PLAY_DONE << "C7" << widened;
+    QTest::newRow("cell row removed") << "row removed"
+                                      << "cell" << PLAY_FATAL << "" << unidentified;
+    QTest::newRow("cell text twice") << "row duplicated"
+                                     << "cell" << PLAY_FATAL << "" << unidentified;
+    QTest::newRow("button in place") << ""
+                                     << "button" << PLAY_DONE << "Add to table" << QByteArray();
+    QTest::newRow("unnamed sibling inserted before the button") << "sibling inserted"
+                                                                << "button" << PLAY_DONE << "Add to table" << widened;
+    QTest::newRow("menu entry in place") << ""
+                                         << "menu" << PLAY_DONE << "Quit" << QByteArray();
+    QTest::newRow("menu entry inserted above") << "menu entry inserted"
+                                               << "menu" << PLAY_DONE << "Quit" << widened;
+    QTest::newRow("menu entry renamed") << "menu entry renamed"
+                                        << "menu" << PLAY_FATAL << "" << unidentified;
+    QTest::newRow("menu entry disabled") << "menu entry disabled"
+                                         << "menu" << PLAY_FATAL << "" << unidentified;
 }
 
 void tst_TargetIdentity::replayFollowsTheFacts()

@@ -39,8 +39,7 @@ QList<QAbstractButton *> candidatesFor(QAbstractButton *button)
         return buttons;
     for (QObject *child : parent->children()) {
         auto *sibling = qobject_cast<QAbstractButton *>(child);
-        if (sibling && sibling != button && sibling->metaObject() == button->metaObject()
-            && !sibling->isHidden())
+        if (sibling && sibling != button && sibling->metaObject() == button->metaObject() && !sibling->isHidden())
             buttons.append(sibling);
     }
     return buttons;

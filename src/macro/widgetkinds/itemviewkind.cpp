@@ -167,8 +167,8 @@ Identity identifyCell(const macroplayEvent &record, QObject *target, QTableView 
 
 // A list, tree or pop-up row: the row under the parent whose text in the
 // recorded column is `viewText`.
-Identity identifyRow(const macroplayEvent &record, QObject *target, const QAbstractItemModel *model,
-    const QModelIndex &parent)
+Identity identifyRow(
+    const macroplayEvent &record, QObject *target, const QAbstractItemModel *model, const QModelIndex &parent)
 {
     const int recordedRow = intParam(record, QStringLiteral("viewRow"), -1);
     const int column = intParam(record, QStringLiteral("viewCol"), -1);
@@ -188,8 +188,8 @@ Identity identifyRow(const macroplayEvent &record, QObject *target, const QAbstr
         trace(2, "does viewText %s = %s ?\n", bytes(text).constData(), bytes(live).constData());
         match.consider(row, live, QStringLiteral("row %1").arg(row));
     }
-    identity = match.decide(target, recordedRow < rows ? recordedRow : -1,
-        displayText(model->index(recordedRow, column, parent)));
+    identity = match.decide(
+        target, recordedRow < rows ? recordedRow : -1, displayText(model->index(recordedRow, column, parent)));
     if (identity.identified()) {
         trace(2, "using high level info [viewText=%s]\n", bytes(text).constData());
         identity.item = model->index(identity.index, column, parent);
@@ -268,7 +268,8 @@ KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObj
     }
 
     auto *table = qobject_cast<QTableView *>(view);
-    Identity identity = table ? identifyCell(record, target, table, parent) : identifyRow(record, target, model, parent);
+    Identity identity
+        = table ? identifyCell(record, target, table, parent) : identifyRow(record, target, model, parent);
     if (!identity.identified())
         return identity;
     identity.target = target;

@@ -42,8 +42,8 @@ KQWidgetKind::Correction LinkBrowserKind::correct(
     else
         method.invoke(browser, Qt::DirectConnection, Q_ARG(QString, link));
     if (!activated)
-        qCWarning(lcMacroReplay).noquote() << "link" << link << "not found in"
-                                           << (browser->objectName() + ':' + browser->metaObject()->className())
-                                           << "at" << KQtMacroReport::positionWithFile().trimmed();
+        qCWarning(lcMacroReplay).noquote()
+            << "link" << link << "not found in" << (browser->objectName() + ':' + browser->metaObject()->className())
+            << "at" << KQtMacroReport::positionWithFile().trimmed();
     return { Correction::Performed, {} };
 }

@@ -16,9 +16,7 @@ bool ListBoxKind::claims(const QObject *object) const
     return object->inherits("QAbstractScrollAreaWidget");
 }
 
-void ListBoxKind::describe(Recording & /*recording*/) const
-{
-}
+void ListBoxKind::describe(Recording & /*recording*/) const { }
 
 KQWidgetKind::Correction ListBoxKind::correct(
     const macroplayEvent &record, const Identity &identity, const QEvent *event) const

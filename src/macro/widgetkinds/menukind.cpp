@@ -3,8 +3,8 @@
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/factmatch_p.h"
 
-#include <QEvent>
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -97,7 +97,8 @@ KQWidgetKind::Identity MenuKind::identify(const macroplayEvent &record, QObject 
             match.consider(i, actions.at(i)->text(), QStringLiteral("entry %1").arg(i));
     }
     QAction *atPosition = actionAt(widget, mousePosition(event));
-    Identity identity = match.decide(target, int(actions.indexOf(atPosition)), atPosition ? atPosition->text() : QString());
+    Identity identity
+        = match.decide(target, int(actions.indexOf(atPosition)), atPosition ? atPosition->text() : QString());
     if (!identity.identified())
         return identity;
     QAction *action = actions.at(identity.index);

@@ -48,7 +48,7 @@ KQWidgetKind::Correction TabBarKind::correct(
     if (!tabBar || identity.index < 0)
         return {};
     tabBar->setCurrentIndex(identity.index);
-    KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n", KQtMacroReport::bytes(identity.recorded).constData(),
-        identity.index);
+    KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n",
+        KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
     return { Correction::Performed, {} };
 }

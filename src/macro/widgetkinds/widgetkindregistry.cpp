@@ -62,8 +62,8 @@ void registerKind(std::unique_ptr<KQWidgetKind> kind)
 void unregisterKind(const KQWidgetKind *kind)
 {
     Kinds &kinds = hostKinds();
-    kinds.erase(std::remove_if(kinds.begin(), kinds.end(), [kind](const auto &k) { return k.get() == kind; }),
-        kinds.end());
+    kinds.erase(
+        std::remove_if(kinds.begin(), kinds.end(), [kind](const auto &k) { return k.get() == kind; }), kinds.end());
 }
 
 const KQWidgetKind *kindFor(const QObject *object)
