@@ -6,6 +6,7 @@
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
 #include "macro/replayevents_p.h"
+#include "macro/widgetkinds/eventparameters_p.h"
 
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -57,30 +58,7 @@ int intParam(const macroplayEvent &record, const QString &key, int fallback)
 
 void warnAboutNonNumbers(const macroplayEvent &record)
 {
-    static const char *const numeric[] = {
-        "x",
-        "y",
-        "modifiers",
-        "key",
-        "isAutoRepeat",
-        "count",
-        "delta",
-        "shortcutId",
-        "isAmbiguous",
-        "delay",
-        "scrollValue",
-        "lineEditCursor",
-        "headerIndex",
-        "viewX",
-        "viewY",
-        "viewW",
-        "viewH",
-        "viewRow",
-        "viewCol",
-        "Q3ListBoxRow",
-    };
-    for (const char *key : numeric) {
-        const QString name = QLatin1String(key);
+    for (const QLatin1String &name : KQtEventParameters::numericKeys()) {
         if (!record.hasParam(name))
             continue;
         bool ok = false;

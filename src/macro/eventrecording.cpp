@@ -5,13 +5,15 @@
 #include "app/kqapplication.h"
 #include "macro/eventnames_p.h"
 #include "macro/keltaqteventfilter.h"
+#include "macro/keyscheme_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/widgetkinds/widgetkindregistry_p.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QShortcutEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -40,6 +42,21 @@ void addKeyParams(macroplayEvent &record, const QKeyEvent *key)
     record.addParam(QStringLiteral("text"), key->text());
     record.addParam(QStringLiteral("isAutoRepeat"), key->isAutoRepeat() ? 1 : 0);
     record.addParam(QStringLiteral("count"), key->count());
+}
+
+// What a paste will insert comes from outside the application; the record
+// carries it so replay can put it back first.
+void addPastedText(macroplayEvent &record, const QEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+        && static_cast<const QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
+        record.addParam(QStringLiteral("clipboardText"), clipboard->text(QClipboard::Clipboard));
+    } else if (type == QEvent::MouseButtonPress && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton
+        && clipboard->supportsSelection()) {
+        record.addParam(QStringLiteral("selectionText"), clipboard->text(QClipboard::Selection));
+    }
 }
 
 void addMouseParams(macroplayEvent &record, const QMouseEvent *mouse)
@@ -85,10 +102,10 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
         write = widget && widget->hasMouseTracking();
     }
 
-    // Of the facts, only the deliveries of scroll bars and line edits matter
-    // for an event that is not written; skipping the rest keeps the filter
-    // cheap for the many events that pass it.
-    if (!write && !qobject_cast<QScrollBar *>(receiver) && !qobject_cast<QLineEdit *>(receiver))
+    // Of the facts, only the kinds that deliver the event themselves (scroll
+    // bars, line edits) matter for an event that is not written; skipping
+    // the rest keeps the filter cheap for the many events that pass it.
+    if (!write && !KQWidgetKinds::deliveringKindFor(receiver))
         return 0;
     macroplayEvent record(QStringLiteral("QT"));
     const bool delivered = deduceHighLevelEventInformation(&record, receiver, event) == 2;
@@ -102,12 +119,16 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         addKeyParams(record, static_cast<QKeyEvent *>(event));
+        if (type != QEvent::KeyRelease)
+            record.addParam(QStringLiteral("standardKey"), KQtKeyScheme::meaningOf(static_cast<QKeyEvent *>(event)));
+        addPastedText(record, event);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         addMouseParams(record, static_cast<QMouseEvent *>(event));
+        addPastedText(record, event);
         break;
     case QEvent::Wheel:
         addWheelParams(record, static_cast<QWheelEvent *>(event));

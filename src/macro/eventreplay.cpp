@@ -6,13 +6,17 @@
 #include "kqtlogging.h"
 #include "macro/deliverygate_p.h"
 #include "macro/eventnames_p.h"
+#include "macro/highlevelreplay_p.h"
+#include "macro/keyscheme_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/objectlookup_p.h"
 #include "macro/replayevents_p.h"
+#include "macro/widgetkinds/eventparameters_p.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -32,28 +36,6 @@ using namespace KQtMacroReport;
 using namespace KQtMacroReplay;
 
 namespace {
-
-// Parameters that describe what an event hit. A regenerated event gets them
-// afresh, so values from the old layout must not survive.
-const char *const recordedFacts[] = {
-    "scrollValue",
-    "tabText",
-    "buttonText",
-    "lineEditCursor",
-    "headerIndex",
-    "headerText",
-    "viewX",
-    "viewY",
-    "viewW",
-    "viewH",
-    "viewRow",
-    "viewCol",
-    "viewParent",
-    "viewParentText",
-    "viewText",
-    "viewColHead",
-    "viewRowHead",
-};
 
 // A recorded shortcut override waiting in the posted-event queue. Qt sends
 // the override first and, unless the focus widget claims the key, fires the
@@ -142,6 +124,53 @@ void reportWidenedMatch(const QString &path, int mode)
                  rules.join(QStringLiteral(", ")), path));
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
+}
+
+// With KQT_REPORT_MATCHES set, says on standard error that the recorded
+// facts named another live target than the path found, and which.
+void reportWidenedFact(const QString &path, const KQWidgetKind::Identity &identity)
+{
+    if (!std::getenv("KQT_REPORT_MATCHES"))
+        return;
+    writeStderr(bytes(QStringLiteral("QT MACRO MATCH: fact %1 '%2' for %3 (live '%4', now %5)\n")
+                          .arg(identity.fact, identity.recorded, path, identity.live,
+                              identity.candidates.value(0, QStringLiteral("elsewhere")))));
+}
+
+// A paste inserts what the clipboard held when it was recorded.
+void restorePastedText(const macroplayEvent &record)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (record.hasParam(QStringLiteral("clipboardText")))
+        clipboard->setText(record.param(QStringLiteral("clipboardText")), QClipboard::Clipboard);
+    if (record.hasParam(QStringLiteral("selectionText")) && clipboard->supportsSelection())
+        clipboard->setText(record.param(QStringLiteral("selectionText")), QClipboard::Selection);
+}
+
+// "FACT f RECORDED 'r' LIVE 'l'": why the facts name no single target.
+QByteArray factLine(const KQWidgetKind::Identity &identity)
+{
+    return "FACT " + bytes(identity.fact) + " RECORDED '" + bytes(identity.recorded) + "' LIVE '" + bytes(identity.live)
+        + "'\n";
+}
+
+// Laid out like the object-not-found report, with the fact after the path
+// and the live candidates, one a line, where the alternatives go.
+void reportUnidentified(
+    const char *title, const macroplayEvent &record, const QString &path, const KQWidgetKind::Identity &identity)
+{
+    const QByteArray body = positionWithFile() + bytes(path) + "\n" + factLine(identity) + "EVENT INFO\n"
+        + bytes(record.formatEvent()) + "\n";
+    QByteArray candidates = "CANDIDATES...\n";
+    for (const QString &candidate : identity.candidates)
+        candidates += bytes(candidate) + "\n";
+    macroplayControl::getInstance()->noteFailure(
+        QLatin1String(title) + QLatin1Char('\n') + KQ8BitText::toUnicode(body + candidates));
+    if (std::getenv("AUTOTEST")) {
+        writeStderr(QByteArray(title) + "\n" + body + candidates + "\n");
+        return;
+    }
+    informUser(QLatin1String(title), KQ8BitText::toUnicode(body + candidates));
 }
 
 } // namespace
@@ -241,31 +270,53 @@ play_result_t KeltaQtMacro::playFoundEvent(
     if (!guard) // closed while the step box was open
         return playNotFound(record, record->param(QStringLiteral("object")), retry);
 
-    QEvent *raw = qtEvent.release();
-    const int applied = replayHighLevelEventInformation(record, target, &raw);
-    qtEvent.reset(raw);
+    const KQtKeyScheme::Translation keys = KQtKeyScheme::translate(*record, target, qtEvent);
+    if (keys == KQtKeyScheme::Translation::Dropped || keys == KQtKeyScheme::Translation::Performed)
+        return PLAY_DONE;
 
-    if (applied == 3) {
-        if (retry == RETRY_ALLOWED)
+    QEvent *raw = qtEvent.release();
+    const AppliedFacts applied = applyFacts(*record, target, &raw);
+    qtEvent.reset(raw);
+    const QString path = record->param(QStringLiteral("object"));
+
+    if (applied.result == AppliedFacts::NotReady || applied.result == AppliedFacts::Unidentified) {
+        const bool waited = applied.result == AppliedFacts::NotReady;
+        // Facts that name no target are retried like a target that is not
+        // there; a target that is not ready yet is always waited for.
+        if (retry == RETRY_ALLOWED && (waited || std::getenv("qt_macros_retrynotfound")))
             return PLAY_RETRY;
-        reportRetriesExhausted(*record, record->param(QStringLiteral("object")));
+        if (applied.identity.fact.isEmpty())
+            reportRetriesExhausted(*record, path);
+        else
+            reportUnidentified(waited ? "QT MACRO: RETRIES EXHAUSTED" : "QT MACRO: TARGET NOT IDENTIFIED", *record,
+                path, applied.identity);
         return PLAY_FATAL;
     }
-    if (applied == 2) {
+    if (applied.identity.status == KQWidgetKind::Identity::Widened)
+        reportWidenedFact(path, applied.identity);
+    QObject *receiver = applied.identity.target;
+    if (applied.result == AppliedFacts::Performed) {
         // Acting on the target (activating a link, say) may have closed it.
-        if (control->regenerating() && guard) {
-            record->addParam(QStringLiteral("object"), convertQTObjectToString(target));
+        if (control->regenerating() && receiver) {
+            record->addParam(QStringLiteral("object"), convertQTObjectToString(receiver));
             control->regenerationHook(record);
         }
         return PLAY_DONE;
     }
     // A corrected position is regenerated too, so the new file holds where
     // the click really went.
-    if (control->regenerating() && regenerate(record, target, qtEvent.get()))
+    if (control->regenerating() && receiver && regenerate(record, receiver, qtEvent.get()))
         return PLAY_DONE;
-    if (!guard)
+    if (!receiver)
         return PLAY_DONE;
+    restorePastedText(*record);
+    deliver(receiver, type, std::move(qtEvent));
+    return PLAY_DONE;
+}
 
+// The one point where a replayed event leaves the engine.
+void KeltaQtMacro::deliver(QObject *target, int type, std::unique_ptr<QEvent> qtEvent)
+{
     if (isMouseEvent(type)) {
         m_lastMouseTarget = target;
         m_lastMousePos = static_cast<QMouseEvent *>(qtEvent.get())->position().toPoint();
@@ -274,7 +325,6 @@ play_result_t KeltaQtMacro::playFoundEvent(
         QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
     else
         QCoreApplication::postEvent(target, qtEvent.release());
-    return PLAY_DONE;
 }
 
 void KeltaQtMacro::customEvent(QEvent *event)
@@ -305,8 +355,8 @@ play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &
 
 bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent)
 {
-    for (const char *fact : recordedFacts)
-        record->removeParam(QLatin1String(fact));
+    for (const QLatin1String &fact : KQtEventParameters::regeneratedKeys())
+        record->removeParam(fact);
     if (isMouseEvent(qtEvent->type())) {
         const QPoint pos = static_cast<QMouseEvent *>(qtEvent)->position().toPoint();
         record->addParam(QStringLiteral("x"), pos.x());

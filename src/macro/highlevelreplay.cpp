@@ -1,188 +1,74 @@
-// Replay corrections from the layout-independent facts of a record: act on
-// the widget directly, or move the click to where the recorded thing is now.
+// Replay corrections from the layout-independent facts of a record: the
+// target's widget kind identifies what the facts name and says where the
+// event goes, or acts directly.
 #include "keltaqtmacro.h"
 
 #include "macro/highlevelreplay_p.h"
 #include "macro/macroplayevent.h"
-#include "macro/macroreport_p.h"
-#include "macro/q3listbox.h"
 #include "macro/replayevents_p.h"
 
-#include "kqtlogging.h"
-
-#include <QAbstractItemView>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QMetaMethod>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QTabBar>
 
-using namespace KQtMacroReport;
-using namespace KQtMacroReplay;
+namespace KQtMacroReplay {
 
-namespace {
-
-// QCheckBox::initStyleOption() is protected; a pointer to it taken through a
-// subclass may be called on any check box.
-struct CheckBoxStyleOption : QCheckBox
+AppliedFacts applyFacts(const macroplayEvent &record, QObject *target, QEvent **event)
 {
-    using QCheckBox::initStyleOption;
-};
-
-QRect checkBoxClickRect(const QCheckBox *box)
-{
-    QStyleOptionButton option;
-    void (QCheckBox::*init)(QStyleOptionButton *) const = &CheckBoxStyleOption::initStyleOption;
-    (box->*init)(&option);
-    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
-}
-
-// The centre of a rectangle, truncated towards its top-left corner.
-QPointF centreOf(const QRect &rect)
-{
-    const double width = rect.right() - rect.left() + 1;
-    const double height = rect.bottom() - rect.top() + 1;
-    return QPointF(int(rect.left() + width * 0.5), int(rect.top() + height * 0.5));
-}
-
-bool isClickOrMove(int type)
-{
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
-}
-
-int replayTextBrowser(const macroplayEvent &record, QObject *browser)
-{
-    if (!record.hasParam(QStringLiteral("linkName")))
-        return 0;
-    const QString link = record.param(QStringLiteral("linkName"));
-    const QMetaObject *meta = browser->metaObject();
-    const int index = meta->indexOfMethod("activateLinkByName(QString)");
-    if (index < 0) {
-        qCWarning(lcMacroReplay).noquote() << nameAndClass(browser) << "has no slot activateLinkByName(QString);"
-                                           << "the click is played instead";
-        return 0;
+    AppliedFacts applied;
+    applied.identity.target = target;
+    const KQWidgetKind *kind = KQWidgetKinds::kindFor(target);
+    if (!kind)
+        return applied;
+    applied.identity = kind->identify(record, target, *event);
+    switch (applied.identity.status) {
+    case KQWidgetKind::Identity::NotReady:
+        applied.result = AppliedFacts::NotReady;
+        return applied;
+    case KQWidgetKind::Identity::Missing:
+    case KQWidgetKind::Identity::Ambiguous:
+        applied.result = AppliedFacts::Unidentified;
+        return applied;
+    default:
+        break;
     }
-    // The host's slot may tell whether the link was there.
-    const QMetaMethod method = meta->method(index);
-    bool activated = true;
-    if (method.returnType() == QMetaType::Bool)
-        method.invoke(browser, Qt::DirectConnection, Q_RETURN_ARG(bool, activated), Q_ARG(QString, link));
-    else
-        method.invoke(browser, Qt::DirectConnection, Q_ARG(QString, link));
-    if (!activated)
-        qCWarning(lcMacroReplay).noquote()
-            << "link" << link << "not found in" << nameAndClass(browser) << "at" << positionWithFile().trimmed();
-    return 2;
-}
-
-int replayListBox(const macroplayEvent &record, QObject *target, QEvent **event)
-{
-    auto *listBox = qobject_cast<Q3ListBox *>(target->parent());
-    if (!listBox || !record.hasParam(QStringLiteral("Q3ListBoxRow")))
-        return 0;
-    const int row = intParam(record, QStringLiteral("Q3ListBoxRow"));
-    trace(2, "trying to use high level info [Q3ListBoxRow=%d] on class/subclass of Q3ListBox\n", row);
-    const QRect rect = listBox->itemRect(row);
-    if (rect.isNull() || !isClickOrMove((*event)->type()))
-        return 0;
-    moveMouseEvent(event, centreOf(rect), target);
-    return 1;
-}
-
-int replayTabBar(const macroplayEvent &record, QTabBar *tabBar)
-{
-    if (!record.hasParam(QStringLiteral("tabText")))
-        return 0;
-    const QString text = record.param(QStringLiteral("tabText"));
-    for (int i = 0; i < tabBar->count(); ++i) {
-        if (tabBar->tabText(i) == text) {
-            tabBar->setCurrentIndex(i);
-            trace(2, "found [tabText=%s] at tab index %d\n", bytes(text).constData(), i);
-            return 2;
+    QObject *identified = applied.identity.target;
+    if (!identified) { // gone while being identified
+        applied.result = AppliedFacts::NotReady;
+        return applied;
+    }
+    const KQWidgetKind::Correction correction = kind->correct(record, applied.identity, *event);
+    switch (correction.kind) {
+    case KQWidgetKind::Correction::Performed:
+        applied.result = AppliedFacts::Performed;
+        break;
+    case KQWidgetKind::Correction::NotReady:
+        applied.result = AppliedFacts::NotReady;
+        break;
+    case KQWidgetKind::Correction::MoveTo:
+        if (isMouseEvent((*event)->type())) {
+            moveMouseEvent(event, correction.position, identified);
+            applied.result = AppliedFacts::Moved;
         }
-    }
-    reportNotFound(
-        "QT MACRO: Tab text '" + bytes(text) + "' NOT FOUND on " + nameAndClass(tabBar) + "\n" + positionWithFile());
-    return 0;
-}
-
-int replayButton(const macroplayEvent &record, QAbstractButton *button, QEvent **event)
-{
-    if (qobject_cast<QRadioButton *>(button))
-        return 0;
-    QRect rect = button->rect();
-    if (auto *push = qobject_cast<QPushButton *>(button)) {
-        trace(2, "live buttonText %s\n", bytes(push->text()).constData());
-        if (record.hasParam(QStringLiteral("buttonText"))) {
-            const QString wanted = record.param(QStringLiteral("buttonText"));
-            trace(2, "looking for buttonText %s\n", bytes(wanted).constData());
-            // The dialog may still be setting itself up: wait for the button.
-            if (!push->isEnabled() || push->text() != wanted) {
-                trace(2, "buttonText match failed - retrying....\n");
-                return 3;
-            }
+        break;
+    case KQWidgetKind::Correction::Unchanged:
+        // A sibling of the recorded target takes the event at the same
+        // place in its own coordinates.
+        if (identified != target && isMouseEvent((*event)->type())) {
+            moveMouseEvent(event, static_cast<QMouseEvent *>(*event)->position(), identified);
+            applied.result = AppliedFacts::Moved;
         }
+        break;
     }
-    if (auto *box = qobject_cast<QCheckBox *>(button)) {
-        if (!record.hasParam(QStringLiteral("outsideCheckBox")))
-            rect = checkBoxClickRect(box);
-    }
-    if (!isClickOrMove((*event)->type()))
-        return 0;
-    moveMouseEvent(event, centreOf(rect), button);
-    return 1;
+    return applied;
 }
 
-} // namespace
-
-QByteArray KQtMacroReplay::nameAndClass(const QObject *object)
-{
-    return bytes(object->objectName()) + ":" + object->metaObject()->className();
-}
+} // namespace KQtMacroReplay
 
 int KeltaQtMacro::replayHighLevelEventInformation(macroplayEvent *record, QObject *target, QEvent **event)
 {
     if (!record || !target || !event || !*event)
         return 0;
-
-    if (target->inherits("KQTextBrowser"))
-        return replayTextBrowser(*record, target);
-
-    if (auto *bar = qobject_cast<QScrollBar *>(target)) {
-        if (!record->hasParam(QStringLiteral("scrollValue")))
-            return 0;
-        const int value = intParam(*record, QStringLiteral("scrollValue"));
-        bar->setValue(value);
-        trace(2, "using high level info [scrollvalue=%d] on class/subclass of QScrollBar\n", value);
-        return 2;
-    }
-
-    if (target->inherits("QAbstractScrollAreaWidget"))
-        return replayListBox(*record, target, event);
-
-    if (auto *tabBar = qobject_cast<QTabBar *>(target))
-        return replayTabBar(*record, tabBar);
-
-    if (target->inherits("QAbstractScrollAreaViewport") || target->isWidgetType()) {
-        if (auto *view = qobject_cast<QAbstractItemView *>(target->parent()))
-            return replayItemViewInformation(*record, target, view, event);
-    }
-
-    if (auto *lineEdit = qobject_cast<QLineEdit *>(target)) {
-        if (!record->hasParam(QStringLiteral("lineEditCursor")))
-            return 0;
-        const int cursor = intParam(*record, QStringLiteral("lineEditCursor"));
-        lineEdit->setCursorPosition(cursor);
-        trace(2, "using high level info [lineEditCursor=%d] for class/subclass of QLineEdit\n", cursor);
-        return 2;
-    }
-
-    if (auto *button = qobject_cast<QAbstractButton *>(target))
-        return replayButton(*record, button, event);
-    return 0;
+    const KQtMacroReplay::AppliedFacts applied = KQtMacroReplay::applyFacts(*record, target, event);
+    // Facts that name no single target are, to this answer, a target that
+    // is not ready.
+    return applied.result == KQtMacroReplay::AppliedFacts::Unidentified ? 3 : int(applied.result);
 }

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "macro/widgetkinds/kqwidgetkind.h"
+
 class macroplayEvent;
-class QAbstractItemView;
-class QByteArray;
 class QEvent;
 class QObject;
-class QString;
 
 namespace KQtMacroReplay {
 
-// The item-view case of the high-level replay: clicks on headers, list,
-// tree and table items are moved to where the recorded section or item is
-// now. Same results as KeltaQtMacro::replayHighLevelEventInformation().
-int replayItemViewInformation(const macroplayEvent &record, QObject *target, QAbstractItemView *view, QEvent **event);
+// The recorded facts applied to a found target: which live object they
+// identify, and the event corrected for it.
+struct AppliedFacts
+{
+    enum Result {
+        Unchanged = 0, // post the event as rebuilt
+        Moved = 1, // *event was replaced by a mouse event at the corrected position
+        Performed = 2, // the action was performed directly; post nothing
+        NotReady = 3, // try again later
+        Unidentified = 4, // the facts name no single live target
+    };
+    Result result = Unchanged;
+    KQWidgetKind::Identity identity;
+};
 
-// "name:Class" of an object, as the replay reports write it.
-QByteArray nameAndClass(const QObject *object);
+// `target` is the object the path found; the event is to be posted to
+// identity.target, which differs when the facts widened the match.
+AppliedFacts applyFacts(const macroplayEvent &record, QObject *target, QEvent **event);
 
 } // namespace KQtMacroReplay

@@ -178,6 +178,8 @@ private:
     QPoint neutralPosition(QObject *target) const;
     play_result_t playFoundEvent(
         macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay);
+    // Posts a replayed event of the recorded `type` to its target.
+    void deliver(QObject *target, int type, std::unique_ptr<QEvent> qtEvent);
     play_result_t playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry);
     // Gives a replayed event fresh facts and its target's present path and
     // appends it to the regeneration file. True when the event has been

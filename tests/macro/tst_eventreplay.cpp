@@ -390,27 +390,36 @@ void tst_EventReplay::highLevelCorrections_data()
 
     QTest::newRow("tab text found") << Target::Tabs << with({ { "tabText", "Parts" } }) << PLAY_DONE
                                     << QStringLiteral("current tab Parts") << QByteArray();
-    QTest::newRow("tab text gone") << Target::Tabs << with({ { "tabText", "Vias" } }) << PLAY_DONE
-                                   << QStringLiteral("posted at recorded")
-                                   << QByteArray("QT MACRO: Tab text 'Vias' NOT FOUND on tabs:QTabBar\nLine ");
+    QTest::newRow("tab text gone") << Target::Tabs << with({ { "tabText", "Vias" } }) << PLAY_FATAL
+                                   << QStringLiteral("nothing posted")
+                                   << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("list text duplicated")
         << Target::List
         << with({ { "viewText", "twin" }, { "viewRow", "1" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
                { "viewW", "100" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted in row 1")
-        << QByteArray("QT MACRO: WARNING List text 'twin' DUPLICATED on list:QListView\nLine ");
+        << PLAY_DONE << QStringLiteral("posted in row 1") << QByteArray();
+    QTest::newRow("list text duplicated, recorded row holds another")
+        << Target::List
+        << with({ { "viewText", "twin" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
+               { "viewW", "100" }, { "viewH", "10" } })
+        << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("list text moved")
+        << Target::List
+        << with({ { "viewText", "delta" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
+               { "viewW", "100" }, { "viewH", "10" } })
+        << PLAY_DONE << QStringLiteral("posted in row 3") << QByteArray();
     QTest::newRow("list text gone")
         << Target::List
         << with({ { "viewText", "omega" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
                { "viewW", "100" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted in row 0")
-        << QByteArray("QT MACRO:List text 'omega' NOT FOUND on list:QListView\nchoices were : [alpha] [twin] [twin] "
-                      "[delta] \nLine ");
+        << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("row that no longer exists")
         << Target::List
         << with({ { "viewRow", "7" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" }, { "viewW", "100" },
                { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted at recorded") << QByteArray("QT MACRO:Item row 7 col 0 NOT FOUND");
+        << PLAY_FATAL << QStringLiteral("nothing posted") << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("tree branch decoration")
         << Target::Tree
         << with({ { "x", "8" }, { "y", "5" }, { "viewParent", "0" }, { "viewParentText", "Nets" },
@@ -421,29 +430,35 @@ void tst_EventReplay::highLevelCorrections_data()
         << Target::Tree
         << with({ { "viewParentText", "Nets" }, { "viewParent", "0" }, { "viewRow", "0" }, { "viewCol", "0" },
                { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("tree duplicate")
-        << QByteArray("QT MACRO: WARNING viewParentText'Nets' DUPLICATED on tree:QTreeWidget\nLine ");
-    QTest::newRow("header text duplicated, last used")
-        << Target::Header << with({ { "headerText", "Twin" } }) << PLAY_DONE << QStringLiteral("posted in section 2")
-        << QByteArray("QT MACRO: WARNING Table Header Text 'Twin' DUPLICATED on :QHeaderView\nLine ");
-    QTest::newRow("header text gone, index used")
-        << Target::Header << with({ { "headerText", "Pitch" }, { "headerIndex", "0" } }) << PLAY_DONE
-        << QStringLiteral("posted in section 0")
-        << QByteArray("QT MACRO:Table Header Text 'Pitch' NOT FOUND on :QHeaderView\nchoices were : [Name] [Twin] "
-                      "[Twin] \nLine ");
-    QTest::newRow("column header duplicated")
+        << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("header text duplicated")
+        << Target::Header << with({ { "headerText", "Twin" } }) << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("header text duplicated, recorded section holds it")
+        << Target::Header << with({ { "headerText", "Twin" }, { "headerIndex", "2" } }) << PLAY_DONE
+        << QStringLiteral("posted in section 2") << QByteArray();
+    QTest::newRow("header text gone")
+        << Target::Header << with({ { "headerText", "Pitch" }, { "headerIndex", "0" } }) << PLAY_FATAL
+        << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("column header duplicated, recorded column holds it")
         << Target::Table
         << with({ { "viewColHead", "Twin" }, { "viewRowHead", "R1" }, { "viewRow", "0" }, { "viewCol", "1" },
                { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted in cell 0,1")
-        << QByteArray("QT MACRO: WARNING Table Column Header 'Twin' DUPLICATED on table:QTableWidget\nLine ");
+        << PLAY_DONE << QStringLiteral("posted in cell 0,1") << QByteArray();
+    QTest::newRow("column header duplicated")
+        << Target::Table
+        << with({ { "viewColHead", "Twin" }, { "viewRowHead", "R1" }, { "viewRow", "0" }, { "viewCol", "0" },
+               { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
+        << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("row header gone")
         << Target::Table
         << with({ { "viewColHead", "Name" }, { "viewRowHead", "R9" }, { "viewRow", "2" }, { "viewCol", "2" },
                { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted in cell 2,0")
-        << QByteArray("QT MACRO:Table Row Header 'R9' NOT FOUND on table:QTableWidget\nchoices were : [R1] [R2] [R3] "
-                      "\nLine ");
+        << PLAY_FATAL << QStringLiteral("nothing posted")
+        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("line edit cursor") << Target::Edit << with({ { "lineEditCursor", "4" } }) << PLAY_DONE
                                       << QStringLiteral("cursor 4") << QByteArray();
     QTest::newRow("push button text differs") << Target::Button << with({ { "buttonText", "Cancel" } }) << PLAY_RETRY
@@ -504,7 +519,7 @@ void tst_EventReplay::highLevelCorrections()
         break;
     case Target::Tree:
         // Two top-level items named "Nets" make the parent text ambiguous.
-        if (outcome == QLatin1String("tree duplicate"))
+        if (QLatin1String(QTest::currentDataTag()) == QLatin1String("parent text duplicated"))
             new QTreeWidgetItem(f.tree, { QStringLiteral("Nets") });
         receiver = f.tree->viewport();
         path = pathOf("[1]tree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget");
@@ -542,6 +557,7 @@ void tst_EventReplay::highLevelCorrections()
     params.insert(QStringLiteral("object"), path);
     EventLog log(receiver);
 
+    ScopedEnv autotest("AUTOTEST", "1");
     StderrCapture stderrCapture;
     const QList<play_result_t> results = playAll({ qtEvent(params) });
     QCOMPARE(results, QList<play_result_t> { result });
@@ -574,10 +590,6 @@ void tst_EventReplay::highLevelCorrections()
         QCOMPARE(presses.size(), 1);
         QCOMPARE(presses.first().pos.x(), rect.left() - 12);
         QCOMPARE(f.tree->itemAt(QPoint(rect.left() + 1, presses.first().pos.y())), vcc);
-    } else if (outcome == QLatin1String("tree duplicate")) {
-        // The row numbers are used instead: the first "Nets", its first child.
-        QCOMPARE(presses.size(), 1);
-        QCOMPARE(f.tree->itemAt(presses.first().pos), f.tree->topLevelItem(0)->child(0));
     } else if (outcome.startsWith(QLatin1String("posted in section "))) {
         QCOMPARE(presses.size(), 1);
         QCOMPARE(f.table->horizontalHeader()->logicalIndexAt(presses.first().pos), outcome.mid(18).toInt());

@@ -1,0 +1,130 @@
+// A host with a widget of its own: a board that paints its parts as boxes.
+// Replay cannot know where a part is drawn, so the host registers a widget
+// kind that records which part a click hit (`boardPart`) and, on replay,
+// aims the click at wherever that part is now.
+//
+//   kqt-widgetkind-example [--shuffled] --play SCRIPT
+//
+// Prints the part the board ended with selected; exits 0 when the script
+// played green.
+#include <pybind11/embed.h>
+
+#include "app/kqapplication.h"
+#include "macro/macroplaycontrol.h"
+#include "macro/macroplayevent.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
+#include "python/kqpythonmodules.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class Board : public QWidget
+{
+public:
+    explicit Board(QStringList parts)
+        : m_parts(std::move(parts))
+    {
+        setObjectName(QStringLiteral("board"));
+        resize(60 * int(m_parts.size()), 60);
+    }
+
+    QString partAt(const QPoint &pos) const { return m_parts.value(pos.x() / 60); }
+    QRect partRect(const QString &part) const
+    {
+        const int index = int(m_parts.indexOf(part));
+        return index < 0 ? QRect() : QRect(index * 60 + 5, 5, 50, 50);
+    }
+    QString selected;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { selected = partAt(event->position().toPoint()); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (const QString &part : m_parts) {
+            painter.drawRect(partRect(part));
+            painter.drawText(partRect(part), Qt::AlignCenter, part);
+        }
+    }
+
+private:
+    QStringList m_parts;
+};
+
+// The board's unit: its parts are named by their text.
+class BoardKind : public KQWidgetKind
+{
+public:
+    const char *name() const override { return "board"; }
+    bool claims(const QObject *object) const override { return dynamic_cast<const Board *>(object); }
+
+    void describe(Recording &recording) const override
+    {
+        if (recording.event->type() != QEvent::MouseButtonPress)
+            return;
+        const auto *board = static_cast<const Board *>(recording.receiver);
+        const QPoint pos = static_cast<QMouseEvent *>(recording.event)->position().toPoint();
+        recording.record.addParam(QStringLiteral("boardPart"), board->partAt(pos));
+    }
+
+    Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override
+    {
+        if (!record.hasParam(QStringLiteral("boardPart")) || event->type() != QEvent::MouseButtonPress)
+            return KQWidgetKind::identify(record, target, event);
+        const auto *board = static_cast<const Board *>(target);
+        const QPoint recorded = static_cast<const QMouseEvent *>(event)->position().toPoint();
+        Identity identity;
+        identity.target = target;
+        identity.fact = QStringLiteral("boardPart");
+        identity.recorded = record.param(QStringLiteral("boardPart"));
+        identity.live = board->partAt(recorded);
+        if (board->partRect(identity.recorded).isNull())
+            identity.status = Identity::Missing; // replay fails and names the part
+        else
+            identity.status = identity.live == identity.recorded ? Identity::Confirmed : Identity::Widened;
+        return identity;
+    }
+
+    Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *) const override
+    {
+        const auto *board = static_cast<const Board *>(identity.target.data());
+        const QRect rect = board->partRect(record.param(QStringLiteral("boardPart")));
+        return rect.isNull() ? Correction {} : Correction { Correction::MoveTo, rect.center() };
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    KQApplication app(argc, argv, "english", "kqt-widgetkind-example", 1, 0);
+    const QStringList args = QCoreApplication::arguments();
+    const int play = int(args.indexOf(QStringLiteral("--play")));
+    if (play < 0 || play + 1 >= args.size()) {
+        std::fprintf(stderr, "usage: kqt-widgetkind-example [--shuffled] --play SCRIPT\n");
+        return 2;
+    }
+    pybind11::scoped_interpreter python(false);
+    if (!KQPythonModules::install())
+        return 2;
+    KQWidgetKinds::registerKind(std::make_unique<BoardKind>());
+
+    QStringList parts { QStringLiteral("U1"), QStringLiteral("R5"), QStringLiteral("C3") };
+    if (args.contains(QStringLiteral("--shuffled")))
+        parts = { QStringLiteral("C3"), QStringLiteral("U1"), QStringLiteral("R5") };
+    Board board(parts);
+    board.show();
+
+    macroplayControl *control = macroplayControl::getInstance();
+    if (!control->startPlayback(QFile::encodeName(args.at(play + 1)).constData()))
+        return 2;
+    std::printf("selected: %s\n", qPrintable(board.selected));
+    return control->runFailed() ? 1 : 0;
+}

@@ -1,0 +1,15 @@
+# Selects the part "R5" on the example board. Recorded with the parts in
+# the order U1 R5 C3; the board kind finds R5 wherever it is drawn now.
+macroplay.event('QT', {
+'boardPart'         :'R5'
+,'button'           :'LeftButton'
+,'buttons'          :'LeftButton'
+,'delay'            :'0'
+,'eventName'        :'MouseButtonPress'
+,'modifiers'        :'0'
+,'object'           :'[1]board:QWidget'
+,'x'                :'90'
+,'y'                :'30'
+})
+#ENDEVENT
+macroplay.stop()

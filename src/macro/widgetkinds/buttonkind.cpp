@@ -1,0 +1,109 @@
+#include "macro/widgetkinds/buttonkind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/widgetkinds/factmatch_p.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+using namespace KQtWidgetKindSupport;
+
+namespace {
+
+// QCheckBox::initStyleOption() is protected; a pointer to it taken through a
+// subclass may be called on any check box.
+struct CheckBoxStyleOption : QCheckBox
+{
+    using QCheckBox::initStyleOption;
+};
+
+QRect checkBoxClickRect(const QCheckBox *box)
+{
+    QStyleOptionButton option;
+    void (QCheckBox::*init)(QStyleOptionButton *) const = &CheckBoxStyleOption::initStyleOption;
+    (box->*init)(&option);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box);
+}
+
+// The button itself first, then its visible siblings of exactly its class,
+// in their parent's order.
+QList<QAbstractButton *> candidatesFor(QAbstractButton *button)
+{
+    QList<QAbstractButton *> buttons { button };
+    QObject *parent = button->parent();
+    if (!parent)
+        return buttons;
+    for (QObject *child : parent->children()) {
+        auto *sibling = qobject_cast<QAbstractButton *>(child);
+        if (sibling && sibling != button && sibling->metaObject() == button->metaObject() && !sibling->isHidden())
+            buttons.append(sibling);
+    }
+    return buttons;
+}
+
+} // namespace
+
+const char *ButtonKind::name() const
+{
+    return "button";
+}
+
+bool ButtonKind::claims(const QObject *object) const
+{
+    return qobject_cast<const QAbstractButton *>(object);
+}
+
+void ButtonKind::describe(Recording &recording) const
+{
+    recording.record.addParam(
+        QStringLiteral("buttonText"), static_cast<const QAbstractButton *>(recording.receiver)->text());
+}
+
+KQWidgetKind::Identity ButtonKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    auto *button = static_cast<QAbstractButton *>(target);
+    KQtMacroReport::trace(2, "live buttonText %s\n", KQtMacroReport::bytes(button->text()).constData());
+    if (!record.hasParam(QStringLiteral("buttonText")))
+        return KQWidgetKind::identify(record, target, event);
+    const QString wanted = record.param(QStringLiteral("buttonText"));
+    KQtMacroReport::trace(2, "looking for buttonText %s\n", KQtMacroReport::bytes(wanted).constData());
+
+    const QList<QAbstractButton *> buttons = candidatesFor(button);
+    FactMatch match("buttonText", wanted);
+    for (int i = 0; i < buttons.size(); ++i)
+        match.consider(i, buttons.at(i)->text(),
+            QString::fromLatin1(buttons.at(i)->metaObject()->className()) + QLatin1Char(' ')
+                + buttons.at(i)->objectName());
+    Identity identity = match.decide(target, 0, button->text());
+    if (identity.identified())
+        identity.target = buttons.at(identity.index);
+    auto *push = qobject_cast<QPushButton *>(identity.target);
+    // A dialog may still be setting itself up: a push button whose text is
+    // not there yet, or that is disabled, is waited for.
+    if (qobject_cast<QPushButton *>(button) && identity.status == Identity::Missing)
+        identity.status = Identity::NotReady;
+    else if (push && identity.identified() && !push->isEnabled()) {
+        // The button is the recorded one; only its state keeps the click.
+        identity.status = Identity::NotReady;
+        identity.fact.clear();
+    }
+    if (identity.status == Identity::NotReady)
+        KQtMacroReport::trace(2, "buttonText match failed - retrying....\n");
+    return identity;
+}
+
+KQWidgetKind::Correction ButtonKind::correct(
+    const macroplayEvent &record, const Identity &identity, const QEvent *event) const
+{
+    auto *button = qobject_cast<QAbstractButton *>(identity.target);
+    if (!button || qobject_cast<QRadioButton *>(button) || !isClickOrMove(event))
+        return {};
+    QRect rect = button->rect();
+    if (auto *box = qobject_cast<QCheckBox *>(button); box && !record.hasParam(QStringLiteral("outsideCheckBox")))
+        rect = checkBoxClickRect(box);
+    return { Correction::MoveTo, centreOf(rect) };
+}

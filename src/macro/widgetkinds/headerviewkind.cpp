@@ -1,0 +1,92 @@
+#include "macro/widgetkinds/headerviewkind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/replayevents_p.h"
+#include "macro/widgetkinds/factmatch_p.h"
+
+#include <QHeaderView>
+
+using namespace KQtWidgetKindSupport;
+
+namespace {
+
+QHeaderView *headerOf(const QObject *viewport)
+{
+    return qobject_cast<QHeaderView *>(viewport->parent());
+}
+
+QString sectionText(const QHeaderView *header, int section)
+{
+    const QAbstractItemModel *model = header->model();
+    return model ? model->headerData(section, header->orientation(), Qt::DisplayRole).toString() : QString();
+}
+
+} // namespace
+
+const char *HeaderViewKind::name() const
+{
+    return "header view";
+}
+
+bool HeaderViewKind::claims(const QObject *object) const
+{
+    return isViewportOf(object, "QHeaderView");
+}
+
+void HeaderViewKind::describe(Recording &recording) const
+{
+    if (!isMouseEvent(recording.event))
+        return;
+    const QHeaderView *header = headerOf(recording.receiver);
+    const int section = header->logicalIndexAt(mousePosition(recording.event));
+    recording.record.addParam(QStringLiteral("headerIndex"), section);
+    recording.record.addParam(QStringLiteral("headerText"), sectionText(header, section));
+}
+
+KQWidgetKind::Identity HeaderViewKind::identify(
+    const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    QHeaderView *header = headerOf(target);
+    if (!isMouseEvent(event) || !header->model())
+        return KQWidgetKind::identify(record, target, event);
+    const int count = header->count();
+    int recordedSection = KQtMacroReplay::intParam(record, QStringLiteral("headerIndex"), -1);
+    if (recordedSection >= count)
+        recordedSection = -1;
+
+    Identity identity;
+    if (record.hasParam(QStringLiteral("headerText"))) {
+        FactMatch match("headerText", record.param(QStringLiteral("headerText")));
+        for (int i = 0; i < count; ++i)
+            match.consider(i, sectionText(header, i), QStringLiteral("section %1").arg(i));
+        identity = match.decide(
+            target, recordedSection, recordedSection >= 0 ? sectionText(header, recordedSection) : QString());
+    } else if (recordedSection >= 0) {
+        identity.status = Identity::Confirmed;
+        identity.target = target;
+        identity.index = recordedSection;
+    } else {
+        return KQWidgetKind::identify(record, target, event);
+    }
+    if (identity.identified() && header->isSectionHidden(identity.index)) {
+        identity.status = Identity::Missing;
+        if (identity.fact.isEmpty()) {
+            identity.fact = QStringLiteral("headerIndex");
+            identity.recorded = QString::number(recordedSection);
+        }
+        identity.live = QStringLiteral("(section %1 hidden)").arg(identity.index);
+    }
+    return identity;
+}
+
+KQWidgetKind::Correction HeaderViewKind::correct(
+    const macroplayEvent & /*record*/, const Identity &identity, const QEvent * /*event*/) const
+{
+    if (!identity.target || identity.index < 0)
+        return {};
+    const QHeaderView *header = headerOf(identity.target);
+    const int along = header->sectionViewportPosition(identity.index) + header->sectionSize(identity.index) / 2;
+    const bool horizontal = header->orientation() == Qt::Horizontal;
+    return { Correction::MoveTo,
+        horizontal ? QPointF(along, header->height() / 2) : QPointF(header->width() / 2, along) };
+}

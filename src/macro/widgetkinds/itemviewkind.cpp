@@ -1,0 +1,328 @@
+#include "macro/widgetkinds/itemviewkind.h"
+
+#include "kqtlogging.h"
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/replayevents_p.h"
+#include "macro/widgetkinds/factmatch_p.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTreeView>
+
+using namespace KQtMacroReport;
+using namespace KQtWidgetKindSupport;
+using KQtMacroReplay::intParam;
+
+namespace {
+
+QAbstractItemView *viewOf(const QObject *viewport)
+{
+    return qobject_cast<QAbstractItemView *>(viewport->parent());
+}
+
+QString displayText(const QModelIndex &index)
+{
+    return index.data(Qt::DisplayRole).toString();
+}
+
+QString cellName(int row, int column)
+{
+    return QStringLiteral("row %1 column %2").arg(row).arg(column);
+}
+
+using Identity = KQWidgetKind::Identity;
+
+// Follows the ancestors' texts from the top level down; each level must
+// hold its text exactly once.
+Identity parentFromTexts(const QAbstractItemModel *model, QObject *target, const QString &texts, QModelIndex *parent)
+{
+    trace(2, "trying to use high level info [viewParentText=%s]\n", bytes(texts).constData());
+    const QStringList pieces = texts.split(QLatin1String("#@@#"));
+    QModelIndex candidate;
+    for (int i = pieces.size() - 1; i >= 0; --i) {
+        FactMatch match("viewParentText", pieces.at(i));
+        const int rows = model->rowCount(candidate);
+        for (int row = 0; row < rows; ++row)
+            match.consider(row, displayText(model->index(row, 0, candidate)), QStringLiteral("row %1").arg(row));
+        Identity level = match.decide(target, -1, displayText(candidate));
+        if (level.status != Identity::Widened) {
+            level.recorded = texts;
+            return level;
+        }
+        candidate = model->index(level.index, 0, candidate);
+    }
+    *parent = candidate;
+    Identity found;
+    found.status = Identity::Confirmed;
+    return found;
+}
+
+QModelIndex parentFromRows(const QAbstractItemModel *model, const QString &rows)
+{
+    // Nearest ancestor first, so the walk down starts at the last number.
+    const QStringList pieces = rows.split(QLatin1Char(' '));
+    QModelIndex parent;
+    for (int i = pieces.size() - 1; i >= 0; --i)
+        parent = model->index(pieces.at(i).toInt(), 0, parent);
+    return parent;
+}
+
+// The sections whose header text is `wanted`.
+QList<int> sectionsWithText(const QAbstractItemModel *model, Qt::Orientation orientation, const QString &wanted)
+{
+    QList<int> sections;
+    const int count = orientation == Qt::Horizontal ? model->columnCount() : model->rowCount();
+    for (int i = 0; i < count; ++i) {
+        if (model->headerData(i, orientation, Qt::DisplayRole).toString() == wanted)
+            sections.append(i);
+    }
+    return sections;
+}
+
+Identity headerFact(QObject *target, const QAbstractItemModel *model, Qt::Orientation orientation, const char *fact,
+    const QString &wanted, int recorded)
+{
+    FactMatch match(fact, wanted);
+    const int count = orientation == Qt::Horizontal ? model->columnCount() : model->rowCount();
+    for (int i = 0; i < count; ++i)
+        match.consider(i, model->headerData(i, orientation, Qt::DisplayRole).toString(),
+            QStringLiteral("%1 %2").arg(orientation == Qt::Horizontal ? "column" : "row").arg(i));
+    return match.decide(target, recorded,
+        recorded >= 0 && recorded < count ? model->headerData(recorded, orientation, Qt::DisplayRole).toString()
+                                          : QString());
+}
+
+// A table cell: the columns headed by `viewColHead` (or the recorded one),
+// and in them the cell holding `viewText`. The recorded row (or the one
+// headed by `viewRowHead`) wins when it still holds the text.
+Identity identifyCell(const macroplayEvent &record, QObject *target, QTableView *table, const QModelIndex &parent)
+{
+    const QAbstractItemModel *model = table->model();
+    const int recordedRow = intParam(record, QStringLiteral("viewRow"), -1);
+    const int recordedColumn = intParam(record, QStringLiteral("viewCol"), -1);
+
+    QList<int> columns { recordedColumn };
+    const QString columnHead = record.param(QStringLiteral("viewColHead"));
+    if (!columnHead.isEmpty()) {
+        if (!table->horizontalHeader())
+            return missing(target, "viewColHead", columnHead, QStringLiteral("(table has no horizontal header)"));
+        columns = sectionsWithText(table->horizontalHeader()->model(), Qt::Horizontal, columnHead);
+        if (columns.isEmpty())
+            return headerFact(target, model, Qt::Horizontal, "viewColHead", columnHead, recordedColumn);
+    }
+    int preferredRow = recordedRow;
+    QList<int> headedRows;
+    const QString rowHead = record.param(QStringLiteral("viewRowHead"));
+    if (!rowHead.isEmpty() && table->verticalHeader()) {
+        headedRows = sectionsWithText(table->verticalHeader()->model(), Qt::Vertical, rowHead);
+        if (headedRows.size() == 1)
+            preferredRow = headedRows.first();
+    }
+    const int preferredColumn = columns.contains(recordedColumn) ? recordedColumn : columns.first();
+
+    if (!record.hasParam(QStringLiteral("viewText"))) {
+        // Without the cell's text the headers alone identify it.
+        if (columns.size() > 1 && !columns.contains(recordedColumn))
+            return headerFact(target, model, Qt::Horizontal, "viewColHead", columnHead, recordedColumn);
+        if (!rowHead.isEmpty() && table->verticalHeader() && headedRows.size() != 1)
+            return headerFact(target, model, Qt::Vertical, "viewRowHead", rowHead, recordedRow);
+        Identity identity;
+        identity.status = Identity::Confirmed;
+        identity.target = target;
+        identity.item = model->index(preferredRow, preferredColumn, parent);
+        return identity;
+    }
+
+    const QString text = record.param(QStringLiteral("viewText"));
+    const QModelIndex atPosition = model->index(preferredRow, preferredColumn, parent);
+    FactMatch match("viewText", text);
+    QList<QModelIndex> cells;
+    const int rows = model->rowCount(parent);
+    for (int column : columns) {
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex cell = model->index(row, column, parent);
+            match.consider(int(cells.size()), displayText(cell), cellName(row, column));
+            cells.append(cell);
+        }
+    }
+    Identity identity = match.decide(target, int(cells.indexOf(atPosition)), displayText(atPosition));
+    if (identity.status == Identity::Ambiguous && headedRows.size() == 1) {
+        // Several cells hold the text; the row header may tell them apart.
+        QList<int> headed;
+        for (int candidate : match.matches()) {
+            if (cells.at(candidate).row() == headedRows.first())
+                headed.append(candidate);
+        }
+        if (headed.size() == 1) {
+            identity.status = Identity::Widened;
+            identity.index = headed.first();
+        }
+    }
+    if (identity.identified())
+        identity.item = cells.at(identity.index);
+    return identity;
+}
+
+// A list, tree or pop-up row: the row under the parent whose text in the
+// recorded column is `viewText`.
+Identity identifyRow(
+    const macroplayEvent &record, QObject *target, const QAbstractItemModel *model, const QModelIndex &parent)
+{
+    const int recordedRow = intParam(record, QStringLiteral("viewRow"), -1);
+    const int column = intParam(record, QStringLiteral("viewCol"), -1);
+    const QString text = record.param(QStringLiteral("viewText"));
+    Identity identity;
+    if (text.isEmpty() || column < 0) {
+        identity.status = Identity::Confirmed;
+        identity.target = target;
+        identity.item = model->index(recordedRow, column, parent);
+        return identity;
+    }
+    const int rows = model->rowCount(parent);
+    trace(2, "trying viewText in %d rows\n", rows);
+    FactMatch match("viewText", text);
+    for (int row = 0; row < rows; ++row) {
+        const QString live = displayText(model->index(row, column, parent));
+        trace(2, "does viewText %s = %s ?\n", bytes(text).constData(), bytes(live).constData());
+        match.consider(row, live, QStringLiteral("row %1").arg(row));
+    }
+    identity = match.decide(
+        target, recordedRow < rows ? recordedRow : -1, displayText(model->index(recordedRow, column, parent)));
+    if (identity.identified()) {
+        trace(2, "using high level info [viewText=%s]\n", bytes(text).constData());
+        identity.item = model->index(identity.index, column, parent);
+    }
+    return identity;
+}
+
+} // namespace
+
+const char *ItemViewKind::name() const
+{
+    return "item view";
+}
+
+bool ItemViewKind::claims(const QObject *object) const
+{
+    return isViewportOf(object, "QAbstractItemView");
+}
+
+void ItemViewKind::describe(Recording &recording) const
+{
+    if (!isMouseEvent(recording.event))
+        return;
+    macroplayEvent &record = recording.record;
+    const QAbstractItemView *view = viewOf(recording.receiver);
+    const QModelIndex index = view->indexAt(mousePosition(recording.event));
+    const QRect rect = view->visualRect(index);
+    record.addParam(QStringLiteral("viewX"), rect.left());
+    record.addParam(QStringLiteral("viewY"), rect.top());
+    record.addParam(QStringLiteral("viewW"), rect.right() - rect.left() + 1);
+    record.addParam(QStringLiteral("viewH"), rect.bottom() - rect.top() + 1);
+    record.addParam(QStringLiteral("viewRow"), index.row());
+    record.addParam(QStringLiteral("viewCol"), index.column());
+    if (index.row() == -1 || index.column() == -1)
+        return;
+
+    QStringList rows;
+    QStringList texts;
+    for (QModelIndex ancestor = index.parent(); ancestor.isValid(); ancestor = ancestor.parent()) {
+        rows.append(QString::number(ancestor.row()));
+        texts.append(displayText(ancestor));
+    }
+    if (!rows.isEmpty())
+        record.addParam(QStringLiteral("viewParent"), rows.join(QLatin1Char(' ')));
+    if (!texts.isEmpty())
+        record.addParam(QStringLiteral("viewParentText"), texts.join(QLatin1String("#@@#")));
+    record.addParam(QStringLiteral("viewText"), displayText(index));
+
+    if (auto *table = qobject_cast<const QTableView *>(view)) {
+        const QAbstractItemModel *model = index.model();
+        if (table->horizontalHeader())
+            record.addParam(QStringLiteral("viewColHead"),
+                model->headerData(index.column(), Qt::Horizontal, Qt::DisplayRole).toString());
+        if (table->verticalHeader())
+            record.addParam(QStringLiteral("viewRowHead"),
+                model->headerData(index.row(), Qt::Vertical, Qt::DisplayRole).toString());
+    }
+}
+
+KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    QAbstractItemView *view = viewOf(target);
+    const QAbstractItemModel *model = view->model();
+    if (!isMouseEvent(event) || !model || intParam(record, QStringLiteral("viewRow"), -1) < 0
+        || intParam(record, QStringLiteral("viewCol"), -1) < 0)
+        return KQWidgetKind::identify(record, target, event);
+
+    QModelIndex parent;
+    if (record.hasParam(QStringLiteral("viewParent")))
+        parent = parentFromRows(model, record.param(QStringLiteral("viewParent")));
+    if (record.hasParam(QStringLiteral("viewParentText"))) {
+        const Identity ancestors
+            = parentFromTexts(model, target, record.param(QStringLiteral("viewParentText")), &parent);
+        if (!ancestors.identified())
+            return ancestors;
+    }
+
+    auto *table = qobject_cast<QTableView *>(view);
+    Identity identity
+        = table ? identifyCell(record, target, table, parent) : identifyRow(record, target, model, parent);
+    if (!identity.identified())
+        return identity;
+    identity.target = target;
+    if (!identity.item.isValid() || view->visualRect(identity.item).isEmpty()) {
+        // Gone, or in a hidden row or column: a click there would hit
+        // something else.
+        const int row = intParam(record, QStringLiteral("viewRow"));
+        const int column = intParam(record, QStringLiteral("viewCol"));
+        if (identity.fact.isEmpty()) {
+            identity.fact = QStringLiteral("viewRow");
+            identity.recorded = cellName(row, column);
+        }
+        identity.status = Identity::Missing;
+        identity.live = identity.item.isValid() ? QStringLiteral("(not shown)") : QStringLiteral("(no such item)");
+    }
+    return identity;
+}
+
+KQWidgetKind::Correction ItemViewKind::correct(
+    const macroplayEvent &record, const Identity &identity, const QEvent *event) const
+{
+    if (!identity.target || !identity.item.isValid())
+        return {};
+    static const char *const rectKeys[] = { "viewX", "viewY", "viewW", "viewH" };
+    for (const char *key : rectKeys) {
+        if (!record.hasParam(QLatin1String(key)))
+            return {};
+    }
+    QAbstractItemView *view = viewOf(identity.target);
+    const int viewX = intParam(record, QStringLiteral("viewX"));
+    const int viewY = intParam(record, QStringLiteral("viewY"));
+    const int viewW = intParam(record, QStringLiteral("viewW"));
+    const int viewH = intParam(record, QStringLiteral("viewH"));
+    if (viewW <= 0 || viewH <= 0) {
+        qCWarning(lcMacroReplay).noquote() << "recorded item rectangle of" << view->objectName() << "has no area;"
+                                           << "the click is played at its recorded position";
+        return {};
+    }
+    const QPointF recorded = static_cast<const QMouseEvent *>(event)->position();
+    const int x = int(recorded.x());
+    const int y = int(recorded.y());
+    const float fx = float(x - viewX) / float(viewW);
+    const float fy = float(y - viewY) / float(viewH);
+    trace(2, "using high level info orig X%d Y%d in viewrect X%d Y%d W%d H%d\n", x, y, viewX, viewY, viewW, viewH);
+    trace(2, "using high level info row%d col%d\n", identity.item.row(), identity.item.column());
+
+    view->scrollTo(identity.item, QAbstractItemView::PositionAtTop);
+    const QRect live = view->visualRect(identity.item);
+    trace(2, "using high level info liverect X%d Y%d W%d H%d\n", live.x(), live.y(), live.width(), live.height());
+    int newX = int(live.left() + live.width() * fx);
+    if (x - viewX < 0 && qobject_cast<QTreeView *>(view) && identity.item.column() == 0)
+        newX = live.left() + (x - viewX); // the tree draws its branch left of the item
+    const int newY = int(live.top() + live.height() * fy);
+    trace(2, "using high level info new X=%d Y=%d\n", newX, newY);
+    return { Correction::MoveTo, QPointF(newX, newY) };
+}

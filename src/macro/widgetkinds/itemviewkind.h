@@ -1,0 +1,16 @@
+#pragma once
+
+#include "macro/widgetkinds/kqwidgetkind.h"
+
+// Item view viewports (lists, trees, tables, combo box pop-ups): the item
+// clicked, by its text, its ancestors' texts and its header texts, with its
+// rectangle so a click lands at the same place inside the item.
+class ItemViewKind : public KQWidgetKind
+{
+public:
+    const char *name() const override;
+    bool claims(const QObject *object) const override;
+    void describe(Recording &recording) const override;
+    Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
+    Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+};

@@ -1,0 +1,43 @@
+#include "macro/widgetkinds/lineeditkind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/replayevents_p.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+const char *LineEditKind::name() const
+{
+    return "line edit";
+}
+
+bool LineEditKind::claims(const QObject *object) const
+{
+    return qobject_cast<const QLineEdit *>(object);
+}
+
+void LineEditKind::describe(Recording &recording) const
+{
+    const QEvent::Type type = recording.event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return;
+    // The cursor position a click leads to is only known after delivery.
+    const QPointer<QLineEdit> edit = static_cast<QLineEdit *>(recording.receiver);
+    recording.deliverNow();
+    if (edit)
+        recording.record.addParam(QStringLiteral("lineEditCursor"), edit->cursorPosition());
+}
+
+KQWidgetKind::Correction LineEditKind::correct(
+    const macroplayEvent &record, const Identity &identity, const QEvent * /*event*/) const
+{
+    auto *edit = qobject_cast<QLineEdit *>(identity.target);
+    if (!edit || !record.hasParam(QStringLiteral("lineEditCursor")))
+        return {};
+    const int cursor = KQtMacroReplay::intParam(record, QStringLiteral("lineEditCursor"));
+    edit->setCursorPosition(cursor);
+    KQtMacroReport::trace(2, "using high level info [lineEditCursor=%d] for class/subclass of QLineEdit\n", cursor);
+    return { Correction::Performed, {} };
+}

@@ -1,0 +1,128 @@
+#include "macro/widgetkinds/menukind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/widgetkinds/factmatch_p.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace KQtWidgetKindSupport;
+
+namespace {
+
+QAction *actionAt(const QWidget *widget, const QPoint &pos)
+{
+    if (auto *menu = qobject_cast<const QMenu *>(widget))
+        return menu->actionAt(pos);
+    return static_cast<const QMenuBar *>(widget)->actionAt(pos);
+}
+
+QRect actionGeometry(const QWidget *widget, QAction *action)
+{
+    if (auto *menu = qobject_cast<const QMenu *>(widget))
+        return menu->actionGeometry(action);
+    return static_cast<const QMenuBar *>(widget)->actionGeometry(action);
+}
+
+// The titles of `widget` and the menus that opened it, nearest first.
+QString menuPath(const QWidget *widget)
+{
+    QStringList titles;
+    const QMenu *menu = qobject_cast<const QMenu *>(widget);
+    while (menu) {
+        titles.append(menu->title());
+        const QMenu *above = nullptr;
+        for (QObject *container : menu->menuAction()->associatedObjects()) {
+            if (auto *parentMenu = qobject_cast<QMenu *>(container)) {
+                above = parentMenu;
+                break;
+            }
+        }
+        menu = above;
+    }
+    return titles.join(QLatin1String("#@@#"));
+}
+
+bool isClick(const QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+        || type == QEvent::MouseButtonDblClick;
+}
+
+} // namespace
+
+const char *MenuKind::name() const
+{
+    return "menu";
+}
+
+bool MenuKind::claims(const QObject *object) const
+{
+    return qobject_cast<const QMenu *>(object) || qobject_cast<const QMenuBar *>(object);
+}
+
+void MenuKind::describe(Recording &recording) const
+{
+    // Hovering moves carry no facts: only clicks choose an entry.
+    if (!isClick(recording.event))
+        return;
+    const auto *widget = static_cast<const QWidget *>(recording.receiver);
+    QAction *action = actionAt(widget, mousePosition(recording.event));
+    if (!action)
+        return;
+    recording.record.addParam(QStringLiteral("menuAction"), action->text());
+    const QString path = menuPath(widget);
+    if (!path.isEmpty())
+        recording.record.addParam(QStringLiteral("menuPath"), path);
+}
+
+KQWidgetKind::Identity MenuKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    if (!isMouseEvent(event) || !record.hasParam(QStringLiteral("menuAction")))
+        return KQWidgetKind::identify(record, target, event);
+    auto *widget = static_cast<QWidget *>(target);
+    if (record.hasParam(QStringLiteral("menuPath"))) {
+        const QString recordedPath = record.param(QStringLiteral("menuPath"));
+        const QString livePath = menuPath(widget);
+        if (livePath != recordedPath)
+            return missing(target, "menuPath", recordedPath, livePath);
+    }
+    const QList<QAction *> actions = widget->actions();
+    FactMatch match("menuAction", record.param(QStringLiteral("menuAction")));
+    for (int i = 0; i < actions.size(); ++i) {
+        if (!actions.at(i)->isSeparator())
+            match.consider(i, actions.at(i)->text(), QStringLiteral("entry %1").arg(i));
+    }
+    QAction *atPosition = actionAt(widget, mousePosition(event));
+    Identity identity
+        = match.decide(target, int(actions.indexOf(atPosition)), atPosition ? atPosition->text() : QString());
+    if (!identity.identified())
+        return identity;
+    QAction *action = actions.at(identity.index);
+    if (!action->isVisible() || !action->isEnabled()) {
+        identity.status = Identity::Missing;
+        identity.live = action->isVisible() ? QStringLiteral("(disabled)") : QStringLiteral("(hidden)");
+    }
+    return identity;
+}
+
+KQWidgetKind::Correction MenuKind::correct(
+    const macroplayEvent & /*record*/, const Identity &identity, const QEvent *event) const
+{
+    auto *widget = qobject_cast<QWidget *>(identity.target);
+    if (!widget || identity.index < 0 || !isMouseEvent(event))
+        return {};
+    const QList<QAction *> actions = widget->actions();
+    if (identity.index >= actions.size())
+        return {};
+    const QRect rect = actionGeometry(widget, actions.at(identity.index));
+    // A point inside the entry that stays where it was when the entry did
+    // not move.
+    const QPoint recorded = mousePosition(event);
+    if (rect.contains(recorded))
+        return {};
+    return { Correction::MoveTo, centreOf(rect) };
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "macro/widgetkinds/kqwidgetkind.h"
+
+// Menus and menu bars: the entry clicked (`menuAction`) and the titles of
+// the menus above it (`menuPath`); replay aims at that entry's live
+// geometry.
+class MenuKind : public KQWidgetKind
+{
+public:
+    const char *name() const override;
+    bool claims(const QObject *object) const override;
+    void describe(Recording &recording) const override;
+    Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
+    Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+};

@@ -1,0 +1,43 @@
+#include "macro/widgetkinds/scrollbarkind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/replayevents_p.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QScrollBar>
+
+const char *ScrollBarKind::name() const
+{
+    return "scroll bar";
+}
+
+bool ScrollBarKind::claims(const QObject *object) const
+{
+    return qobject_cast<const QScrollBar *>(object);
+}
+
+void ScrollBarKind::describe(Recording &recording) const
+{
+    const QEvent::Type type = recording.event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove)
+        return;
+    // The value the click or drag leads to is only known after delivery.
+    const QPointer<QScrollBar> bar = static_cast<QScrollBar *>(recording.receiver);
+    recording.deliverNow();
+    if (bar)
+        recording.record.addParam(QStringLiteral("scrollValue"), bar->value());
+}
+
+KQWidgetKind::Correction ScrollBarKind::correct(
+    const macroplayEvent &record, const Identity &identity, const QEvent * /*event*/) const
+{
+    auto *bar = qobject_cast<QScrollBar *>(identity.target);
+    if (!bar || !record.hasParam(QStringLiteral("scrollValue")))
+        return {};
+    const int value = KQtMacroReplay::intParam(record, QStringLiteral("scrollValue"));
+    bar->setValue(value);
+    KQtMacroReport::trace(2, "using high level info [scrollvalue=%d] on class/subclass of QScrollBar\n", value);
+    return { Correction::Performed, {} };
+}

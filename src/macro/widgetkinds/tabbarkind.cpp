@@ -1,0 +1,54 @@
+#include "macro/widgetkinds/tabbarkind.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
+#include "macro/widgetkinds/factmatch_p.h"
+
+#include <QEvent>
+#include <QTabBar>
+
+using namespace KQtWidgetKindSupport;
+
+const char *TabBarKind::name() const
+{
+    return "tab bar";
+}
+
+bool TabBarKind::claims(const QObject *object) const
+{
+    return qobject_cast<const QTabBar *>(object);
+}
+
+void TabBarKind::describe(Recording &recording) const
+{
+    if (recording.event->type() != QEvent::MouseButtonPress)
+        return;
+    const auto *tabBar = static_cast<const QTabBar *>(recording.receiver);
+    const int tab = tabBar->tabAt(mousePosition(recording.event));
+    if (tab >= 0)
+        recording.record.addParam(QStringLiteral("tabText"), tabBar->tabText(tab));
+}
+
+KQWidgetKind::Identity TabBarKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    if (!record.hasParam(QStringLiteral("tabText")))
+        return KQWidgetKind::identify(record, target, event);
+    auto *tabBar = static_cast<QTabBar *>(target);
+    FactMatch match("tabText", record.param(QStringLiteral("tabText")));
+    for (int i = 0; i < tabBar->count(); ++i)
+        match.consider(i, tabBar->tabText(i), QStringLiteral("tab %1").arg(i));
+    const int atPosition = isMouseEvent(event) ? tabBar->tabAt(mousePosition(event)) : -1;
+    return match.decide(target, atPosition, atPosition >= 0 ? tabBar->tabText(atPosition) : QString());
+}
+
+KQWidgetKind::Correction TabBarKind::correct(
+    const macroplayEvent & /*record*/, const Identity &identity, const QEvent * /*event*/) const
+{
+    auto *tabBar = qobject_cast<QTabBar *>(identity.target);
+    if (!tabBar || identity.index < 0)
+        return {};
+    tabBar->setCurrentIndex(identity.index);
+    KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n",
+        KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
+    return { Correction::Performed, {} };
+}

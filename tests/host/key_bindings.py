@@ -1,0 +1,95 @@
+"""Types every X11 binding of the standard keys into a line edit with
+genuine input under Xvfb, then replays the recording offscreen (another
+key-binding scheme) and under Xvfb: all three must end in the same state.
+
+usage: key_bindings.py FORMAPP WORKDIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layout_mutations import read_targets  # noqa: E402
+from xsession import XSession, wait_until  # noqa: E402
+
+# The X11 bindings of QKeySequence's standard keys, in xdotool's names. Left
+# out: the keys that leave the line edit (NextChild, PreviousChild: Ctrl+Tab)
+# or put the application into a mode (WhatsThis, HelpContents).
+BINDINGS = [
+    "Delete", "ctrl+d",                                     # Delete
+    "ctrl+x", "shift+Delete", "F20",                        # Cut
+    "ctrl+c", "ctrl+Insert", "F16",                         # Copy
+    "ctrl+v", "ctrl+shift+Insert", "shift+Insert", "F18",   # Paste
+    "ctrl+z", "F14", "ctrl+shift+z",                        # Undo, Redo
+    "ctrl+a", "ctrl+shift+a",                               # SelectAll, Deselect
+    "Right", "Left", "ctrl+Right", "ctrl+Left", "Down", "Up", "Next", "Prior",
+    "Home", "End", "ctrl+e", "ctrl+Home", "ctrl+End",       # MoveTo...
+    "shift+Right", "shift+Left", "ctrl+shift+Right", "ctrl+shift+Left", "shift+Down", "shift+Up",
+    "shift+Next", "shift+Prior", "shift+Home", "shift+End", "ctrl+shift+Home", "ctrl+shift+End",
+    "ctrl+BackSpace", "ctrl+Delete", "ctrl+k", "ctrl+u",    # DeleteStartOfWord ... DeleteCompleteLine
+    "Return", "KP_Enter", "shift+Return", "shift+KP_Enter", "Escape",
+    "ctrl+o", "ctrl+w", "ctrl+s", "ctrl+n", "alt+Left", "alt+Right", "F5", "ctrl+plus", "ctrl+minus",
+    "ctrl+p", "ctrl+t", "ctrl+f", "F3", "shift+F3", "ctrl+b", "ctrl+i", "ctrl+q",
+]
+
+
+def record(formapp, work):
+    session = XSession()
+    script = os.path.join(work, "keys.py")
+    targets = os.path.join(work, "map.txt")
+    state = os.path.join(work, "recorded_state.txt")
+    env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
+    process = subprocess.Popen([formapp, "--record", script, "--map", targets, "--state-out", state], env=env)
+    try:
+        wait_until(lambda: "nameEdit" in read_targets(targets), what="name edit")
+        time.sleep(0.3)
+        session.click(*read_targets(targets)["nameEdit"])
+        for binding in BINDINGS:
+            session.xdotool("type", "--delay", "15", "ab cd")
+            session.xdotool("key", "--delay", "15", binding)
+            session.xdotool("type", "--delay", "15", "Q")
+        time.sleep(0.5)
+    finally:
+        process.terminate()
+        process.wait(timeout=30)
+        session.close()
+    with open(state) as f:
+        return script, f.read()
+
+
+def replay(formapp, work, script, name, env):
+    out = os.path.join(work, f"state-{name}.txt")
+    env = dict(env, AUTOTEST="1", XDG_CONFIG_HOME=os.path.join(work, "config-" + name))
+    run = subprocess.run([formapp, "--play", script, "--state-out", out], env=env,
+                         capture_output=True, text=True, timeout=300)
+    with open(out) as f:
+        return run.returncode, f.read(), run.stderr
+
+
+def main():
+    formapp, work = sys.argv[1], sys.argv[2]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    script, recorded = record(formapp, work)
+    print("recorded under X11:\n" + recorded)
+    failed = False
+    replays = [("offscreen", dict(os.environ, QT_QPA_PLATFORM="offscreen"))]
+    session = XSession()
+    try:
+        replays.append(("xvfb", session.env))
+        for name, env in replays:
+            code, state, errors = replay(formapp, work, script, name, env)
+            same = code == 0 and state == recorded
+            print(f"replayed {name}: exit {code}, {'same state' if same else 'DIFFERENT state'}")
+            if not same:
+                print(state + errors)
+                failed = True
+    finally:
+        session.close()
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

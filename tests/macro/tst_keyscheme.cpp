@@ -1,0 +1,117 @@
+// Key presses mean on replay what they meant where they were recorded: the
+// offscreen platform binds other keys to the standard editing actions than
+// X11 does.
+#include "kqtestmain.h"
+
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplayevent.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+macroplayEvent keyEvent(const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &meaning)
+{
+    macroplayEvent event(QStringLiteral("QT"));
+    event.addParam(QStringLiteral("object"), QStringLiteral("[1]keyWindow:QWidget/[1]edit:QLineEdit"));
+    event.addParam(QStringLiteral("eventName"), QLatin1String(name));
+    event.addParam(QStringLiteral("key"), key);
+    event.addParam(QStringLiteral("modifiers"), int(modifiers));
+    event.addParam(QStringLiteral("text"), QString());
+    event.addParam(QStringLiteral("isAutoRepeat"), 0);
+    event.addParam(QStringLiteral("count"), 1);
+    if (!meaning.isNull())
+        event.addParam(QStringLiteral("standardKey"), meaning);
+    return event;
+}
+
+} // namespace
+
+class tst_KeyScheme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void replayKeepsTheRecordedMeaning_data();
+    void replayKeepsTheRecordedMeaning();
+};
+
+void tst_KeyScheme::replayKeepsTheRecordedMeaning_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("meaning"); // null: a script written before key meanings
+    // From "abcdef" with the cursor after "abc" ("abef" after an undo for
+    // the redo keys); -1: the cursor is not checked.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+
+    // X11 bindings this platform does not share.
+    QTest::newRow("Ctrl+K deletes to the end of the line")
+        << int(Qt::Key_K) << Qt::KeyboardModifiers(Qt::ControlModifier) << "DeleteEndOfLine"
+        << "abc" << 3;
+    QTest::newRow("Ctrl+U deletes the line")
+        << int(Qt::Key_U) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Underline,DeleteCompleteLine"
+        << "" << 0;
+    QTest::newRow("Ctrl+D deletes a character")
+        << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::ControlModifier) << "Delete"
+        << "abcef" << 3;
+    QTest::newRow("Ctrl+E moves to the end")
+        << int(Qt::Key_E) << Qt::KeyboardModifiers(Qt::ControlModifier) << "MoveToEndOfLine"
+        << "abcdef" << 6;
+    QTest::newRow("F14 undoes") << int(Qt::Key_F14) << Qt::KeyboardModifiers() << "Undo"
+                                << "abef" << -1;
+    // Keys that mean an editing action here but meant none where recorded.
+    QTest::newRow("Ctrl+Y meant no redo") << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier) << ""
+                                          << "abef" << -1;
+    // Same meaning on both: played as recorded; and old scripts as before.
+    QTest::newRow("Home is Home") << int(Qt::Key_Home) << Qt::KeyboardModifiers() << "MoveToStartOfLine"
+                                  << "abcdef" << 0;
+    QTest::newRow("old script, Ctrl+Y redoes here")
+        << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::ControlModifier) << QString() << "abcdef" << -1;
+}
+
+void tst_KeyScheme::replayKeepsTheRecordedMeaning()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, meaning);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("keyWindow"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edit"));
+    (new QVBoxLayout(&window))->addWidget(edit);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+    // An undo step to undo or redo: "abef", then "cd" inserted after "ab",
+    // undone and redone.
+    edit->insert(QStringLiteral("abef"));
+    edit->setCursorPosition(2);
+    edit->insert(QStringLiteral("cd"));
+    edit->undo();
+    edit->redo();
+    edit->setCursorPosition(3);
+    QCOMPARE(edit->text(), QStringLiteral("abcdef"));
+    if (key == Qt::Key_Y) // a redo needs an undone step
+        edit->undo();
+
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    for (const char *name : { "ShortcutOverride", "KeyPress" }) {
+        macroplayEvent event = keyEvent(name, key, modifiers, meaning);
+        QCOMPARE(engine->playQTEvent(&event, RETRY_ALLOWED), PLAY_DONE);
+        QCoreApplication::processEvents();
+    }
+    engine->stopPlayback();
+    QCOMPARE(edit->text(), text);
+    if (cursor >= 0)
+        QCOMPARE(edit->cursorPosition(), cursor);
+}
+
+KQT_TEST_MAIN(tst_KeyScheme)
+#include "tst_keyscheme.moc"
