@@ -4,7 +4,7 @@
 #include "designtree/kqdesignviewtree_p.h"
 #include "designtree/kqdesignviewtreechildlist_p.h"
 #include "designtree/kqnaturalorder.h"
-#include "designtree/kqoverridecursorguard_p.h"
+#include "app/kqoverridecursorguard_p.h"
 
 #include <QFont>
 #include <QTreeWidgetItem>

@@ -2,7 +2,7 @@
 
 #include "app/kq8bittext.h"
 #include "designtree/kqnaturalorder.h"
-#include "designtree/kqoverridecursorguard_p.h"
+#include "app/kqoverridecursorguard_p.h"
 #include "settings/kqsettings.h"
 #include "tables/kqtablewidgetplus.h"
 
