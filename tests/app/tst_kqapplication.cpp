@@ -344,8 +344,8 @@ static int windowlessChild(int argc, char **argv)
 {
     KQApplication app(argc, argv, "english", true, "KQtTest", 1, 0);
     std::printf("platform=%s gui=%d engine=%d icons=%d theQApp=%d\n", qPrintable(QGuiApplication::platformName()),
-                int(app.isGuiEnabled()), int(KeltaQtMacro::getInstance() != nullptr), int(app.dialogIcon() != nullptr),
-                int(theQApp == &app));
+        int(app.isGuiEnabled()), int(KeltaQtMacro::getInstance() != nullptr), int(app.dialogIcon() != nullptr),
+        int(theQApp == &app));
     return 0;
 }
 

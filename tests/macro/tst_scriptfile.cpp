@@ -225,4 +225,3 @@ void tst_ScriptFile::hostDialogAttributeSurvivesRecording()
 
 KQT_TEST_MAIN(tst_ScriptFile)
 #include "tst_scriptfile.moc"
-
