@@ -44,8 +44,9 @@ private:
 // The library's application object.
 //
 // Besides being the QApplication it
-//  - marks input delivered during macro playback as spontaneous and, when
-//    asked, swallows the real user's input so it cannot disturb a replay;
+//  - passes every event through an input filter, with which the macro engine
+//    marks the input it replays as spontaneous and, when asked, swallows the
+//    real user's input so it cannot disturb a replay;
 //  - paces the macro player through a single-shot "macro kick" timer;
 //  - owns a queue of deferred deletions that every event loop empties after
 //    the handler that queued an object has returned;
