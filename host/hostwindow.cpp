@@ -227,7 +227,8 @@ void HostWindow::clearNotes()
                              qtKeltaMsgBoxDlg::No, qtKeltaMsgBoxDlg::Yes);
         box.exec();
         answer = box.getButtonPressed();
-        KQSettingsPutAnswer(question, answer, box.getCheckboxValue() ? qtKeltaMsgBoxDlg::DontAskAgain : 0);
+        KQSettingsPutAnswer(question, answer,
+            box.getCheckboxValue() ? static_cast<unsigned long>(qtKeltaMsgBoxDlg::DontAskAgain) : 0UL);
     }
     if (answer != qtKeltaMsgBoxDlg::Yes) {
         setStatus(QStringLiteral("Notes kept"));

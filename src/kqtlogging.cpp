@@ -1,5 +1,6 @@
 #include "kqtlogging.h"
 
+namespace KQtLogging {
 Q_LOGGING_CATEGORY(lcApp, "kqt.app", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcSettings, "kqt.settings", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcMacro, "kqt.macro", QtInfoMsg)
@@ -11,3 +12,4 @@ Q_LOGGING_CATEGORY(lcAssert, "kqt.assert", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcDialogs, "kqt.dialogs", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcTables, "kqt.tables", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcDesignTree, "kqt.designtree", QtInfoMsg)
+} // namespace KQtLogging

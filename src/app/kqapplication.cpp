@@ -1,16 +1,12 @@
 #include "kqapplication.h"
 
-#include "dialogs/kqdialog.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
-#include "macro/keltaqtmacro.h"
-#include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
 #include "settings/kqsettings.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <QTextCodec>
 #include <QTimer>
@@ -47,6 +43,20 @@ HostCallbacks &hostCallbacks()
     return callbacks;
 }
 
+// Filled while the library loads, by layers that set themselves up with
+// every windowed application.
+QList<KQApplication::StartupHook> &startupHooks()
+{
+    static QList<KQApplication::StartupHook> hooks;
+    return hooks;
+}
+
+KQApplication::DialogDismisser &dialogDismisser()
+{
+    static KQApplication::DialogDismisser dismiss = nullptr;
+    return dismiss;
+}
+
 const QRgb colourTable[68] = {
     0x000000, 0xff0000, 0x00ff00, 0x0000f8, 0x00ffff, 0xffff00, 0xff00ff, 0xffffff,
     0xffbd80, 0xb40000, 0xffc500, 0xff9808, 0xffaf00, 0xff8114, 0xff6a22, 0xff5331,
@@ -69,22 +79,6 @@ int &chooseOffscreenPlatform(int &argc, char **argv)
     if (!chosen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return argc;
-}
-
-bool isLiveInputType(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace
@@ -121,9 +115,11 @@ KQApplication::KQApplication(int &argc, char **argv, const char *language, bool,
 
 KQApplication::~KQApplication()
 {
+    Q_EMIT shuttingDown();
     deallocateParents();
     closeAppSettings();
-    KQDialog::dismissAllDialogs();
+    if (dialogDismisser())
+        dialogDismisser()();
     delete m_lockDialog;
     m_lockDialog = nullptr;
     delete m_dialogIcon;
@@ -143,7 +139,6 @@ void KQApplication::initKQApplication(bool gui, const char *language, const char
     KQSettingsInit(application, major, minor);
     theQApp = this;
     m_guiEnabled = false;
-    m_macro = nullptr;
     m_kickTimer = nullptr;
     m_kickDepth = 0;
     m_lockDialog = nullptr;
@@ -158,8 +153,8 @@ void KQApplication::initKQApplication(bool gui, const char *language, const char
         return;
 
     m_guiEnabled = true;
-    setQuitOnLastWindowClosed(false);
-    m_macro = new KeltaQtMacro(this);
+    for (StartupHook hook : std::as_const(startupHooks()))
+        hook(this);
     setEffectEnabled(Qt::UI_AnimateTooltip, false);
     setEffectEnabled(Qt::UI_FadeTooltip, false);
     m_dialogIcon = new QPixmap(qtResourcePath(QStringLiteral("qtdlgicon_kelta.bmp")));
@@ -266,7 +261,8 @@ void KQApplication::delayed_macrokick_handler()
 
 void KQApplication::dispatchMACROPLAYEvent()
 {
-    macroplayControl::getInstance()->playNextEvent();
+    if (m_kickHandler)
+        m_kickHandler();
 }
 
 bool KQApplication::setBlockLiveInputWhilstPlayingMacros(bool block)
@@ -280,9 +276,10 @@ void KQApplication::deleteLater(QObject *object)
 {
     if (!object)
         return;
-    if (macroplayControl::getInstance()->isPlaying())
-        object->deleteLater();
-    else
+    // Qt deletes it once control is back in an event loop, whichever runs,
+    // and never inside the handler that queued it.
+    object->deleteLater();
+    if (!isReplaying())
         m_deferredDeletions.append(QPointer<QObject>(object));
 }
 
@@ -418,28 +415,25 @@ void KQApplication::processOneEvent()
         theQApp->deleteDeferredObjects();
 }
 
-bool KQApplication::swallowsLiveInput(const QEvent *event) const
+void KQApplication::addStartupHook(StartupHook hook)
 {
-    if (!m_blockLiveInput || !event->spontaneous() || event->type() == QEvent::ShortcutOverride)
-        return false;
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        const auto *key = static_cast<const QKeyEvent *>(event);
-        // Ctrl+C and Ctrl+Q stay live so a user can still break into a replay.
-        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_C || key->key() == Qt::Key_Q))
-            return false;
-    }
-    return true;
+    startupHooks().append(hook);
+}
+
+void KQApplication::setDialogDismisser(DialogDismisser dismiss)
+{
+    dialogDismisser() = dismiss;
+}
+
+void KQApplication::markSpontaneous(QEvent *event)
+{
+    QSpontaneKeyEvent::setSpontaneous(event);
 }
 
 bool KQApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (!m_macro || !m_macro->isPlaying())
-        return QApplication::notify(receiver, event);
-    if (isLiveInputType(event->type())) {
-        if (swallowsLiveInput(event))
-            return true;
-        QSpontaneKeyEvent::setSpontaneous(event);
-    }
+    if (m_inputFilter && m_inputFilter(receiver, event))
+        return true;
     return QApplication::notify(receiver, event);
 }
 

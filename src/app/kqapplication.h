@@ -7,9 +7,10 @@
 #include <QPointer>
 #include <QVector>
 
+#include <functional>
+
 #include "kqt_export.h"
 
-class KeltaQtMacro;
 class KeltaHiddenModalDialog;
 class QPixmap;
 class QTimer;
@@ -43,16 +44,23 @@ private:
 // The library's application object.
 //
 // Besides being the QApplication it
-//  - marks input delivered during macro playback as spontaneous and, when
-//    asked, swallows the real user's input so it cannot disturb a replay;
+//  - passes every event through an input filter, with which the macro engine
+//    marks the input it replays as spontaneous and, when asked, swallows the
+//    real user's input so it cannot disturb a replay;
 //  - paces the macro player through a single-shot "macro kick" timer;
-//  - owns a queue of deferred deletions emptied after every processEvents pass;
+//  - owns a queue of deferred deletions that every event loop empties after
+//    the handler that queued an object has returned;
 //  - can lock all Qt windows behind an invisible modal dialog.
+//
+// It knows nothing of the layers built on it: the macro engine and the
+// dialogs install the hooks below. Quitting when the last window closes stays
+// the host's choice; only a replay holds it off while it runs.
 class KQT_EXPORT KQApplication : public QApplication
 {
     Q_OBJECT
 public:
-    // Windowed: creates the macro engine, loads icons and the translation.
+    // Windowed: runs the start-up hooks (the macro engine's among them), loads
+    // icons and the translation.
     KQApplication(int &argc, char **argv, const char *language, const char *application, int major, int minor);
     // Windowless: only settings, library paths and language. The boolean only
     // selects this overload. Runs on the "offscreen" platform unless the
@@ -61,7 +69,6 @@ public:
     ~KQApplication() override;
 
     bool isGuiEnabled() const { return m_guiEnabled; }
-    KeltaQtMacro *macroEngine() const { return m_macro; }
     QString language() const { return m_language; }
 
     // Installation paths. The programs directory comes from "tav_programs",
@@ -84,8 +91,11 @@ public:
     bool setBlockLiveInputWhilstPlayingMacros(bool block);
     bool blockLiveInputWhilstPlayingMacros() const { return m_blockLiveInput; }
 
-    // Deferred deletion: the object dies after the current event-loop pass,
-    // never inside its own handler. An object destroyed meanwhile is skipped.
+    // Deferred deletion: the object dies when control is back in an event loop
+    // (whichever runs) or at the next deleteDeferredObjects(), never inside its
+    // own handler. An object destroyed meanwhile is skipped. While a replay
+    // runs, only the event loop deletes: a replay step runs inside nested
+    // loops whose callers may still be in the object's handlers.
     void deleteLater(QObject *object);
     void deleteDeferredObjects();
 
@@ -133,6 +143,27 @@ public:
     void clearPendingInternalQtEvents() { m_pendingInternalQtEvents = false; }
     bool getPendingInternalQtEvents() const { return m_pendingInternalQtEvents; }
 
+    // ---- Hooks for the layers above ------------------------------------------
+    // Every windowed application runs these at start-up, in the order added.
+    typedef void (*StartupHook)(KQApplication *application);
+    static void addStartupHook(StartupHook hook);
+    // Sees every event before it is delivered; true swallows the event.
+    typedef std::function<bool(QObject *receiver, QEvent *event)> InputFilter;
+    void setInputFilter(InputFilter filter) { m_inputFilter = std::move(filter); }
+    // What each macro kick runs.
+    void setKickHandler(std::function<void()> handler) { m_kickHandler = std::move(handler); }
+    // True while a replay runs (see deleteLater()).
+    void setReplayQuery(std::function<bool()> isReplaying) { m_isReplaying = std::move(isReplaying); }
+    // Dismisses every dialog; the destructor calls it.
+    typedef void (*DialogDismisser)();
+    static void setDialogDismisser(DialogDismisser dismiss);
+    // Makes input that the replay delivers look as if the window system sent it.
+    static void markSpontaneous(QEvent *event);
+
+Q_SIGNALS:
+    // First thing in the destructor, while everything still lives.
+    void shuttingDown();
+
 public Q_SLOTS:
     void customEvent(QEvent *event) override;
     void processEvents(QEventLoop::ProcessEventsFlags flags);
@@ -156,9 +187,11 @@ protected:
     QVector<NonQtParent> m_nonQtParents;
 
 private:
-    bool swallowsLiveInput(const QEvent *event) const;
+    bool isReplaying() const { return m_isReplaying && m_isReplaying(); }
 
-    KeltaQtMacro *m_macro = nullptr;
+    InputFilter m_inputFilter;
+    std::function<void()> m_kickHandler;
+    std::function<bool()> m_isReplaying;
     QPixmap *m_dialogIcon = nullptr;
     QPixmap *m_plainDialogIcon = nullptr;
     int m_kickDepth = 0;

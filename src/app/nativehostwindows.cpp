@@ -23,6 +23,9 @@ int KQApplication::init_MFC_QT(void *, WId hostWindow, const char *language, con
     static char programName[] = "kqt-legacy-host";
     static char *argv[] = {programName, nullptr};
     auto *app = new KQApplication(argc, argv, language, application, major, minor);
+    // The host's main window is not a Qt window: closing the last Qt window
+    // (a dialog) must not end the Qt side of the program.
+    app->setQuitOnLastWindowClosed(false);
     if (!hostWindow)
         hostWindow = KQX11::findWindowByTitle(kHostWindowTitle);
     app->addNonQTParent("mveditor", hostWindow, 1);

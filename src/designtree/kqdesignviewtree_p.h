@@ -136,7 +136,7 @@ public:
     class SelectionDeferral
     {
     public:
-        explicit SelectionDeferral(KQDesignViewTreePrivate *d);
+        explicit SelectionDeferral(KQDesignViewTreePrivate *tree);
         ~SelectionDeferral();
         Q_DISABLE_COPY_MOVE(SelectionDeferral)
     private:
@@ -148,7 +148,7 @@ public:
     class StructureChange
     {
     public:
-        explicit StructureChange(KQDesignViewTreePrivate *d);
+        explicit StructureChange(KQDesignViewTreePrivate *tree);
         ~StructureChange();
         Q_DISABLE_COPY_MOVE(StructureChange)
     private:
@@ -160,7 +160,7 @@ public:
     class QuietFontChanges
     {
     public:
-        explicit QuietFontChanges(KQDesignViewTreePrivate *d);
+        explicit QuietFontChanges(KQDesignViewTreePrivate *tree);
         ~QuietFontChanges();
         Q_DISABLE_COPY_MOVE(QuietFontChanges)
     private:

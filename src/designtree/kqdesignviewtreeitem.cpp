@@ -1,11 +1,11 @@
 #include "designtree/kqdesignviewtreeitem.h"
 
+#include "app/kqoverridecursorguard_p.h"
 #include "designtree/kqdesignviewtree.h"
 #include "designtree/kqdesignviewtree_p.h"
 #include "designtree/kqdesignviewtreechildlist_p.h"
 #include "designtree/kqdesignviewtreewidgetitem_p.h"
 #include "designtree/kqnaturalorder.h"
-#include "designtree/kqoverridecursorguard_p.h"
 
 #include <QFont>
 #include <QTreeWidgetItem>

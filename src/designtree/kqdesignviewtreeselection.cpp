@@ -60,8 +60,8 @@ private:
 
 // ---- scopes ----
 
-KQDesignViewTreePrivate::SelectionDeferral::SelectionDeferral(KQDesignViewTreePrivate *d)
-    : d(d)
+KQDesignViewTreePrivate::SelectionDeferral::SelectionDeferral(KQDesignViewTreePrivate *tree)
+    : d(tree)
 {
     ++d->deferDepth;
 }
@@ -74,8 +74,8 @@ KQDesignViewTreePrivate::SelectionDeferral::~SelectionDeferral()
         Q_EMIT d->q->itemSelectionChanged();
 }
 
-KQDesignViewTreePrivate::StructureChange::StructureChange(KQDesignViewTreePrivate *d)
-    : d(d)
+KQDesignViewTreePrivate::StructureChange::StructureChange(KQDesignViewTreePrivate *tree)
+    : d(tree)
 {
     ++d->structureDepth;
 }
@@ -89,8 +89,8 @@ KQDesignViewTreePrivate::StructureChange::~StructureChange()
         d->q->selectedItems();
 }
 
-KQDesignViewTreePrivate::QuietFontChanges::QuietFontChanges(KQDesignViewTreePrivate *d)
-    : d(d)
+KQDesignViewTreePrivate::QuietFontChanges::QuietFontChanges(KQDesignViewTreePrivate *tree)
+    : d(tree)
     , m_wasBlocked(d->q->model()->blockSignals(true))
 {
     if (d->quietFontDepth++ == 0)

@@ -3,6 +3,8 @@
 #include <QRegExp>
 #include <QString>
 
+#include "kqt_export.h"
+
 // Decides whether a design object name matches a typed selection pattern.
 // The first rule that applies decides:
 //  1. the pattern equals the name, ignoring case;
@@ -11,7 +13,7 @@
 //     is final, so wildcard characters elsewhere are not honoured;
 //  3. a wildcard (*, ? and [...] character sets), ignoring case, over the
 //     whole name.
-class KQWildcardNameMatcher
+class KQT_TESTS_EXPORT KQWildcardNameMatcher
 {
 public:
     explicit KQWildcardNameMatcher(const QString &pattern);

@@ -5,10 +5,12 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace {
 
@@ -53,7 +55,15 @@ int boundedCoordinate(int value)
     return qBound(-QWIDGETSIZE_MAX, value, QWIDGETSIZE_MAX);
 }
 
+// The application dismisses every dialog when it shuts down.
+void registerDismisser()
+{
+    KQApplication::setDialogDismisser(&KQDialog::dismissAllDialogs);
+}
+
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerDismisser)
 
 KQDialog::KQDialog(QWidget *parent, Qt::WindowFlags f)
     : QDialog(parent, f)
@@ -113,13 +123,29 @@ void KQDialog::show()
     if (!testAttribute(Qt::WA_WState_Visible))
         restoreDialogPosition();
     QWidget::show();
-    registerShown();
 }
 
 void KQDialog::hide()
 {
-    epilog1();
     QWidget::hide();
+}
+
+// The registry follows the window itself, so a dialog shown or hidden
+// through QWidget (show(), hide(), setVisible(), QDialog::done()) is
+// registered and dismissed all the same. A window the window system hides
+// (minimised) is still shown as far as the registry is concerned.
+void KQDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        registerShown();
+}
+
+void KQDialog::hideEvent(QHideEvent *event)
+{
+    if (!event->spontaneous())
+        epilog1();
+    QDialog::hideEvent(event);
 }
 
 int KQDialog::exec()

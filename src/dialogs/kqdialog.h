@@ -7,6 +7,8 @@
 #include "kqt_export.h"
 
 class QCloseEvent;
+class QHideEvent;
+class QShowEvent;
 
 // Base class of every dialog of the library and of its hosts.
 //
@@ -21,8 +23,9 @@ class QCloseEvent;
 //    never deletes, its caller owns the dialog afterwards;
 //  - tells a legacy host window when a modal loop starts and ends.
 //
-// exec(), hide(), show() and raise() must be called through a KQDialog (or a
-// subclass) to get this behaviour; QWidget's own hide/show/raise bypass it.
+// The registry follows the dialog's show and hide events, however it is shown
+// or hidden. Restoring the position on show() and raise()'s note to the
+// application need the calls through a KQDialog (or a subclass).
 class KQT_EXPORT KQDialog : public QDialog
 {
     Q_OBJECT
@@ -65,6 +68,8 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     // Hands the dialog to the application's deferred deletion queue.
     void deleteLater();
 

@@ -1,11 +1,28 @@
 #include "kqfiledialog.h"
 
 #include "dialogs/expandenvironmentvariables.h"
-#include "macro/keltaqtmacro.h"
-#include "macro/macroplaycontrol.h"
 
-#include <QInputDialog>
 #include <QMessageBox>
+
+namespace {
+
+KQFileDialog::MacroHooks &macroHooks()
+{
+    static KQFileDialog::MacroHooks hooks;
+    return hooks;
+}
+
+bool macroPlaying()
+{
+    return macroHooks().isPlaying && macroHooks().isPlaying();
+}
+
+bool macroRecording()
+{
+    return macroHooks().isRecording && macroHooks().isRecording();
+}
+
+} // namespace
 
 KQFileDialog::KQFileDialog(QWidget *parent, const QString &caption, const QString &directory, const QString &filter)
     : QFileDialog(parent, caption, directory, filter)
@@ -17,16 +34,18 @@ KQFileDialog::KQFileDialog(QWidget *parent, Qt::WindowFlags flags)
 {
 }
 
+void KQFileDialog::setMacroHooks(MacroHooks hooks)
+{
+    macroHooks() = std::move(hooks);
+}
+
 bool KQFileDialog::macroPath(QString *path)
 {
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    if (!engine)
-        return false;
-    if (engine->isPlaying()) {
+    if (macroPlaying()) {
         *path = readMacroplayFileBrowserPath();
         return true;
     }
-    if (engine->isRecording()) {
+    if (macroRecording()) {
         *path = writeMacroplayFileBrowserPath();
         return true;
     }
@@ -55,8 +74,7 @@ QStringList KQFileDialog::getOpenFileNames(QWidget *parent, const QString &capti
                                            const QString &filter, QString *selectedFilter,
                                            QFileDialog::Options options)
 {
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    if (engine && (engine->isPlaying() || engine->isRecording())) {
+    if (macroPlaying() || macroRecording()) {
         QMessageBox::warning(nullptr, QStringLiteral("WARNING"),
                              QStringLiteral("getOpenFileNames not yet supported for AUTOTEST"), QMessageBox::Ok);
         return QStringList();
@@ -72,24 +90,12 @@ QString KQFileDialog::getExistingDirectory(QWidget *parent, const QString &capti
 
 QString KQFileDialog::writeMacroplayFileBrowserPath()
 {
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    engine->stopRecording(); // the prompt's own events are not part of the script
-    const QString path = QInputDialog::getText(nullptr, QStringLiteral("Recording Autotest"),
-                                               QStringLiteral("Enter Path (can use envrionment vars)"),
-                                               QLineEdit::Normal, QString());
-    engine->logFILEBROWSERInfo(path);
-    engine->startRecording();
+    const QString path = macroHooks().recordPath ? macroHooks().recordPath() : QString();
     return expandEnvironmentVariables(path);
 }
 
 QString KQFileDialog::readMacroplayFileBrowserPath()
 {
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    macroplayControl *control = macroplayControl::getInstance();
-    // A run that ends before supplying a path must not leave us spinning.
-    while (!engine->isFileBrowserPathValid() && control->isPlaying())
-        control->playNextEvent();
-    if (!engine->isFileBrowserPathValid())
-        return QString();
-    return expandEnvironmentVariables(engine->getFileBrowserPath());
+    const QString path = macroHooks().playedPath ? macroHooks().playedPath() : QString();
+    return path.isEmpty() ? QString() : expandEnvironmentVariables(path);
 }

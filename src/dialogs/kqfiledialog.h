@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include <functional>
+
 #include "kqt_export.h"
 
 // File dialogs that cooperate with macro recording and playback.
@@ -41,4 +43,18 @@ public:
     // The path a macro-aware static answers with, when macro work is going
     // on; false when the real dialog must be shown.
     static bool macroPath(QString *path);
+
+    // How recording and playback answer the prompts; the macro engine
+    // installs these. Paths are handed over unexpanded.
+    struct MacroHooks
+    {
+        std::function<bool()> isPlaying;
+        std::function<bool()> isRecording;
+        // Asks the tester for a path and records it.
+        std::function<QString()> recordPath;
+        // Plays the script on until it supplies a path; empty when the run
+        // ends first.
+        std::function<QString()> playedPath;
+    };
+    static void setMacroHooks(MacroHooks hooks);
 };

@@ -50,14 +50,14 @@ public:
         return type;
     }
 
-    ShortcutOverrideReplay(QObject *target, const QKeyEvent &key)
+    ShortcutOverrideReplay(QObject *receiver, const QKeyEvent &press)
         : QEvent(eventType())
-        , target(target)
-        , key(key.key())
-        , modifiers(key.modifiers())
-        , text(key.text())
-        , autoRepeat(key.isAutoRepeat())
-        , count(key.count())
+        , target(receiver)
+        , key(press.key())
+        , modifiers(press.modifiers())
+        , text(press.text())
+        , autoRepeat(press.isAutoRepeat())
+        , count(press.count())
     {
     }
 
@@ -408,7 +408,8 @@ void KeltaQtMacro::reportRetriesExhausted(const macroplayEvent &record, const QS
 
 int KeltaQtMacro::dialogPlayback(const char *target)
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    useOwnDialogs();
+    holdQuitOnLastWindowClosed();
     readDebugLevel();
     m_awaitedDialogPath = KQ8BitText::toUnicode(target ? target : "");
     m_awaitingDialog = true;
@@ -436,5 +437,7 @@ void KeltaQtMacro::dialogPlaybackDelayHandler()
             theQApp->delayed_macrokick(0);
         return;
     }
-    QTimer::singleShot(0, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
+    // Often enough to start without a noticeable pause, seldom enough to
+    // leave the processor idle while the user takes their time.
+    QTimer::singleShot(dialogPollInterval, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
 }

@@ -1,22 +1,118 @@
 #include "keltaqtmacro.h"
 
 #include "app/kqapplication.h"
+#include "dialogs/kqfiledialog.h"
 #include "macro/keltaqteventfilter.h"
 #include "macro/macroplaycontrol.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
 KeltaQtMacro *s_instance = nullptr;
+
+bool isLiveInputType(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The real user's input, unless it is Ctrl+C or Ctrl+Q, which stay live so
+// that a user can still break into a replay.
+bool isBlockableLiveInput(const QEvent *event)
+{
+    if (!event->spontaneous() || event->type() == QEvent::ShortcutOverride)
+        return false;
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        const auto *key = static_cast<const QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_C || key->key() == Qt::Key_Q))
+            return false;
+    }
+    return true;
+}
+
+// Every windowed application gets its engine, owned by the application.
+void createEngine(KQApplication *application)
+{
+    new KeltaQtMacro(application);
+}
+
+void registerEngine()
+{
+    KQApplication::addStartupHook(&createEngine);
+}
+
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerEngine)
 
 KeltaQtMacro::KeltaQtMacro(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
+    if (auto *application = qobject_cast<KQApplication *>(parent))
+        installApplicationHooks(application);
+    installFileDialogHooks();
+}
+
+void KeltaQtMacro::installFileDialogHooks()
+{
+    QPointer<KeltaQtMacro> engine(this);
+    KQFileDialog::MacroHooks hooks;
+    hooks.isPlaying = [engine] { return engine && engine->isPlaying(); };
+    hooks.isRecording = [engine] { return engine && engine->isRecording(); };
+    hooks.recordPath = [engine] {
+        if (!engine)
+            return QString();
+        engine->stopRecording(); // the prompt's own events are not part of the script
+        const QString path = QInputDialog::getText(nullptr, QStringLiteral("Recording Autotest"),
+            QStringLiteral("Enter Path (can use envrionment vars)"), QLineEdit::Normal, QString());
+        if (engine) {
+            engine->logFILEBROWSERInfo(path);
+            engine->startRecording();
+        }
+        return path;
+    };
+    hooks.playedPath = [engine] {
+        macroplayControl *control = macroplayControl::getInstance();
+        // A run that ends before supplying a path must not leave us spinning.
+        while (engine && !engine->isFileBrowserPathValid() && control->isPlaying())
+            control->playNextEvent();
+        return engine ? engine->getFileBrowserPath() : QString();
+    };
+    KQFileDialog::setMacroHooks(std::move(hooks));
+}
+
+void KeltaQtMacro::installApplicationHooks(KQApplication *application)
+{
+    // While playing, the real user's input is swallowed when the run asks so,
+    // and the replay's own input reaches widgets as if the window system sent it.
+    QPointer<KeltaQtMacro> engine(this);
+    application->setInputFilter([engine, application](QObject *, QEvent *event) {
+        if (!engine || !engine->isPlaying() || !isLiveInputType(event->type()))
+            return false;
+        if (application->blockLiveInputWhilstPlayingMacros() && isBlockableLiveInput(event))
+            return true;
+        KQApplication::markSpontaneous(event);
+        return false;
+    });
+    application->setKickHandler([] { macroplayControl::getInstance()->playNextEvent(); });
+    application->setReplayQuery([] { return macroplayControl::getInstance()->isPlaying(); });
 }
 
 KeltaQtMacro::~KeltaQtMacro()
@@ -66,11 +162,43 @@ void KeltaQtMacro::removeRecordingFilter()
     filter->deleteLater();
 }
 
+void KeltaQtMacro::useOwnDialogs()
+{
+    // Qt's own dialogs can be recorded and replayed; native ones cannot. The
+    // host's choice comes back when recording or playback ends.
+    if (!m_hostNativeDialogsAttribute)
+        m_hostNativeDialogsAttribute = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+}
+
+void KeltaQtMacro::restoreHostDialogs()
+{
+    if (m_hostNativeDialogsAttribute)
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, *m_hostNativeDialogsAttribute);
+    m_hostNativeDialogsAttribute.reset();
+}
+
+void KeltaQtMacro::holdQuitOnLastWindowClosed()
+{
+    // A script that closes the last window must not end the run's event loop
+    // before its "macroplay.stop()".
+    if (!m_hostQuitOnLastWindowClosed)
+        m_hostQuitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void KeltaQtMacro::releaseQuitOnLastWindowClosed()
+{
+    if (m_hostQuitOnLastWindowClosed)
+        QGuiApplication::setQuitOnLastWindowClosed(*m_hostQuitOnLastWindowClosed);
+    m_hostQuitOnLastWindowClosed.reset();
+}
+
 int KeltaQtMacro::startRecording()
 {
     if (!theQApp)
         return 0; // nothing to filter events of
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    useOwnDialogs();
     // A second start (a file dialog resuming) must not add a second filter,
     // which would write every event twice.
     installRecordingFilter();
@@ -85,13 +213,14 @@ int KeltaQtMacro::stopRecording()
         return 1;
     removeRecordingFilter();
     m_state = Idle;
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    restoreHostDialogs();
     return 1;
 }
 
 int KeltaQtMacro::startPlayback()
 {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    useOwnDialogs();
+    holdQuitOnLastWindowClosed();
     m_state = Playing;
     readDebugLevel();
     return 1;
@@ -109,7 +238,8 @@ int KeltaQtMacro::stopPlayback()
         QCoreApplication::exit(0);
     if (theQApp)
         theQApp->processEvents();
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
+    restoreHostDialogs();
+    releaseQuitOnLastWindowClosed();
     return 1;
 }
 

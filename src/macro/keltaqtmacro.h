@@ -14,6 +14,7 @@
 #include "kqt_export.h"
 
 class KeltaQtEventFilter;
+class KQApplication;
 class macroplayEvent;
 class QAbstractItemModel;
 class QEvent;
@@ -32,7 +33,7 @@ enum retry_allowed_t {
 };
 
 // The macro engine: records user actions as macro events and replays them on
-// the live interface. Created and owned by the application object.
+// the live interface. Every windowed application object creates and owns one.
 //
 // Recording: an application-wide event filter hands every event to
 // logQTEvent(), which describes it by the receiver's object path, the
@@ -169,6 +170,15 @@ private Q_SLOTS:
     void dialogPlaybackDelayHandler();
 
 private:
+    // Milliseconds between looks for the dialog dialogPlayback() waits for.
+    static constexpr int dialogPollInterval = 20;
+    void installApplicationHooks(KQApplication *application);
+    void installFileDialogHooks();
+    // Qt's own dialogs while recording or playing, the host's before and after.
+    void useOwnDialogs();
+    void restoreHostDialogs();
+    void holdQuitOnLastWindowClosed();
+    void releaseQuitOnLastWindowClosed();
     void installRecordingFilter();
     void removeRecordingFilter();
     // The Qt event a "QT" record describes, aimed at `target` (positions in
@@ -189,6 +199,8 @@ private:
     void reportRetriesExhausted(const macroplayEvent &record, const QString &path);
 
     int m_state = Idle;
+    std::optional<bool> m_hostNativeDialogsAttribute;
+    std::optional<bool> m_hostQuitOnLastWindowClosed;
     QPointer<KeltaQtEventFilter> m_eventFilter;
     QElapsedTimer m_eventTimer;
     std::optional<QString> m_fileBrowserPath;

@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QStringView>
 
+#include "kqt_export.h"
+
 // Follows the brackets of a Python statement line by line, through plain
 // code, short strings and comments. While a bracket is open, Python finds the
 // statement incomplete or wrong, never complete; and since it decides
 // "wrong" at the offending token, whatever follows, a statement that went
 // wrong inside brackets is still wrong when the brackets have closed.
-class PythonBracketScanner
+class KQT_TESTS_EXPORT PythonBracketScanner
 {
 public:
     void reset();

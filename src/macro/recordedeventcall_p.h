@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "kqt_export.h"
+
 // A statement exactly as the recorder writes one event, read without the
 // interpreter:
 //
@@ -19,7 +21,7 @@
 // dictionary of strings, every string a plain single-quoted literal with no
 // backslash or control character, so each literal means exactly its text.
 // Anything else (escapes, other layouts, other code) is left to Python.
-struct RecordedEventCall
+struct KQT_TESTS_EXPORT RecordedEventCall
 {
     QString type;
     QList<QPair<QString, QString>> params; // in the order written, as Python's dict literal would see them

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCodec>
 
 #include <memory>
 #include <string>
@@ -14,6 +15,24 @@
 namespace py = pybind11;
 
 namespace {
+
+// A script's str is Unicode and the queries take 8-bit text: for the span
+// of one query the 8-bit text is UTF-8, so that every name, in any script,
+// reaches the lookup as written and every answer comes back whole.
+class Utf8Query
+{
+public:
+    Utf8Query()
+        : m_saved(KQ8BitText::codec())
+    {
+        KQ8BitText::setCodec(QTextCodec::codecForName("UTF-8"));
+    }
+    ~Utf8Query() { KQ8BitText::setCodec(m_saved); }
+    Q_DISABLE_COPY_MOVE(Utf8Query)
+
+private:
+    QTextCodec *m_saved;
+};
 
 QByteArray to8Bit(const std::string &utf8)
 {
@@ -39,6 +58,7 @@ void definePathQuery(py::module_ &m, const char *name, PathQuery query, const ch
     m.def(
         name,
         [query](const std::string &path) {
+            const Utf8Query unicode;
             return fromStringResult((macroplayControl::getInstance()->*query)(to8Bit(path).constData()));
         },
         py::arg("path"), doc);
@@ -51,7 +71,7 @@ bool dumpObjectPath(const std::string &path, const std::string &file, int type)
                               "DUMP_TYPE_OBJ_PLUS_IMMEDIATES or DUMP_TYPE_RECURSIVE, not "
             + std::to_string(type));
     QObject *object = nullptr;
-    if (!KeltaQtMacro::convertStringToQTObject(KQ8BitText::toUnicode(to8Bit(path)), &object))
+    if (!KeltaQtMacro::convertStringToQTObject(QString::fromStdString(path), &object))
         return false;
     // The file name stays Unicode: the 8-bit codec cannot spell every file name.
     return dumpQtObject(object, QString::fromStdString(file), qtDumpType_t(type));
@@ -72,6 +92,7 @@ void kqDefineInspectionBindings(py::module_ &macroplay, py::module_ &mvAutotest)
     macroplay.def(
         "getPropertyValue",
         [](const std::string &path, const std::string &name) {
+            const Utf8Query unicode;
             return fromStringResult(
                 macroplayControl::getInstance()->getPropertyValue(to8Bit(path).constData(), to8Bit(name).constData()));
         },
@@ -79,6 +100,7 @@ void kqDefineInspectionBindings(py::module_ &macroplay, py::module_ &mvAutotest)
     macroplay.def(
         "setComboBox",
         [](const std::string &path, int index) {
+            const Utf8Query unicode;
             return fromStringResult(macroplayControl::getInstance()->setComboBox(to8Bit(path).constData(), index));
         },
         py::arg("path"), py::arg("index"), "Select an item of the visible combo box at `path`: \"true\" or \"false\".");

@@ -1,8 +1,8 @@
 #include "tables/kqfixedlistview.h"
 
 #include "app/kq8bittext.h"
+#include "app/kqoverridecursorguard_p.h"
 #include "designtree/kqnaturalorder.h"
-#include "designtree/kqoverridecursorguard_p.h"
 #include "settings/kqsettings.h"
 #include "tables/kqtablewidgetplus.h"
 

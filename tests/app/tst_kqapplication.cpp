@@ -100,9 +100,11 @@ void tst_KQApplication::installationPaths()
     QCOMPARE(KQApplication::qtResourcePath(QStringLiteral("x.bmp")), programs + QStringLiteral("/resources/qt/x.bmp"));
     QCOMPARE(QCoreApplication::libraryPaths(), QStringList{programs + QStringLiteral("/resources/qt/plugins")});
     QVERIFY(theQApp->isGuiEnabled());
-    QVERIFY(theQApp->macroEngine());
-    QCOMPARE(KeltaQtMacro::getInstance(), theQApp->macroEngine());
-    QVERIFY(!QApplication::quitOnLastWindowClosed());
+    // The windowed start-up created the engine, owned by the application.
+    QVERIFY(KeltaQtMacro::getInstance());
+    QCOMPARE(KeltaQtMacro::getInstance()->parent(), theQApp);
+    // Quitting on the last window stays the host's choice (Qt's default).
+    QVERIFY(QApplication::quitOnLastWindowClosed());
 }
 
 void tst_KQApplication::icons()
@@ -342,8 +344,8 @@ static int windowlessChild(int argc, char **argv)
 {
     KQApplication app(argc, argv, "english", true, "KQtTest", 1, 0);
     std::printf("platform=%s gui=%d engine=%d icons=%d theQApp=%d\n", qPrintable(QGuiApplication::platformName()),
-                int(app.isGuiEnabled()), int(app.macroEngine() != nullptr), int(app.dialogIcon() != nullptr),
-                int(theQApp == &app));
+        int(app.isGuiEnabled()), int(KeltaQtMacro::getInstance() != nullptr), int(app.dialogIcon() != nullptr),
+        int(theQApp == &app));
     return 0;
 }
 

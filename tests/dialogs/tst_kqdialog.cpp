@@ -15,6 +15,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -97,6 +100,8 @@ private Q_SLOTS:
     void hideSavesButDoesNotDelete();
     void destroyedWhileShown();
     void registries();
+    void registryFollowsQWidgetShowAndHide();
+    void closedDialogsDieUnderPlainExec();
     void modalNotificationsAroundExec();
 
     void dismissAllDialogs();
@@ -375,6 +380,59 @@ void tst_KQDialog::registries()
     delete c;
     QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *> { a });
     delete a;
+}
+
+void tst_KQDialog::registryFollowsQWidgetShowAndHide()
+{
+    QPointer<KQDialog> dialog = new TestDialog(QStringLiteral("Through QWidget"));
+    QSignalSpy dismissed(dialog.data(), &KQDialog::dismissed);
+    QWidget *widget = dialog;
+    widget->show(); // QWidget's own, not KQDialog::show()
+    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *> { dialog.data() });
+    widget->hide();
+    QVERIFY(KQDialog::activeDialogList().isEmpty());
+    QCOMPARE(dismissed.count(), 1);
+    QCOMPARE(storedGeometry(QStringLiteral("Through QWidget")).count(QLatin1Char(',')), 3);
+    widget->setVisible(true);
+    QCOMPARE(KQDialog::activeDialogList(), QList<KQDialog *> { dialog.data() });
+    dialog->QDialog::done(QDialog::Accepted); // hides through QDialog
+    QVERIFY(KQDialog::activeDialogList().isEmpty());
+    QCOMPARE(dismissed.count(), 2);
+    delete dialog;
+}
+
+void tst_KQDialog::closedDialogsDieUnderPlainExec()
+{
+    // The event loop a host runs, with nothing of the library's in it.
+    QList<QPointer<KQDialog>> dialogs;
+    for (int i = 0; i < 100; ++i) {
+        dialogs << new TestDialog(QStringLiteral("Plain exec %1").arg(i));
+        dialogs.last()->show();
+    }
+    const auto alive = [&dialogs] {
+        return std::count_if(dialogs.cbegin(), dialogs.cend(), [](const QPointer<KQDialog> &d) { return !d.isNull(); });
+    };
+    // Hiding windows must not end the loop before the check below.
+    const bool savedQuit = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QTimer::singleShot(0, [&dialogs] {
+        for (const QPointer<KQDialog> &dialog : std::as_const(dialogs))
+            dialog->reject();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (alive() == 0)
+            QCoreApplication::quit();
+    });
+    poll.start(10);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    giveUp.start(5000);
+    const int result = QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(savedQuit);
+    QCOMPARE(alive(), 0);
+    QCOMPARE(result, 0);
 }
 
 namespace {

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void fileBeingRecordedIsRefused();
     void writeOutsideRecordingIsRefused();
     void screenEchoesToTheTraceChannel();
+    void hostDialogAttributeSurvivesRecording_data();
+    void hostDialogAttributeSurvivesRecording();
 
 private:
     macroplayControl *control() { return macroplayControl::getInstance(); }
@@ -291,6 +293,27 @@ void tst_ScriptFile::screenEchoesToTheTraceChannel()
     QVERIFY(screenEcho.at(1).startsWith(QLatin1String("macroplay.event('QT', {")));
     QCOMPARE(screenEcho.at(2), QStringLiteral("#ENDEVENT\n\n"));
     QVERIFY(readAll(m_dir.filePath(QStringLiteral("SCREEN"))).contains("EVENT 00000001"));
+}
+
+void tst_ScriptFile::hostDialogAttributeSurvivesRecording_data()
+{
+    QTest::addColumn<bool>("hostValue");
+    QTest::newRow("host uses native dialogs") << false;
+    QTest::newRow("host set Qt's own dialogs") << true;
+}
+
+void tst_ScriptFile::hostDialogAttributeSurvivesRecording()
+{
+    QFETCH(bool, hostValue);
+    const bool saved = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, hostValue);
+    const QString path = m_dir.filePath(QStringLiteral("attribute.py"));
+    QCOMPARE(control()->recordEventsToFile(QFile::encodeName(path).constData()), 1);
+    // Recorded dialogs are Qt's own, whatever the host chose.
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+    QCOMPARE(control()->stop(), 1);
+    QCOMPARE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs), hostValue);
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, saved);
 }
 
 KQT_TEST_MAIN(tst_ScriptFile)

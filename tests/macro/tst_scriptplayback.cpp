@@ -20,6 +20,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 namespace {
 
 using Params = QHash<QString, QString>;
@@ -74,6 +76,15 @@ private:
     QEvent::Type m_type;
 };
 
+// User and system processor time the whole process has used so far.
+double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 class tst_ScriptPlayback : public QObject
@@ -92,6 +103,9 @@ private Q_SLOTS:
     void windowActivationWaitsForTheWindow();
     void dialogPlaybackWaitsForItsDialog();
     void dialogPlaybackStopsPollingWithTheRun();
+    void dialogPlaybackWaitsWithoutSpinning();
+    void hostApplicationSettingsSurviveARun_data();
+    void hostApplicationSettingsSurviveARun();
     void stepBoxShowsEachEvent();
 
 private:
@@ -320,6 +334,57 @@ void tst_ScriptPlayback::dialogPlaybackStopsPollingWithTheRun()
         QCoreApplication::processEvents();
     QVERIFY(!KeltaQtMacro::getInstance()->isPlaying());
     QVERIFY(!control->isPlaying());
+}
+
+void tst_ScriptPlayback::dialogPlaybackWaitsWithoutSpinning()
+{
+    const QString file = m_dir->filePath(QStringLiteral("idle.py"));
+    QVERIFY(writeScript(file, {}));
+    macroplayControl *control = macroplayControl::getInstance();
+    QCOMPARE(control->dialogPlayback("[1]slowDialog:QDialog", QFile::encodeName(file).constData()), 1);
+    // A resource check, not a benchmark: one second of waiting costs a small
+    // fraction of a second of processor time, where a busy poll costs all of it.
+    const double before = processCpuSeconds();
+    QTest::qWait(1000);
+    const double used = processCpuSeconds() - before;
+    QVERIFY(control->isPlaying());
+    QVERIFY2(used < 0.1, qPrintable(QStringLiteral("waiting 1 s used %1 s of CPU").arg(used)));
+}
+
+void tst_ScriptPlayback::hostApplicationSettingsSurviveARun_data()
+{
+    QTest::addColumn<bool>("nativeDialogsOff");
+    QTest::addColumn<bool>("quitOnLastWindow");
+    QTest::newRow("host defaults") << false << true;
+    QTest::newRow("host changed both") << true << false;
+}
+
+void tst_ScriptPlayback::hostApplicationSettingsSurviveARun()
+{
+    QFETCH(bool, nativeDialogsOff);
+    QFETCH(bool, quitOnLastWindow);
+    const bool savedNativeDialogsOff = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+    const bool savedQuit = QGuiApplication::quitOnLastWindowClosed();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, nativeDialogsOff);
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+
+    const QString file = m_dir->filePath(QStringLiteral("observe.py"));
+    QVERIFY(writeScript(file, {}));
+    // Looks from inside the run's event loop.
+    bool ownDialogsDuringRun = false;
+    bool quitDuringRun = true;
+    QTimer::singleShot(0, [&] {
+        ownDialogsDuringRun = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+        quitDuringRun = QGuiApplication::quitOnLastWindowClosed();
+    });
+    QVERIFY(play(file));
+    QVERIFY(ownDialogsDuringRun);
+    QVERIFY(!quitDuringRun);
+    QCOMPARE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs), nativeDialogsOff);
+    QCOMPARE(QGuiApplication::quitOnLastWindowClosed(), quitOnLastWindow);
+
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, savedNativeDialogsOff);
+    QGuiApplication::setQuitOnLastWindowClosed(savedQuit);
 }
 
 void tst_ScriptPlayback::stepBoxShowsEachEvent()

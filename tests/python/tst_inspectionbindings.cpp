@@ -36,6 +36,8 @@ private Q_SLOTS:
     void textQueries();
     void queriesMatchTheController();
     void japaneseMode();
+    void namesOutsideThe8BitCodec_data();
+    void namesOutsideThe8BitCodec();
     void dumpTypeConstants();
     void dumpQtObjectPath();
     void badArguments();
@@ -187,6 +189,32 @@ void tst_InspectionBindings::japaneseMode()
     QDialog *dialog = buildDialog(QStringLiteral("\u8a2d\u5b9a"));
     QCOMPARE(run("result = macroplay.getDlg(DIALOG).splitlines()[0]", { { "DIALOG", pathOf(dialog) } }),
         QStringLiteral("|-(0) DIALOG (QDialog) Title (\u8a2d\u5b9a)"));
+}
+
+void tst_InspectionBindings::namesOutsideThe8BitCodec_data()
+{
+    QTest::addColumn<QByteArray>("codec");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Japanese name, Latin-1 codec") << QByteArray("ISO-8859-1") << QStringLiteral("\u65e5\u672c");
+    QTest::newRow("Japanese name, Shift-JIS codec") << QByteArray("Shift-JIS") << QStringLiteral("\u65e5\u672c");
+    QTest::newRow("accented name, Shift-JIS codec") << QByteArray("Shift-JIS") << QStringLiteral("\u00dcbersicht");
+}
+
+// A script's str reaches the lookup as Unicode, whatever the 8-bit codec can
+// spell, and the answer comes back whole.
+void tst_InspectionBindings::namesOutsideThe8BitCodec()
+{
+    QFETCH(QByteArray, codec);
+    QFETCH(QString, name);
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    QDialog *dialog = buildDialog(QStringLiteral("Names"));
+    auto *button = new QPushButton(name, dialog);
+    button->setObjectName(name);
+    button->show();
+    const QHash<QString, QString> names = { { "BUTTON", pathOf(button) } };
+    QCOMPARE(run("result = macroplay.getPropertyValue(BUTTON, 'text')", names), QStringLiteral("text: ") + name + "\n");
+    QVERIFY(run("result = macroplay.getDlg(DIALOG)", { { "DIALOG", pathOf(dialog) } }).contains(name));
+    QCOMPARE(KQ8BitText::codec(), QTextCodec::codecForName(codec));
 }
 
 void tst_InspectionBindings::dumpTypeConstants()
