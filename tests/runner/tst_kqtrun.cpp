@@ -448,7 +448,7 @@ void tst_KqtRun::xvfbEvidence()
     QVERIFY(QDir().mkpath(tmp));
     const RunOutput output = run(hostArguments()
             + QStringList { QStringLiteral("--xvfb"), QStringLiteral("--jobs"), QStringLiteral("2"),
-                QStringLiteral("--timeout"), QStringLiteral("4"), QStringLiteral("--artifacts"),
+                QStringLiteral("--timeout"), QString::number(kSuiteTimeout), QStringLiteral("--artifacts"),
                 dir.filePath(QStringLiteral("artifacts")), QStringLiteral("scripts/pass.py"),
                 QStringLiteral("scripts/fail_assert.py"), QStringLiteral("scripts/hang_stall.py") },
         tmp);
