@@ -42,7 +42,7 @@ public:
         return s_instance;
     }
 
-    template<typename Visit> void forEach(Visit visit) const
+    template <typename Visit> void forEach(Visit visit) const
     {
         for (const QPointer<QWidget> &widget : m_widgets) {
             if (widget)
