@@ -173,10 +173,8 @@ void recordedPaths(bool quick, int runs)
 
     std::printf("\n1. %d recorded paths to %d objects of a window of %d widgets, e.g. %s\n", count,
         int(w.targets.size()), w.widgets, qPrintable(paths.first()));
-    report("lookup, mode 1 (name and class)", alternate(runs, lookups(1), findChildren), count, "findChild",
-        "(none)");
-    report("lookup, mode 3 (all passes)", alternate(runs, lookups(3), findChildren), count, "findChild",
-        "(none)");
+    report("lookup, mode 1 (name and class)", alternate(runs, lookups(1), findChildren), count, "findChild", "(none)");
+    report("lookup, mode 3 (all passes)", alternate(runs, lookups(3), findChildren), count, "findChild", "(none)");
     report("writing the path", alternate(runs, writing, findChildren), count, "findChild", "(none)");
 }
 
@@ -286,7 +284,8 @@ void fiveLevels(bool quick, int runs)
 void flatSiblings(bool quick, int runs)
 {
     std::printf("\n3. the last of N flat siblings (named item0 ... itemN-1 under one window)\n");
-    const std::vector<int> sizes = quick ? std::vector<int> { 1000, 2000 } : std::vector<int> { 1000, 2000, 4000, 8000, 16000 };
+    const std::vector<int> sizes
+        = quick ? std::vector<int> { 1000, 2000 } : std::vector<int> { 1000, 2000, 4000, 8000, 16000 };
     double first = 0;
     double last = 0;
     for (int n : sizes) {
@@ -378,8 +377,8 @@ void manyWindows(bool quick, int runs)
     }
     std::printf("%-44s %9.2f   (target: at most 1)\n", "growth exponent in T",
         exponent(first, last, double(counts.back()) / counts.front()));
-    std::printf("%-44s %9.2f   (target: 1, independent of them)\n", "many / few widgets in the other windows",
-        widest / last);
+    std::printf(
+        "%-44s %9.2f   (target: 1, independent of them)\n", "many / few widgets in the other windows", widest / last);
 }
 
 } // namespace

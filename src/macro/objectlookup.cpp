@@ -412,7 +412,8 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
     if (wantedIs("qt_scrollarea_viewport", "QAbstractScrollAreaViewport") && childIs("KQTableViewPort", "QWidget")) {
         noteRule("#001C");
         if (m_tracing)
-            trace("MATCHED RULE #001C .. qt_scrollarea_viewport:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
+            trace(
+                "MATCHED RULE #001C .. qt_scrollarea_viewport:QAbstractScrollAreaViewport = KQTableViewPort:QWidget\n");
         return RuleEffect::Qualifies;
     }
     // A tab widget's page stack and tab bar gained names.
@@ -448,7 +449,8 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
         wanted.ordinal = 1;
         noteRule("#005");
         if (m_tracing)
-            trace("MATCHED RULE #005 .. AttrHScroll:QScrollBar now looks through qt_scrollarea_hcontainer:QWidget first\n");
+            trace("MATCHED RULE #005 .. AttrHScroll:QScrollBar now looks through qt_scrollarea_hcontainer:QWidget "
+                  "first\n");
         return RuleEffect::QualifiesLookThrough;
     }
     if (wantedIs("AttrHScroll", "QScrollBar") && childIs("KQTableHScroll", "QScrollBar")) {

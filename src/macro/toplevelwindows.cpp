@@ -16,8 +16,8 @@ namespace {
 // after every QWidget::setParent (setWindowFlags goes through it too) and
 // Destroy from the destructor. It holds each widget that had no parent when
 // last seen, a superset of the parentless windows; the callers apply the
-// exact test. Filled from one walk over all widgets when first asked, it
-// lives as a child of the application and so never outlives the widgets it
+// exact test. Filled from one walk over all widgets when made, it lives as
+// a child of the application and so never outlives the widgets it
 // knows. QPointer guards against a Destroy that some other application
 // filter swallowed.
 class ParentlessWidgetSet : public QObject
@@ -42,7 +42,7 @@ public:
         return s_instance;
     }
 
-    template<typename Visit> void forEach(Visit visit) const
+    template <typename Visit> void forEach(Visit visit) const
     {
         for (const QPointer<QWidget> &widget : m_widgets) {
             if (widget)
@@ -79,7 +79,18 @@ private:
     QHash<QWidget *, QPointer<QWidget>> m_widgets;
 };
 
+// Made with the application: made later, the set would install its filter
+// while a path is written inside another application filter (a recorder),
+// and Qt, which puts a new filter first in the list it is walking, would
+// call that filter a second time for the same event.
+void makeParentlessWidgetSet()
+{
+    ParentlessWidgetSet::instance();
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(makeParentlessWidgetSet)
 
 bool isParentlessWindow(const QWidget *widget)
 {

@@ -487,7 +487,7 @@ void tst_ObjectLookup::parentlessWindowsFollowed()
     QWidget *holder = named(new QWidget, "holder");
     QList<QPointer<QWidget>> expected; // what [1]... [n]subject:Class name after the change
     QString subjectClass = QStringLiteral("QWidget");
-    QStringList gone;                  // paths that name nothing after the change
+    QStringList gone; // paths that name nothing after the change
     switch (WindowChange(change)) {
     case WindowChange::CreatedLater:
         expected << named(new QWidget, "subject");

@@ -15,6 +15,8 @@ class tst_TopLevelNumbering : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // First: it needs a process in which no path was written yet.
+    void firstPathWrittenInsideAnApplicationFilter();
     void parentedDialogsDoNotCount();
 };
 
@@ -34,7 +36,50 @@ bool parentedLikeWindowComesFirst(QWidget *window)
     return false;
 }
 
+// An application event filter that writes the path of a window for each
+// event of one type, as the recorder does.
+class PathWritingFilter : public QObject
+{
+public:
+    explicit PathWritingFilter(QWidget *window)
+        : m_window(window)
+    {
+    }
+
+    int calls = 0;
+    QString path;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::User) {
+            ++calls;
+            path = KeltaQtMacro::convertQTObjectToString(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+};
+
 } // namespace
+
+// Writing the first path of the process inside an application filter must
+// not add a filter of the library's own there: Qt would then call the
+// writing filter a second time for the same event.
+void tst_TopLevelNumbering::firstPathWrittenInsideAnApplicationFilter()
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("first"));
+    PathWritingFilter filter(&window);
+    qApp->installEventFilter(&filter);
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&window, &event);
+    qApp->removeEventFilter(&filter);
+    QCOMPARE(filter.calls, 1);
+    QCOMPARE(filter.path, QStringLiteral("[1]first:QWidget"));
+}
 
 void tst_TopLevelNumbering::parentedDialogsDoNotCount()
 {
