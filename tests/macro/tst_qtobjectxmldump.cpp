@@ -495,27 +495,29 @@ void tst_QtObjectXmlDump::standardWidgets_data()
 
     QTest::newRow("line edit") << QByteArray(
         "<Class>QLineEdit</Class>\n"
-        "    <Path>[1]main:QMainWindow/[1]central:QWidget/[1]edit:QLineEdit</Path>\n"
-        "    <Text>R\xc3\xa9sistance</Text>\n    <ReadOnly>False</ReadOnly>\n"
-        "    <Enabled>True</Enabled>\n    <Hidden>False</Hidden>\n  </Object>");
-    QTest::newRow("text edit") << QByteArray("<Text>two\nlines</Text>\n    <ReadOnly>True</ReadOnly>");
-    QTest::newRow("combo box") << QByteArray("<CurrentText>inch</CurrentText>\n    <CurrentIndex>1</CurrentIndex>\n"
-                                             "    <Editable>False</Editable>\n    <Items>\n      <Item>mm</Item>\n"
-                                             "      <Item>inch</Item>\n    </Items>\n    <Enabled>False</Enabled>");
-    QTest::newRow("spin box") << QByteArray("<Text>6 layers</Text>\n    <Value>6</Value>\n");
-    QTest::newRow("slider") << QByteArray("<Value>150</Value>\n    <Minimum>10</Minimum>\n    <Maximum>400</Maximum>");
+        "      <Path>[1]main:QMainWindow/[1]central:QWidget/[1]edit:QLineEdit</Path>\n"
+        "      <Text>R\xc3\xa9sistance</Text>\n      <ReadOnly>False</ReadOnly>\n"
+        "      <Enabled>True</Enabled>\n      <Hidden>False</Hidden>\n    </Object>");
+    QTest::newRow("text edit") << QByteArray("<Text>two\nlines</Text>\n      <ReadOnly>True</ReadOnly>");
+    QTest::newRow("combo box") << QByteArray(
+        "<CurrentText>inch</CurrentText>\n      <CurrentIndex>1</CurrentIndex>\n"
+        "      <Editable>False</Editable>\n      <Items>\n        <Item>mm</Item>\n"
+        "        <Item>inch</Item>\n      </Items>\n      <Enabled>False</Enabled>");
+    QTest::newRow("spin box") << QByteArray("<Text>6 layers</Text>\n      <Value>6</Value>\n");
+    QTest::newRow("slider") << QByteArray(
+        "<Value>150</Value>\n      <Minimum>10</Minimum>\n      <Maximum>400</Maximum>");
     QTest::newRow("unnamed radio button") << QByteArray(
         "<Class>QRadioButton</Class>\n"
-        "    <Path>[1]main:QMainWindow/[1]central:QWidget/[1]:QRadioButton</Path>\n    <Text>Metric</Text>\n"
-        "    <Checkable>True</Checkable>\n    <Checked>True</Checked>");
+        "      <Path>[1]main:QMainWindow/[1]central:QWidget/[1]:QRadioButton</Path>\n      <Text>Metric</Text>\n"
+        "      <Checkable>True</Checkable>\n      <Checked>True</Checked>");
     QTest::newRow("multi-column tree") << QByteArray(
-        "<ColumnCount>2</ColumnCount>\n    <ColumnHeader>\n"
-        "      <HeaderLabel>\n        <Column>0</Column>\n        <Label>Net</Label>\n      </HeaderLabel>\n"
-        "      <HeaderLabel>\n        <Column>1</Column>\n        <Label>Pins</Label>\n      </HeaderLabel>\n"
-        "    </ColumnHeader>\n    <Item>\n      <Row>0</Row>\n      <Cell>\n        <Column>0</Column>\n"
-        "        <Text>GND</Text>\n      </Cell>\n      <Cell>\n        <Column>1</Column>\n"
-        "        <Text>12</Text>\n      </Cell>\n      <Item>\n        <Row>0</Row>\n        <Cell>\n"
-        "          <Column>0</Column>\n          <Text>C1</Text>\n        </Cell>\n");
+        "<ColumnCount>2</ColumnCount>\n      <ColumnHeader>\n"
+        "        <HeaderLabel>\n          <Column>0</Column>\n          <Label>Net</Label>\n        </HeaderLabel>\n"
+        "        <HeaderLabel>\n          <Column>1</Column>\n          <Label>Pins</Label>\n        </HeaderLabel>\n"
+        "      </ColumnHeader>\n      <Item>\n        <Row>0</Row>\n        <Cell>\n          <Column>0</Column>\n"
+        "          <Text>GND</Text>\n        </Cell>\n        <Cell>\n          <Column>1</Column>\n"
+        "          <Text>12</Text>\n        </Cell>\n        <Item>\n          <Row>0</Row>\n          <Cell>\n"
+        "            <Column>0</Column>\n            <Text>C1</Text>\n          </Cell>\n");
     QTest::newRow("main window") << QByteArray(
         "<Object>\n  <Class>QMainWindow</Class>\n  <Path>[1]main:QMainWindow</Path>\n"
         "  <Title>Editor</Title>\n  <Enabled>True</Enabled>\n  <Hidden>False</Hidden>\n");
