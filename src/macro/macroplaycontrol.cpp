@@ -8,6 +8,7 @@
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
 #include "macro/scriptfilewriter_p.h"
+#include "macro/scriptstatement_p.h"
 
 #include <QFile>
 
@@ -259,23 +260,27 @@ int macroplayControl::playEvent(macroplayEvent *event)
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!event || !engine)
         return 1;
-    if (m_state == Playing) {
-        if (const QString problem = badEventProblem(*event); !problem.isEmpty()) {
-            reportBadEvent(problem);
-            return 1;
+    const bool playing = m_state == Playing;
+    const QString problem = playing ? badEventProblem(*event) : QString();
+    if (!problem.isEmpty()) {
+        reportBadEvent(problem);
+    } else {
+        switch (engine->playQTEvent(event, RETRY_ALLOWED)) {
+        case PLAY_FATAL:
+            endPlayback();
+            break;
+        case PLAY_RETRY:
+            m_retryEvent = std::make_unique<macroplayEvent>(*event);
+            break;
+        case PLAY_DONE:
+        case PLAY_UNKNOWN_EVENT:
+            break;
         }
     }
-    switch (engine->playQTEvent(event, RETRY_ALLOWED)) {
-    case PLAY_FATAL:
-        endPlayback();
-        break;
-    case PLAY_RETRY:
-        m_retryEvent = std::make_unique<macroplayEvent>(*event);
-        break;
-    case PLAY_DONE:
-    case PLAY_UNKNOWN_EVENT:
-        break;
-    }
+    // A failed event ends the statement that played it too: nothing after it
+    // in a loop or on the same line runs.
+    if (playing && m_statementDepth > 0 && (m_state != Playing || m_failedUnderAutotest))
+        ScriptStatement::raiseRunEnded();
     return 1;
 }
 

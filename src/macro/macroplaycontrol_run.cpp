@@ -42,9 +42,6 @@ int macroplayControl::endPlayback()
     clearRetry();
     endStatement();
     m_rereadLines.clear();
-    // Whatever ended the run, nothing more of the statement running now runs.
-    if (m_statementDepth > 0 && !m_reachedStop)
-        ScriptStatement::raiseRunEnded();
     if (m_regeneration)
         appendFooter(m_regeneration);
     judgeRun();
@@ -146,11 +143,8 @@ void macroplayControl::noteFailure(const QString &report)
     m_failures.append(report);
     Q_EMIT failureNoted(report);
     if (m_state == Playing && automatedRun()) {
-        // Ended by the controller as soon as it has control again; the
-        // statement running now stops at once.
+        // Ended by the controller as soon as it has control again.
         m_failedUnderAutotest = true;
-        if (m_statementDepth > 0)
-            ScriptStatement::raiseRunEnded();
     } else if (m_state != Playing && m_verdictWritten) {
         writeVerdict(); // a failure of the statement that stopped the run
     }
