@@ -325,6 +325,8 @@ def second_recording_is_refused(problems):
 def main():
     global HOST, WORK
     HOST, WORK = sys.argv[1], sys.argv[2]
+    # A run that was itself killed may have left its tmpfs mounted.
+    subprocess.run(["umount", os.path.join(WORK, "tmpfs")], capture_output=True)
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     problems = []

@@ -1,2 +1,2 @@
-assert macroplay.getPropertyValue('[1]myWindow:MyWindow/[1]name:QLineEdit', 'text') == 'text: hello\n'
+assert macroplay.getPropertyValue('[1]myWindow:QWidget/[1]name:QLineEdit', 'text') == 'text: hello\n'
 macroplay.stop()
