@@ -66,21 +66,28 @@ void ButtonKind::describe(Recording &recording) const
 KQWidgetKind::Identity ButtonKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
 {
     auto *button = static_cast<QAbstractButton *>(target);
-    KQtMacroReport::trace(2, "live buttonText %s\n", KQtMacroReport::bytes(button->text()).constData());
+    if (KQtMacroReport::tracing(2))
+        KQtMacroReport::trace(2, "live buttonText %s\n", KQtMacroReport::bytes(button->text()).constData());
     if (!record.hasParam(QStringLiteral("buttonText")))
         return KQWidgetKind::identify(record, target, event);
     const QString wanted = record.param(QStringLiteral("buttonText"));
-    KQtMacroReport::trace(2, "looking for buttonText %s\n", KQtMacroReport::bytes(wanted).constData());
+    if (KQtMacroReport::tracing(2))
+        KQtMacroReport::trace(2, "looking for buttonText %s\n", KQtMacroReport::bytes(wanted).constData());
 
-    const QList<QAbstractButton *> buttons = candidatesFor(button);
-    FactMatch match("buttonText", wanted);
-    for (int i = 0; i < buttons.size(); ++i)
-        match.consider(i, buttons.at(i)->text(),
-            QString::fromLatin1(buttons.at(i)->metaObject()->className()) + QLatin1Char(' ')
-                + buttons.at(i)->objectName());
-    Identity identity = match.decide(target, 0, button->text());
-    if (identity.identified())
-        identity.target = buttons.at(identity.index);
+    Identity identity;
+    if (button->text() == wanted) {
+        identity = confirmed(target, 0);
+    } else {
+        const QList<QAbstractButton *> buttons = candidatesFor(button);
+        FactMatch match("buttonText", wanted);
+        for (int i = 0; i < buttons.size(); ++i)
+            match.consider(i, buttons.at(i)->text(),
+                QString::fromLatin1(buttons.at(i)->metaObject()->className()) + QLatin1Char(' ')
+                    + buttons.at(i)->objectName());
+        identity = match.decide(target, 0, button->text());
+        if (identity.identified())
+            identity.target = buttons.at(identity.index);
+    }
     auto *push = qobject_cast<QPushButton *>(identity.target);
     // A dialog may still be setting itself up: a push button whose text is
     // not there yet, or that is disabled, is waited for.

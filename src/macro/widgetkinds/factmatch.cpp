@@ -63,6 +63,15 @@ KQWidgetKind::Identity FactMatch::decide(QObject *target, int atRecordedPosition
     return identity;
 }
 
+KQWidgetKind::Identity confirmed(QObject *target, int index)
+{
+    KQWidgetKind::Identity identity;
+    identity.status = KQWidgetKind::Identity::Confirmed;
+    identity.target = target;
+    identity.index = index;
+    return identity;
+}
+
 KQWidgetKind::Identity missing(QObject *target, const char *fact, const QString &recorded, const QString &live)
 {
     KQWidgetKind::Identity identity;

@@ -39,6 +39,9 @@ private:
     QStringList m_matching;
 };
 
+// The recorded position still holds the fact: no need to look further.
+KQWidgetKind::Identity confirmed(QObject *target, int index);
+
 // An identity that failed on `fact` without candidates to list.
 KQWidgetKind::Identity missing(QObject *target, const char *fact, const QString &recorded, const QString &live);
 

@@ -56,15 +56,20 @@ KQWidgetKind::Identity HeaderViewKind::identify(
 
     Identity identity;
     if (record.hasParam(QStringLiteral("headerText"))) {
-        FactMatch match("headerText", record.param(QStringLiteral("headerText")));
-        for (int i = 0; i < count; ++i)
-            match.consider(i, sectionText(header, i), QStringLiteral("section %1").arg(i));
-        identity = match.decide(
-            target, recordedSection, recordedSection >= 0 ? sectionText(header, recordedSection) : QString());
+        const QString wanted = record.param(QStringLiteral("headerText"));
+        const QString live = recordedSection >= 0 ? sectionText(header, recordedSection) : QString();
+        if (recordedSection >= 0 && live == wanted) {
+            identity = confirmed(target, recordedSection);
+        } else {
+            FactMatch match("headerText", wanted);
+            for (int i = 0; i < count; ++i)
+                match.consider(i, sectionText(header, i), QStringLiteral("section %1").arg(i));
+            identity = match.decide(target, recordedSection, live);
+        }
+        identity.fact = QStringLiteral("headerText");
+        identity.recorded = wanted;
     } else if (recordedSection >= 0) {
-        identity.status = Identity::Confirmed;
-        identity.target = target;
-        identity.index = recordedSection;
+        identity = confirmed(target, recordedSection);
     } else {
         return KQWidgetKind::identify(record, target, event);
     }

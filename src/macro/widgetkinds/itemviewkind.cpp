@@ -137,6 +137,11 @@ Identity identifyCell(const macroplayEvent &record, QObject *target, QTableView 
 
     const QString text = record.param(QStringLiteral("viewText"));
     const QModelIndex atPosition = model->index(preferredRow, preferredColumn, parent);
+    if (atPosition.isValid() && displayText(atPosition) == text) {
+        Identity identity = confirmed(target, -1);
+        identity.item = atPosition;
+        return identity;
+    }
     FactMatch match("viewText", text);
     QList<QModelIndex> cells;
     const int rows = model->rowCount(parent);
@@ -180,12 +185,19 @@ Identity identifyRow(
         identity.item = model->index(recordedRow, column, parent);
         return identity;
     }
+    const QModelIndex atPosition = model->index(recordedRow, column, parent);
+    if (atPosition.isValid() && displayText(atPosition) == text) {
+        identity = confirmed(target, recordedRow);
+        identity.item = atPosition;
+        return identity;
+    }
     const int rows = model->rowCount(parent);
     trace(2, "trying viewText in %d rows\n", rows);
     FactMatch match("viewText", text);
     for (int row = 0; row < rows; ++row) {
         const QString live = displayText(model->index(row, column, parent));
-        trace(2, "does viewText %s = %s ?\n", bytes(text).constData(), bytes(live).constData());
+        if (tracing(2))
+            trace(2, "does viewText %s = %s ?\n", bytes(text).constData(), bytes(live).constData());
         match.consider(row, live, QStringLiteral("row %1").arg(row));
     }
     identity = match.decide(

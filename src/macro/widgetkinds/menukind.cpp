@@ -91,14 +91,21 @@ KQWidgetKind::Identity MenuKind::identify(const macroplayEvent &record, QObject 
             return missing(target, "menuPath", recordedPath, livePath);
     }
     const QList<QAction *> actions = widget->actions();
-    FactMatch match("menuAction", record.param(QStringLiteral("menuAction")));
-    for (int i = 0; i < actions.size(); ++i) {
-        if (!actions.at(i)->isSeparator())
-            match.consider(i, actions.at(i)->text(), QStringLiteral("entry %1").arg(i));
-    }
+    const QString wanted = record.param(QStringLiteral("menuAction"));
     QAction *atPosition = actionAt(widget, mousePosition(event));
-    Identity identity
-        = match.decide(target, int(actions.indexOf(atPosition)), atPosition ? atPosition->text() : QString());
+    Identity identity;
+    if (atPosition && atPosition->text() == wanted) {
+        identity = confirmed(target, int(actions.indexOf(atPosition)));
+        identity.fact = QStringLiteral("menuAction");
+        identity.recorded = identity.live = wanted;
+    } else {
+        FactMatch match("menuAction", wanted);
+        for (int i = 0; i < actions.size(); ++i) {
+            if (!actions.at(i)->isSeparator())
+                match.consider(i, actions.at(i)->text(), QStringLiteral("entry %1").arg(i));
+        }
+        identity = match.decide(target, int(actions.indexOf(atPosition)), atPosition ? atPosition->text() : QString());
+    }
     if (!identity.identified())
         return identity;
     QAction *action = actions.at(identity.index);

@@ -34,10 +34,13 @@ KQWidgetKind::Identity TabBarKind::identify(const macroplayEvent &record, QObjec
     if (!record.hasParam(QStringLiteral("tabText")))
         return KQWidgetKind::identify(record, target, event);
     auto *tabBar = static_cast<QTabBar *>(target);
-    FactMatch match("tabText", record.param(QStringLiteral("tabText")));
+    const QString wanted = record.param(QStringLiteral("tabText"));
+    const int atPosition = isMouseEvent(event) ? tabBar->tabAt(mousePosition(event)) : -1;
+    if (atPosition >= 0 && tabBar->tabText(atPosition) == wanted)
+        return confirmed(target, atPosition);
+    FactMatch match("tabText", wanted);
     for (int i = 0; i < tabBar->count(); ++i)
         match.consider(i, tabBar->tabText(i), QStringLiteral("tab %1").arg(i));
-    const int atPosition = isMouseEvent(event) ? tabBar->tabAt(mousePosition(event)) : -1;
     return match.decide(target, atPosition, atPosition >= 0 ? tabBar->tabText(atPosition) : QString());
 }
 
