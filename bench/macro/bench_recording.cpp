@@ -55,6 +55,7 @@ struct Tree
         for (int g = 0; g < 10; ++g) {
             auto *group = new QGroupBox(QStringLiteral("Group %1").arg(g));
             group->setObjectName(QStringLiteral("group%1").arg(g));
+            layout->addWidget(group);
             auto *inner = new QVBoxLayout(group);
             for (int i = 0; i < 5; ++i) {
                 auto *button = new QPushButton(QStringLiteral("Button %1").arg(i));
