@@ -21,7 +21,7 @@ BoardSettingsDialog::BoardSettingsDialog(QWidget *parent)
     m_layers->setRange(1, 32);
     m_layers->setValue(4);
     m_units->setObjectName(QStringLiteral("units"));
-    m_units->addItems({QStringLiteral("mm"), QStringLiteral("mil"), QStringLiteral("inch")});
+    m_units->addItems({ QStringLiteral("mm"), QStringLiteral("mil"), QStringLiteral("inch") });
     m_snap->setObjectName(QStringLiteral("snapToGrid"));
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -37,7 +37,19 @@ BoardSettingsDialog::BoardSettingsDialog(QWidget *parent)
     form->addRow(buttons);
 }
 
-QString BoardSettingsDialog::boardTitle() const { return m_title->text(); }
-int BoardSettingsDialog::layerCount() const { return m_layers->value(); }
-QString BoardSettingsDialog::units() const { return m_units->currentText(); }
-bool BoardSettingsDialog::snapToGrid() const { return m_snap->isChecked(); }
+QString BoardSettingsDialog::boardTitle() const
+{
+    return m_title->text();
+}
+int BoardSettingsDialog::layerCount() const
+{
+    return m_layers->value();
+}
+QString BoardSettingsDialog::units() const
+{
+    return m_units->currentText();
+}
+bool BoardSettingsDialog::snapToGrid() const
+{
+    return m_snap->isChecked();
+}

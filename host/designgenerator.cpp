@@ -11,7 +11,7 @@ void generateDesign(KQDesignViewTree *tree, int components, bool variant)
         int componentClass;
         int pins;
     };
-    const Kind kinds[] = {{'C', 1, 2}, {'R', 0, 2}, {'U', 5, 8}};
+    const Kind kinds[] = { { 'C', 1, 2 }, { 'R', 0, 2 }, { 'U', 5, 8 } };
     for (const Kind &kind : kinds) {
         for (int i = 1; i <= components; ++i) {
             const QString name = QStringLiteral("%1%2").arg(kind.prefix).arg(i);

@@ -43,11 +43,9 @@ HostWindow::HostWindow(Layout layout, int designSize, QWidget *parent)
     setWindowTitle(QStringLiteral("KQt Host"));
 
     m_tabs->setObjectName(QStringLiteral("mainTabs"));
-    const QList<QPair<QWidget *, QString>> pages{{buildPropertiesPage(layout), QStringLiteral("Properties")},
-                                                 {buildLayersPage(), QStringLiteral("Layers")},
-                                                 {buildBoardPage(), QStringLiteral("Board")},
-                                                 {buildNotesPage(), QStringLiteral("Notes")},
-                                                 {PinList::createPage(m_status), QStringLiteral("Pins")}};
+    const QList<QPair<QWidget *, QString>> pages { { buildPropertiesPage(layout), QStringLiteral("Properties") },
+        { buildLayersPage(), QStringLiteral("Layers") }, { buildBoardPage(), QStringLiteral("Board") },
+        { buildNotesPage(), QStringLiteral("Notes") }, { PinList::createPage(m_status), QStringLiteral("Pins") } };
     for (const auto &page : pages) {
         if (layout == AlternativeLayout)
             m_tabs->insertTab(0, page.first, page.second);
@@ -97,7 +95,8 @@ void HostWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("fileMenu"));
-    file->addAction(QStringLiteral("&Open..."), this, &HostWindow::openDesign)->setObjectName(QStringLiteral("openAction"));
+    file->addAction(QStringLiteral("&Open..."), this, &HostWindow::openDesign)
+        ->setObjectName(QStringLiteral("openAction"));
     file->addSeparator();
     file->addAction(QStringLiteral("&Quit"), this, &QWidget::close)->setObjectName(QStringLiteral("quitAction"));
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -126,7 +125,8 @@ QWidget *HostWindow::buildLayersPage()
     page->setObjectName(QStringLiteral("layersPage"));
     m_layers = new QListWidget(page);
     m_layers->setObjectName(QStringLiteral("layerList"));
-    m_layers->addItems({QStringLiteral("Top"), QStringLiteral("Inner1"), QStringLiteral("Inner2"), QStringLiteral("Bottom")});
+    m_layers->addItems(
+        { QStringLiteral("Top"), QStringLiteral("Inner1"), QStringLiteral("Inner2"), QStringLiteral("Bottom") });
     auto *choose = new QPushButton(QStringLiteral("Choose Layer..."), page);
     choose->setObjectName(QStringLiteral("chooseLayerButton"));
     auto *clear = new QPushButton(QStringLiteral("Clear Notes..."), page);
@@ -158,7 +158,8 @@ QWidget *HostWindow::buildBoardPage()
     apply->setObjectName(QStringLiteral("applyButton"));
     auto *settings = new QPushButton(QStringLiteral("Board Settings..."), page);
     settings->setObjectName(QStringLiteral("settingsButton"));
-    connect(apply, &QPushButton::clicked, this, [this] { setStatus(QStringLiteral("Applied: ") + m_boardName->text()); });
+    connect(
+        apply, &QPushButton::clicked, this, [this] { setStatus(QStringLiteral("Applied: ") + m_boardName->text()); });
     connect(settings, &QPushButton::clicked, this, &HostWindow::openBoardSettings);
 
     auto *layout = new QVBoxLayout(page);
@@ -184,8 +185,10 @@ QWidget *HostWindow::buildNotesPage()
     m_notes = new KQTextBrowser;
     m_notes->setObjectName(QStringLiteral("notes"));
     m_notes->setOpenLinks(false);
-    m_notes->setHtml(QStringLiteral("<p>Design notes.</p><p><a href=\"drc\">Run DRC</a> or <a href=\"bom\">Export BOM</a></p>"));
-    connect(m_notes, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) { setStatus(QStringLiteral("Link: ") + url.toString()); });
+    m_notes->setHtml(
+        QStringLiteral("<p>Design notes.</p><p><a href=\"drc\">Run DRC</a> or <a href=\"bom\">Export BOM</a></p>"));
+    connect(m_notes, &QTextBrowser::anchorClicked, this,
+        [this](const QUrl &url) { setStatus(QStringLiteral("Link: ") + url.toString()); });
     return m_notes;
 }
 
@@ -207,8 +210,8 @@ void HostWindow::openBoardSettings()
 
 void HostWindow::openDesign()
 {
-    const QString file = KQFileDialog::getOpenFileName(this, QStringLiteral("Open Design"), QString(),
-                                                      QStringLiteral("Designs (*.pcb);;All files (*)"));
+    const QString file = KQFileDialog::getOpenFileName(
+        this, QStringLiteral("Open Design"), QString(), QStringLiteral("Designs (*.pcb);;All files (*)"));
     if (file.isEmpty())
         return;
     m_openedFile = file;
@@ -222,9 +225,9 @@ void HostWindow::clearNotes()
     unsigned long answer = KQSettingsGetAnswer(question);
     if (!(KQSettingsGetQuestionMask(question) & qtKeltaMsgBoxDlg::DontAskAgain)) {
         qtKeltaMsgBoxDlg box(this, "Clear Notes", "Clear all design notes?",
-                             qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::QuestionIcon
-                                 | qtKeltaMsgBoxDlg::DontAskAgain,
-                             qtKeltaMsgBoxDlg::No, qtKeltaMsgBoxDlg::Yes);
+            qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::QuestionIcon
+                | qtKeltaMsgBoxDlg::DontAskAgain,
+            qtKeltaMsgBoxDlg::No, qtKeltaMsgBoxDlg::Yes);
         box.exec();
         answer = box.getButtonPressed();
         KQSettingsPutAnswer(question, answer,
@@ -244,7 +247,8 @@ void HostWindow::chooseLayer()
     for (int i = 0; i < m_layers->count(); ++i)
         layers << m_layers->item(i)->text();
     const QListWidgetItem *current = m_layers->currentItem();
-    KQT::SelectStringDlg dialog(QStringLiteral("Choose Layer"), layers, current ? current->text() : layers.first(), 0, this);
+    KQT::SelectStringDlg dialog(
+        QStringLiteral("Choose Layer"), layers, current ? current->text() : layers.first(), 0, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QList<QListWidgetItem *> matches = m_layers->findItems(dialog.GetName(), Qt::MatchExactly);
@@ -274,7 +278,8 @@ QStringList HostWindow::state() const
     QStringList selected;
     for (KQDesignViewTreeItem *item : m_tree->selectedItems())
         selected << item->text(0);
-    std::sort(selected.begin(), selected.end(), [](const QString &a, const QString &b) { return kqNaturalCompare(a, b) < 0; });
+    std::sort(selected.begin(), selected.end(),
+        [](const QString &a, const QString &b) { return kqNaturalCompare(a, b) < 0; });
     lines << QStringLiteral("tree: ") + selected.join(QLatin1Char(','));
     lines << QStringLiteral("boardName: ") + m_boardName->text();
     lines << QStringLiteral("showGrid: ") + (m_showGrid->isChecked() ? QStringLiteral("on") : QStringLiteral("off"));
@@ -283,9 +288,10 @@ QStringList HostWindow::state() const
     lines << QStringLiteral("opened: ") + m_openedFile;
     const auto *pins = findChild<PinList *>(QStringLiteral("pinList"));
     lines << QStringLiteral("pins: ") + pins->contents();
-    lines << QStringLiteral("pinChoice: ") + findChild<QLineEdit *>(QStringLiteral("pinComponent"))->text() + QLatin1Char('/')
-            + findChild<QLineEdit *>(QStringLiteral("pinName"))->text();
-    lines << QStringLiteral("notes: ") + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
+    lines << QStringLiteral("pinChoice: ") + findChild<QLineEdit *>(QStringLiteral("pinComponent"))->text()
+            + QLatin1Char('/') + findChild<QLineEdit *>(QStringLiteral("pinName"))->text();
+    lines << QStringLiteral("notes: ")
+            + (m_notes->toPlainText().isEmpty() ? QStringLiteral("empty") : QStringLiteral("kept"));
     lines << QStringLiteral("status: ") + m_status->text();
     return lines;
 }

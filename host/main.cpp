@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     const char *const helpOptions[] = { "-h", "--help", "--help-all", "-?" };
     if (std::any_of(argv + 1, argv + argc, [&helpOptions](const char *arg) {
             return std::any_of(std::begin(helpOptions), std::end(helpOptions),
-                               [arg](const char *help) { return std::strcmp(arg, help) == 0; });
+                [arg](const char *help) { return std::strcmp(arg, help) == 0; });
         })) {
         std::puts("kqt-host shows a window; without a display, add -platform offscreen "
                   "(or set QT_QPA_PLATFORM=offscreen).\n");

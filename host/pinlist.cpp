@@ -18,10 +18,10 @@ struct Part
 };
 
 const Part kParts[] = {
-    {"R1", 2, {"VCC", "N1"}},
-    {"R2", 2, {"N1", "GND"}},
-    {"C1", 2, {"VCC", "GND"}},
-    {"U1", 4, {"VCC", "N1", "CLK", "GND"}},
+    { "R1", 2, { "VCC", "N1" } },
+    { "R2", 2, { "N1", "GND" } },
+    { "C1", 2, { "VCC", "GND" } },
+    { "U1", 4, { "VCC", "N1", "CLK", "GND" } },
 };
 
 QTableWidgetItem *cell(const QString &text)
@@ -45,26 +45,26 @@ QWidget *PinList::createPage(QLabel *status)
     page->setObjectName(QStringLiteral("pinsPage"));
     auto *table = new KQTableWidgetPlus(0, 3, page, false);
     table->setObjectName(QStringLiteral("pinTable"));
-    table->setHorizontalHeaderLabels({QStringLiteral("Part"), QStringLiteral("Net"), QStringLiteral("Pins")});
+    table->setHorizontalHeaderLabels({ QStringLiteral("Part"), QStringLiteral("Net"), QStringLiteral("Pins") });
     auto *component = new QLineEdit(page);
     component->setObjectName(QStringLiteral("pinComponent"));
     auto *pin = new QLineEdit(page);
     pin->setObjectName(QStringLiteral("pinName"));
     auto *list = new PinList(page, table, component, pin, status);
     list->setObjectName(QStringLiteral("pinList"));
-    list->setHeaderLabels({QStringLiteral("Part")});
+    list->setHeaderLabels({ QStringLiteral("Part") });
 
     // One table row per list entry, named by its vertical header text.
     for (const Part &part : kParts) {
         const QString name = QString::fromLatin1(part.name);
-        auto *top = new QTreeWidgetItem(QStringList{name});
+        auto *top = new QTreeWidgetItem(QStringList { name });
         int row = table->rowCount();
         table->insertRow(row);
         table->setVerticalHeaderItem(row, new QTableWidgetItem(name));
         table->setItem(row, 2, cell(QString::number(part.pins)));
         for (int p = 1; p <= part.pins; ++p) {
             const QString pinName = QStringLiteral("%1<%2").arg(name).arg(p);
-            top->addChild(new QTreeWidgetItem(QStringList{pinName}));
+            top->addChild(new QTreeWidgetItem(QStringList { pinName }));
             row = table->rowCount();
             table->insertRow(row);
             table->setVerticalHeaderItem(row, new QTableWidgetItem(pinName));

@@ -21,16 +21,16 @@ struct Component
 };
 
 const Component kComponents[] = {
-    {"R1", "0603", "10k", "Top", false},
-    {"R2", "0603", "4k7", "Top", false},
-    {"C1", "0402", "100n", "Bottom", true},
-    {"U1", "SOIC8", "MCU", "Top", false},
+    { "R1", "0603", "10k", "Top", false },
+    { "R2", "0603", "4k7", "Top", false },
+    { "C1", "0402", "100n", "Bottom", true },
+    { "U1", "SOIC8", "MCU", "Top", false },
 };
 
-const QStringList kFootprints{QStringLiteral("0402"), QStringLiteral("0603"), QStringLiteral("0805"),
-                              QStringLiteral("1206"), QStringLiteral("SOIC8")};
-const QStringList kValues{QStringLiteral("1k"), QStringLiteral("4k7"), QStringLiteral("10k"), QStringLiteral("22k"),
-                          QStringLiteral("100k"), QStringLiteral("100n"), QStringLiteral("MCU")};
+const QStringList kFootprints { QStringLiteral("0402"), QStringLiteral("0603"), QStringLiteral("0805"),
+    QStringLiteral("1206"), QStringLiteral("SOIC8") };
+const QStringList kValues { QStringLiteral("1k"), QStringLiteral("4k7"), QStringLiteral("10k"), QStringLiteral("22k"),
+    QStringLiteral("100k"), QStringLiteral("100n"), QStringLiteral("MCU") };
 
 QTableWidgetItem *textItem(const char *text, bool editable)
 {
@@ -46,8 +46,8 @@ PropertyGrid::PropertyGrid(QWidget *parent, bool columnsRearranged)
     : m_table(new KQTableWidgetPlus(int(std::size(kComponents)), ColumnCount, parent))
 {
     m_table->setObjectName(QStringLiteral("propertyGrid"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Reference"), QStringLiteral("Footprint"),
-                                        QStringLiteral("Value"), QStringLiteral("Layer"), QStringLiteral("Locked")});
+    m_table->setHorizontalHeaderLabels({ QStringLiteral("Reference"), QStringLiteral("Footprint"),
+        QStringLiteral("Value"), QStringLiteral("Layer"), QStringLiteral("Locked") });
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const Component &c = kComponents[row];
         m_table->setItem(row, Reference, textItem(c.reference, false));
@@ -60,9 +60,9 @@ PropertyGrid::PropertyGrid(QWidget *parent, bool columnsRearranged)
         m_table->setItem(row, Locked, locked);
     }
     m_table->itemKQDelegate()->setColumnItems(Footprint, kFootprints, KQItemDelegate::ComboBoxEditor);
-    m_table->setValidColumnStringList(Layer, {QStringLiteral("Top"), QStringLiteral("Bottom")});
+    m_table->setValidColumnStringList(Layer, { QStringLiteral("Top"), QStringLiteral("Bottom") });
     m_table->setColumnCheckBox(Locked);
-    m_table->hideColumnsFunctionPushButton({Reference, Footprint, Layer, Locked});
+    m_table->hideColumnsFunctionPushButton({ Reference, Footprint, Layer, Locked });
     // The "..." button acts as a double click on its cell.
     QObject::connect(m_table, &QTableWidget::cellDoubleClicked, m_table, [this](int row, int column) {
         if (m_table->isDummyClickInProgress())

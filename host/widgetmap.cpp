@@ -3,8 +3,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +10,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextStream>
@@ -29,7 +29,7 @@ void writeTarget(QTextStream &out, const QString &key, const QWidget *widget, co
 
 // Menu titles and entries by their text, without the "&" of their shortcut.
 void writeActions(QTextStream &out, const QString &prefix, QWidget *widget, const QList<QAction *> &actions,
-                  const std::function<QRect(QAction *)> &geometry)
+    const std::function<QRect(QAction *)> &geometry)
 {
     for (QAction *action : actions) {
         if (action->isVisible() && !action->isSeparator())
@@ -40,22 +40,24 @@ void writeActions(QTextStream &out, const QString &prefix, QWidget *widget, cons
 void writeItems(QTextStream &out, QWidget *widget)
 {
     if (auto *bar = qobject_cast<QMenuBar *>(widget)) {
-        writeActions(out, QStringLiteral("menu:"), bar, bar->actions(), [bar](QAction *a) { return bar->actionGeometry(a); });
+        writeActions(
+            out, QStringLiteral("menu:"), bar, bar->actions(), [bar](QAction *a) { return bar->actionGeometry(a); });
     } else if (auto *menu = qobject_cast<QMenu *>(widget)) {
-        writeActions(out, QStringLiteral("action:"), menu, menu->actions(), [menu](QAction *a) { return menu->actionGeometry(a); });
+        writeActions(out, QStringLiteral("action:"), menu, menu->actions(),
+            [menu](QAction *a) { return menu->actionGeometry(a); });
     } else if (auto *tabs = qobject_cast<QTabBar *>(widget)) {
         for (int i = 0; i < tabs->count(); ++i)
             writeTarget(out, QStringLiteral("tab:") + tabs->tabText(i), tabs, tabs->tabRect(i));
     } else if (auto *list = qobject_cast<QListWidget *>(widget)) {
         for (int i = 0; i < list->count(); ++i)
             writeTarget(out, QStringLiteral("item:%1:%2").arg(list->objectName(), list->item(i)->text()),
-                        list->viewport(), list->visualItemRect(list->item(i)));
+                list->viewport(), list->visualItemRect(list->item(i)));
     } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             const QRect rect = tree->visualItemRect(*it);
             if (rect.isValid() && tree->viewport()->rect().contains(rect.center()))
-                writeTarget(out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)),
-                            tree->viewport(), rect);
+                writeTarget(
+                    out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)), tree->viewport(), rect);
         }
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int row = 0; row < table->rowCount(); ++row) {
@@ -67,7 +69,7 @@ void writeItems(QTextStream &out, QWidget *widget)
                 const QTableWidgetItem *item = table->item(row, column);
                 if (item && (item->flags() & Qt::ItemIsUserCheckable))
                     writeTarget(out, QStringLiteral("check:") + cell, table->viewport(),
-                                QRect(rect.left() + 4, rect.top(), 12, rect.height()));
+                        QRect(rect.left() + 4, rect.top(), 12, rect.height()));
             }
         }
     }
@@ -113,7 +115,8 @@ void WidgetMap::write()
             else if (auto *button = qobject_cast<QPushButton *>(widget))
                 writeTarget(out, QStringLiteral("button:") + button->text(), widget, widget->rect());
             else if (qobject_cast<QLineEdit *>(widget) && widget->parentWidget())
-                writeTarget(out, QStringLiteral("edit:") + widget->parentWidget()->objectName(), widget, widget->rect());
+                writeTarget(
+                    out, QStringLiteral("edit:") + widget->parentWidget()->objectName(), widget, widget->rect());
             writeItems(out, widget);
         }
     }

@@ -285,13 +285,13 @@ bool write(const QString &fileName, const SuiteResult &suite, QString *error)
         writeTestCase(xml, result);
     // Files left out below a named folder show as skipped test cases, so
     // the report says what did not play and why.
-    for (const SkippedFile &file : suite.skipped) {
+    for (const SkippedFile &skipped : suite.skipped) {
         xml.writeStartElement(QStringLiteral("testcase"));
-        xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(file.path)));
-        xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(file.path)));
+        xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(skipped.path)));
+        xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(skipped.path)));
         xml.writeAttribute(QStringLiteral("time"), seconds(0));
         xml.writeEmptyElement(QStringLiteral("skipped"));
-        xml.writeAttribute(QStringLiteral("message"), xmlSafe(file.reason));
+        xml.writeAttribute(QStringLiteral("message"), xmlSafe(skipped.reason));
         xml.writeEndElement();
     }
     xml.writeEndElement();

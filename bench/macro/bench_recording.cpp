@@ -34,9 +34,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "benchtiming.h"
 #include <cstdio>
 #include <cstring>
-#include "benchtiming.h"
 
 #include <functional>
 

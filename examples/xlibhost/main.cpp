@@ -32,7 +32,7 @@ Window createHostWindow(Display *display)
 {
     const int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, 640, 480, 1,
-                                        BlackPixel(display, screen), WhitePixel(display, screen));
+        BlackPixel(display, screen), WhitePixel(display, screen));
     XStoreName(display, window, "Derevizar/Eriviz Edez - example board");
     XSelectInput(display, window, StructureNotifyMask | ExposureMask);
     XMapWindow(display, window);
@@ -64,22 +64,23 @@ int main(int argc, char *argv[])
     setenv("QT_QPA_PLATFORM", "xcb", 0);
 
     KQApplication::init_MFC_QT(nullptr, 0, "english", "kqt-xlibhost", 1, 0);
-    std::printf("host window found by title: %s\n", theQApp->getParentNativeByNameId("mveditor") == host ? "yes" : "no");
+    std::printf(
+        "host window found by title: %s\n", theQApp->getParentNativeByNameId("mveditor") == host ? "yes" : "no");
 
     pybind11::scoped_interpreter python(false);
     if (!KQPythonModules::install())
         return 2;
 
-    QPointer<qtKeltaMsgBoxDlg> box = new qtKeltaMsgBoxDlg(
-        theQApp->getParentByNameId("mveditor"), "Save Board", "Save changes to the board?",
-        qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::Cancel | qtKeltaMsgBoxDlg::QuestionIcon,
-        qtKeltaMsgBoxDlg::Cancel, qtKeltaMsgBoxDlg::Yes);
+    QPointer<qtKeltaMsgBoxDlg> box
+        = new qtKeltaMsgBoxDlg(theQApp->getParentByNameId("mveditor"), "Save Board", "Save changes to the board?",
+            qtKeltaMsgBoxDlg::Yes | qtKeltaMsgBoxDlg::No | qtKeltaMsgBoxDlg::Cancel | qtKeltaMsgBoxDlg::QuestionIcon,
+            qtKeltaMsgBoxDlg::Cancel, qtKeltaMsgBoxDlg::Yes);
     unsigned long answer = 0;
     QObject::connect(box, &KQDialog::dismissed, [&] { answer = box->getButtonPressed(); });
     box->show();
     if (script)
-        macroplayControl::getInstance()->dialogPlayback("[1]mveditor:QWinWidget/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg",
-                                                        script);
+        macroplayControl::getInstance()->dialogPlayback(
+            "[1]mveditor:QWinWidget/[1]qtKeltaMsgBoxDlg:qtKeltaMsgBoxDlg", script);
 
     // The host's own loop: its X events, then whatever Qt has pending.
     bool transient = false;

@@ -58,15 +58,74 @@ KQApplication::DialogDismisser &dialogDismisser()
 }
 
 const QRgb colourTable[68] = {
-    0x000000, 0xff0000, 0x00ff00, 0x0000f8, 0x00ffff, 0xffff00, 0xff00ff, 0xffffff,
-    0xffbd80, 0xb40000, 0xffc500, 0xff9808, 0xffaf00, 0xff8114, 0xff6a22, 0xff5331,
-    0x94632d, 0x11ff7e, 0x20ff69, 0x32ff54, 0x45ff41, 0x59ff2f, 0x6eff1e, 0x84ff10,
-    0xbd80ff, 0x007dff, 0x0000c8, 0x4646ff, 0x009aff, 0x001dff, 0x003eff, 0x005eff,
-    0xa600ef, 0xa0a0ff, 0xafafff, 0xc8c8ff, 0x00e6e2, 0xaaaabe, 0x00b5fe, 0x00cff1,
-    0xb86375, 0xe6e6c8, 0xf0f0f0, 0xffff96, 0x9bff04, 0xb1ff00, 0xc7ff00, 0xddff00,
-    0xff80bd, 0x646464, 0x737373, 0x969696, 0xb4b4b4, 0x787896, 0x00be78, 0x008200,
-    0xffccff, 0xf1ed00, 0xffd900, 0x00ffbe, 0x00ffa9, 0x04ff94, 0x00fbd1, 0x000000,
-    0xacacac, 0x9f9f9f, 0xe6e6e6, 0x323232,
+    0x000000,
+    0xff0000,
+    0x00ff00,
+    0x0000f8,
+    0x00ffff,
+    0xffff00,
+    0xff00ff,
+    0xffffff,
+    0xffbd80,
+    0xb40000,
+    0xffc500,
+    0xff9808,
+    0xffaf00,
+    0xff8114,
+    0xff6a22,
+    0xff5331,
+    0x94632d,
+    0x11ff7e,
+    0x20ff69,
+    0x32ff54,
+    0x45ff41,
+    0x59ff2f,
+    0x6eff1e,
+    0x84ff10,
+    0xbd80ff,
+    0x007dff,
+    0x0000c8,
+    0x4646ff,
+    0x009aff,
+    0x001dff,
+    0x003eff,
+    0x005eff,
+    0xa600ef,
+    0xa0a0ff,
+    0xafafff,
+    0xc8c8ff,
+    0x00e6e2,
+    0xaaaabe,
+    0x00b5fe,
+    0x00cff1,
+    0xb86375,
+    0xe6e6c8,
+    0xf0f0f0,
+    0xffff96,
+    0x9bff04,
+    0xb1ff00,
+    0xc7ff00,
+    0xddff00,
+    0xff80bd,
+    0x646464,
+    0x737373,
+    0x969696,
+    0xb4b4b4,
+    0x787896,
+    0x00be78,
+    0x008200,
+    0xffccff,
+    0xf1ed00,
+    0xffd900,
+    0x00ffbe,
+    0x00ffa9,
+    0x04ff94,
+    0x00fbd1,
+    0x000000,
+    0xacacac,
+    0x9f9f9f,
+    0xe6e6e6,
+    0x323232,
 };
 
 // The windowless application has no display of its own: unless the caller
@@ -101,13 +160,15 @@ macroplayEvent *KeltaQtCustomEvent_UICEvent::takeMacroEvent()
     return event;
 }
 
-KQApplication::KQApplication(int &argc, char **argv, const char *language, const char *application, int major, int minor)
+KQApplication::KQApplication(
+    int &argc, char **argv, const char *language, const char *application, int major, int minor)
     : QApplication(argc, argv)
 {
     initKQApplication(true, language, application, major, minor);
 }
 
-KQApplication::KQApplication(int &argc, char **argv, const char *language, bool, const char *application, int major, int minor)
+KQApplication::KQApplication(
+    int &argc, char **argv, const char *language, bool, const char *application, int major, int minor)
     : QApplication(chooseOffscreenPlatform(argc, argv), argv)
 {
     initKQApplication(false, language, application, major, minor);
@@ -180,13 +241,14 @@ QString KQApplication::qtResourcePath(const QString &fileName)
 
 void KQApplication::setupKeltaQtLibraryPaths()
 {
-    setLibraryPaths({qtResourcePath(QStringLiteral("plugins"))});
+    setLibraryPaths({ qtResourcePath(QStringLiteral("plugins")) });
 }
 
 int KQApplication::initTranslation(const char *language)
 {
     const QString lang = QString::fromLatin1(language ? language : "");
-    const QString path = programsDirectory() + QStringLiteral("/resources/mved/") + lang + QStringLiteral("/mved_japanese.qm");
+    const QString path
+        = programsDirectory() + QStringLiteral("/resources/mved/") + lang + QStringLiteral("/mved_japanese.qm");
     delete m_translator;
     m_translator = new QTranslator;
     if (!m_translator->load(path, QString(), QString(), QString())) {
@@ -360,8 +422,8 @@ void KQApplication::restoreOverrideCursor()
 }
 
 void KQApplication::bindToLegacyGUIS(KQModalEnterCallback modalEnter, KQModalExitCallback modalExit,
-                                     KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet,
-                                     KQCursorRestoredCallback cursorRestored, KQHelpContextCallback helpContext)
+    KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet, KQCursorRestoredCallback cursorRestored,
+    KQHelpContextCallback helpContext)
 {
     HostCallbacks &callbacks = hostCallbacks();
     callbacks.modalEnter = modalEnter;

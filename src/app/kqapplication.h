@@ -65,7 +65,8 @@ public:
     // Windowless: only settings, library paths and language. The boolean only
     // selects this overload. Runs on the "offscreen" platform unless the
     // caller chose one.
-    KQApplication(int &argc, char **argv, const char *language, bool windowless, const char *application, int major, int minor);
+    KQApplication(
+        int &argc, char **argv, const char *language, bool windowless, const char *application, int major, int minor);
     ~KQApplication() override;
 
     bool isGuiEnabled() const { return m_guiEnabled; }
@@ -103,8 +104,8 @@ public:
     // inside the host and register the host's main window as "mveditor"
     // (found by its title when `hostWindow` is 0). The module handle is
     // unused on this platform. destroy_MFC_QT() deletes the application.
-    static int init_MFC_QT(void *instance, WId hostWindow, const char *language, const char *application, int major,
-                           int minor);
+    static int init_MFC_QT(
+        void *instance, WId hostWindow, const char *language, const char *application, int major, int minor);
     static int destroy_MFC_QT();
     // Runs what Qt has pending, from a host's own event loop; 1 when an
     // event was processed.
@@ -133,8 +134,8 @@ public:
     static void restoreOverrideCursor();
 
     static void bindToLegacyGUIS(KQModalEnterCallback modalEnter, KQModalExitCallback modalExit,
-                                 KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet,
-                                 KQCursorRestoredCallback cursorRestored, KQHelpContextCallback helpContext);
+        KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet, KQCursorRestoredCallback cursorRestored,
+        KQHelpContextCallback helpContext);
     void helpContext(long id);
     int initQTHelp(const QString &, const QString &) { return 1; }
     int showQTHelp(const QString &) { return 1; }

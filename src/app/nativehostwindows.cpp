@@ -15,13 +15,13 @@ constexpr size_t kMaxNameIdLength = 31;
 const char kHostWindowTitle[] = "Derevizar/Eriviz Edez";
 } // namespace
 
-int KQApplication::init_MFC_QT(void *, WId hostWindow, const char *language, const char *application, int major,
-                               int minor)
+int KQApplication::init_MFC_QT(
+    void *, WId hostWindow, const char *language, const char *application, int major, int minor)
 {
     // The application object outlives this call; so must its arguments.
     static int argc = 1;
     static char programName[] = "kqt-legacy-host";
-    static char *argv[] = {programName, nullptr};
+    static char *argv[] = { programName, nullptr };
     auto *app = new KQApplication(argc, argv, language, application, major, minor);
     // The host's main window is not a Qt window: closing the last Qt window
     // (a dialog) must not end the Qt side of the program.
@@ -78,7 +78,7 @@ int KQApplication::addNonQTParent(const char *nameId, WId window, int useTopLeve
     }
     if (!window)
         return 0;
-    m_nonQtParents.append({QByteArray(nameId), makeWidget(window), window});
+    m_nonQtParents.append({ QByteArray(nameId), makeWidget(window), window });
     return 1;
 }
 

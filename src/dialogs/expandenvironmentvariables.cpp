@@ -20,7 +20,7 @@ QString variableValue(const QString &name)
 
 int dollarNameEnd(const QString &text, int dollar)
 {
-    for (QChar end : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' '), QLatin1Char('\t')}) {
+    for (QChar end : { QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(' '), QLatin1Char('\t') }) {
         const int at = text.indexOf(end, dollar + 1);
         if (at >= 0)
             return at;

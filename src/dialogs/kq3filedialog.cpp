@@ -17,8 +17,8 @@ void applyName(QFileDialog *dialog, const char *name)
 
 } // namespace
 
-KQ3FileDialog::KQ3FileDialog(const QString &dirName, const QString &filter, QWidget *parent, const char *name,
-                             bool modal)
+KQ3FileDialog::KQ3FileDialog(
+    const QString &dirName, const QString &filter, QWidget *parent, const char *name, bool modal)
     : QFileDialog(parent, QString(), dirName, filter)
 {
     applyName(this, name);
@@ -32,38 +32,34 @@ KQ3FileDialog::KQ3FileDialog(QWidget *parent, const char *name, bool modal)
     setModal(modal);
 }
 
-QString KQ3FileDialog::getOpenFileName(const QString &startWith, const QString &filter, QWidget *parent,
-                                       const char *, const QString &caption, QString *selectedFilter,
-                                       bool resolveSymlinks)
+QString KQ3FileDialog::getOpenFileName(const QString &startWith, const QString &filter, QWidget *parent, const char *,
+    const QString &caption, QString *selectedFilter, bool resolveSymlinks)
 {
     QString path;
     if (KQFileDialog::macroPath(&path))
         return path;
-    return QFileDialog::getOpenFileName(parent, caption, startWith, filter, selectedFilter,
-                                        symlinkOptions(resolveSymlinks));
+    return QFileDialog::getOpenFileName(
+        parent, caption, startWith, filter, selectedFilter, symlinkOptions(resolveSymlinks));
 }
 
-QString KQ3FileDialog::getSaveFileName(const QString &startWith, const QString &filter, QWidget *parent,
-                                       const char *, const QString &caption, QString *selectedFilter,
-                                       bool resolveSymlinks)
+QString KQ3FileDialog::getSaveFileName(const QString &startWith, const QString &filter, QWidget *parent, const char *,
+    const QString &caption, QString *selectedFilter, bool resolveSymlinks)
 {
     QString path;
     if (KQFileDialog::macroPath(&path))
         return path;
-    return QFileDialog::getSaveFileName(parent, caption, startWith, filter, selectedFilter,
-                                        symlinkOptions(resolveSymlinks));
+    return QFileDialog::getSaveFileName(
+        parent, caption, startWith, filter, selectedFilter, symlinkOptions(resolveSymlinks));
 }
 
-QStringList KQ3FileDialog::getOpenFileNames(const QString &filter, const QString &dir, QWidget *parent,
-                                            const char *, const QString &caption, QString *selectedFilter,
-                                            bool resolveSymlinks)
+QStringList KQ3FileDialog::getOpenFileNames(const QString &filter, const QString &dir, QWidget *parent, const char *,
+    const QString &caption, QString *selectedFilter, bool resolveSymlinks)
 {
-    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter,
-                                         symlinkOptions(resolveSymlinks));
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, symlinkOptions(resolveSymlinks));
 }
 
-QString KQ3FileDialog::getExistingDirectory(const QString &dir, QWidget *parent, const char *,
-                                            const QString &caption, bool dirOnly, bool resolveSymlinks)
+QString KQ3FileDialog::getExistingDirectory(
+    const QString &dir, QWidget *parent, const char *, const QString &caption, bool dirOnly, bool resolveSymlinks)
 {
     QFileDialog::Options options = symlinkOptions(resolveSymlinks);
     if (dirOnly)

@@ -53,7 +53,7 @@ bool KQFileDialog::macroPath(QString *path)
 }
 
 QString KQFileDialog::getOpenFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+    const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
     QString path;
     if (macroPath(&path))
@@ -62,7 +62,7 @@ QString KQFileDialog::getOpenFileName(QWidget *parent, const QString &caption, c
 }
 
 QString KQFileDialog::getSaveFileName(QWidget *parent, const QString &caption, const QString &dir,
-                                      const QString &filter, QString *selectedFilter, QFileDialog::Options options)
+    const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
     QString path;
     if (macroPath(&path))
@@ -71,19 +71,18 @@ QString KQFileDialog::getSaveFileName(QWidget *parent, const QString &caption, c
 }
 
 QStringList KQFileDialog::getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir,
-                                           const QString &filter, QString *selectedFilter,
-                                           QFileDialog::Options options)
+    const QString &filter, QString *selectedFilter, QFileDialog::Options options)
 {
     if (macroPlaying() || macroRecording()) {
         QMessageBox::warning(nullptr, QStringLiteral("WARNING"),
-                             QStringLiteral("getOpenFileNames not yet supported for AUTOTEST"), QMessageBox::Ok);
+            QStringLiteral("getOpenFileNames not yet supported for AUTOTEST"), QMessageBox::Ok);
         return QStringList();
     }
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter, selectedFilter, options);
 }
 
-QString KQFileDialog::getExistingDirectory(QWidget *parent, const QString &caption, const QString &dir,
-                                           QFileDialog::Options options)
+QString KQFileDialog::getExistingDirectory(
+    QWidget *parent, const QString &caption, const QString &dir, QFileDialog::Options options)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir, options);
 }

@@ -17,22 +17,21 @@ class KQT_EXPORT KQFileDialog : public QFileDialog
     Q_OBJECT
 public:
     KQFileDialog(QWidget *parent, const QString &caption = QString(), const QString &directory = QString(),
-                 const QString &filter = QString());
+        const QString &filter = QString());
     KQFileDialog(QWidget *parent, Qt::WindowFlags flags);
 
     static QString getOpenFileName(QWidget *parent = nullptr, const QString &caption = QString(),
-                                   const QString &dir = QString(), const QString &filter = QString(),
-                                   QString *selectedFilter = nullptr, QFileDialog::Options options = {});
+        const QString &dir = QString(), const QString &filter = QString(), QString *selectedFilter = nullptr,
+        QFileDialog::Options options = {});
     static QString getSaveFileName(QWidget *parent = nullptr, const QString &caption = QString(),
-                                   const QString &dir = QString(), const QString &filter = QString(),
-                                   QString *selectedFilter = nullptr, QFileDialog::Options options = {});
+        const QString &dir = QString(), const QString &filter = QString(), QString *selectedFilter = nullptr,
+        QFileDialog::Options options = {});
     // Not supported during macro work: warns and returns an empty list.
     static QStringList getOpenFileNames(QWidget *parent = nullptr, const QString &caption = QString(),
-                                        const QString &dir = QString(), const QString &filter = QString(),
-                                        QString *selectedFilter = nullptr, QFileDialog::Options options = {});
+        const QString &dir = QString(), const QString &filter = QString(), QString *selectedFilter = nullptr,
+        QFileDialog::Options options = {});
     static QString getExistingDirectory(QWidget *parent = nullptr, const QString &caption = QString(),
-                                        const QString &dir = QString(),
-                                        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+        const QString &dir = QString(), QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
     // Asks the tester for a path, records it unexpanded, returns it expanded.
     static QString writeMacroplayFileBrowserPath();

@@ -121,7 +121,7 @@ void reportWidenedMatch(const QString &path, int mode)
     const QByteArray line = KQ8BitText::fromUnicode(
         QStringLiteral("QT MACRO MATCH: %1 pass (%2) for %3\n")
             .arg(mode == 2 ? QStringLiteral("name+subclass") : QStringLiteral("special cases"),
-                 rules.join(QStringLiteral(", ")), path));
+                rules.join(QStringLiteral(", ")), path));
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }

@@ -165,9 +165,9 @@ Translation translate(const macroplayEvent &record, QObject *target, std::unique
         return Translation::Dropped;
     }
     if (const int combined = liveKeyFor(recorded)) {
-        const QKeyCombination live = QKeyCombination::fromCombined(combined);
+        const QKeyCombination liveKey = QKeyCombination::fromCombined(combined);
         event = std::make_unique<QKeyEvent>(
-            type, live.key(), live.keyboardModifiers(), QString(), key->isAutoRepeat(), key->count());
+            type, liveKey.key(), liveKey.keyboardModifiers(), QString(), key->isAutoRepeat(), key->count());
         return Translation::Replaced;
     }
     // The override only asks whether the editor wants the key; the press

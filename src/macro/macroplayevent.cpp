@@ -55,20 +55,29 @@ QString macroplayEvent::escapeValue(const QString &value)
     // A value the codec gives back whole, as most do, needs no test of each
     // character; the codecs in use encode character by character.
     const bool comesBackWhole = KQ8BitText::canEncode(value);
-    const auto comesBack = [comesBackWhole](QStringView text) {
-        return comesBackWhole || KQ8BitText::canEncode(text);
-    };
+    const auto comesBack = [comesBackWhole](QStringView text) { return comesBackWhole || KQ8BitText::canEncode(text); };
     QString out;
     out.reserve(value.size() + 8);
     for (int i = 0; i < value.size(); ++i) {
         const QChar ch = value.at(i);
         switch (ch.unicode()) {
-        case '\\': out += QLatin1String("\\\\"); continue;
-        case '\n': out += QLatin1String("\\n"); continue;
-        case '\r': out += QLatin1String("\\r"); continue;
-        case '\t': out += QLatin1String("\\t"); continue;
-        case '\'': out += QLatin1String("\\'"); continue;
-        default: break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            continue;
+        case '\n':
+            out += QLatin1String("\\n");
+            continue;
+        case '\r':
+            out += QLatin1String("\\r");
+            continue;
+        case '\t':
+            out += QLatin1String("\\t");
+            continue;
+        case '\'':
+            out += QLatin1String("\\'");
+            continue;
+        default:
+            break;
         }
         if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) {
             out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
@@ -102,7 +111,8 @@ QString macroplayEvent::formatEvent() const
         QString item = QLatin1String(i > 0 ? ",'" : "'") + escapeValue(keys.at(i)) + QLatin1Char('\'');
         if (item.size() < 20)
             item += QString(20 - item.size(), QLatin1Char(' '));
-        text += QLatin1Char('\n') + item + QLatin1String(":'") + escapeValue(m_params.value(keys.at(i))) + QLatin1Char('\'');
+        text += QLatin1Char('\n') + item + QLatin1String(":'") + escapeValue(m_params.value(keys.at(i)))
+            + QLatin1Char('\'');
     }
     text += QLatin1String("\n}");
     return text;

@@ -13,7 +13,8 @@ int KeltaQtMacro::findNumbering(QObject *object)
     const QString name = object->objectName();
     const char *className = object->metaObject()->className();
     auto isLike = [&](const QObject *candidate) {
-        return candidate && candidate->objectName() == name && qstrcmp(candidate->metaObject()->className(), className) == 0;
+        return candidate && candidate->objectName() == name
+            && qstrcmp(candidate->metaObject()->className(), className) == 0;
     };
 
     int counter = 0;
@@ -52,8 +53,7 @@ QString KeltaQtMacro::convertQTObjectToString(QObject *object)
     QStringList components;
     for (QObject *level = object; level; level = level->parent()) {
         components.prepend(QLatin1Char('[') + QString::number(findNumbering(level)) + QLatin1Char(']')
-                           + level->objectName() + QLatin1Char(':')
-                           + QString::fromLatin1(level->metaObject()->className()));
+            + level->objectName() + QLatin1Char(':') + QString::fromLatin1(level->metaObject()->className()));
     }
     return components.join(QLatin1Char('/'));
 }

@@ -173,7 +173,7 @@ bool KQHostSession::Private::installSignalHandling()
     py::gil_scoped_acquire gil;
     try {
         py::module_ signal = py::module_::import("signal");
-        py::cpp_function handler([this](int signal, py::object frame) { onPythonSignal(signal, frame); });
+        py::cpp_function handler([this](int number, py::object frame) { onPythonSignal(number, frame); });
         for (int i = 0; i < 2; ++i) {
             sigaction(kHandledSignals[i], nullptr, &previousActions[i]);
             previousHandlers[i] = signal.attr("getsignal")(kHandledSignals[i]);

@@ -32,7 +32,7 @@ int playScriptEvent(const std::string &type, py::handle dict)
 {
     if (!PyDict_CheckExact(dict.ptr()))
         throw py::type_error("macroplay.event: the second argument must be a dict of str to str, not "
-                             + std::string(Py_TYPE(dict.ptr())->tp_name));
+            + std::string(Py_TYPE(dict.ptr())->tp_name));
     macroplayControl *control = macroplayControl::getInstance();
     macroplayEvent *event = control->createEvent(to8Bit(type).constData(), dict.ptr());
     if (!event)
@@ -45,9 +45,9 @@ int playScriptEvent(const std::string &type, py::handle dict)
 void defineMacroplay(py::module_ &m)
 {
     m.doc() = "Record and replay of Qt user interfaces";
-    m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"),
-          "Replay one recorded event.");
-    m.def("stop", [] { return macroplayControl::getInstance()->stop(); }, "End the recording or the run.");
+    m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"), "Replay one recorded event.");
+    m.def(
+        "stop", [] { return macroplayControl::getInstance()->stop(); }, "End the recording or the run.");
     m.def("startPlayback", [](const std::string &file) {
         return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
     });
@@ -55,7 +55,8 @@ void defineMacroplay(py::module_ &m)
         return macroplayControl::getInstance()->recordEventsToFile(toFileName(file).constData());
     });
     m.def("dialogPlayback", [](const std::string &target, const std::string &file) {
-        return macroplayControl::getInstance()->dialogPlayback(to8Bit(target).constData(), toFileName(file).constData());
+        return macroplayControl::getInstance()->dialogPlayback(
+            to8Bit(target).constData(), toFileName(file).constData());
     });
     m.def("suspend", [](int ms) { return macroplayControl::getInstance()->suspend(ms); });
     m.def("setMaxRetries", [](int retries) {
@@ -63,9 +64,8 @@ void defineMacroplay(py::module_ &m)
             throw py::value_error("macroplay.setMaxRetries: the count must be at least 1");
         macroplayControl::getInstance()->setMaxRetries(retries);
     });
-    m.def("_noteException", [](const std::string &text) {
-        macroplayControl::getInstance()->noteFailure(QString::fromStdString(text));
-    });
+    m.def("_noteException",
+        [](const std::string &text) { macroplayControl::getInstance()->noteFailure(QString::fromStdString(text)); });
 }
 
 py::module_ createModule(const char *name, PyModuleDef *def)
@@ -109,7 +109,8 @@ def _kqt_install_excepthook():
     sys.excepthook = hook
 _kqt_install_excepthook()
 del _kqt_install_excepthook
-)", py::module_::import("__main__").attr("__dict__"));
+)",
+            py::module_::import("__main__").attr("__dict__"));
     } catch (const py::error_already_set &e) {
         if (error)
             *error = QString::fromUtf8(e.what());

@@ -25,7 +25,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
             seen << QStringLiteral("%1%2").arg(event->type() == QEvent::KeyPress ? "key" : "mouse",
-                                              event->spontaneous() ? ":spontaneous" : ":synthetic");
+                event->spontaneous() ? ":spontaneous" : ":synthetic");
             break;
         default:
             break;
@@ -60,12 +60,37 @@ struct CallbackLog
     QString macroType;
 } callbackLog;
 
-int onModalEnter(void **) { callbackLog.calls << "enter"; return 7; }
-int onModalExit(void *) { callbackLog.calls << "exit"; return 8; }
-int onMacroEvent(macroplayEvent *e) { callbackLog.calls << "macro"; callbackLog.macroType = e->getType(); return 1; }
-int onCursorSet() { callbackLog.calls << "cursorSet"; return 1; }
-int onCursorRestored() { callbackLog.calls << "cursorRestored"; return 1; }
-void onHelp(long id) { callbackLog.calls << "help"; callbackLog.help = id; }
+int onModalEnter(void **)
+{
+    callbackLog.calls << "enter";
+    return 7;
+}
+int onModalExit(void *)
+{
+    callbackLog.calls << "exit";
+    return 8;
+}
+int onMacroEvent(macroplayEvent *e)
+{
+    callbackLog.calls << "macro";
+    callbackLog.macroType = e->getType();
+    return 1;
+}
+int onCursorSet()
+{
+    callbackLog.calls << "cursorSet";
+    return 1;
+}
+int onCursorRestored()
+{
+    callbackLog.calls << "cursorRestored";
+    return 1;
+}
+void onHelp(long id)
+{
+    callbackLog.calls << "help";
+    callbackLog.help = id;
+}
 
 } // namespace
 
@@ -98,7 +123,7 @@ void tst_KQApplication::installationPaths()
     const QString programs = qEnvironmentVariable("tav_programs");
     QCOMPARE(KQApplication::programsDirectory(), programs);
     QCOMPARE(KQApplication::qtResourcePath(QStringLiteral("x.bmp")), programs + QStringLiteral("/resources/qt/x.bmp"));
-    QCOMPARE(QCoreApplication::libraryPaths(), QStringList{programs + QStringLiteral("/resources/qt/plugins")});
+    QCOMPARE(QCoreApplication::libraryPaths(), QStringList { programs + QStringLiteral("/resources/qt/plugins") });
     QVERIFY(theQApp->isGuiEnabled());
     // The windowed start-up created the engine, owned by the application.
     QVERIFY(KeltaQtMacro::getInstance());
@@ -241,7 +266,7 @@ void tst_KQApplication::liveInputDuringPlayback()
         QCoreApplication::sendEvent(&widget, &press);
     } else {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), widget.mapToGlobal(QPointF(10, 10)),
-                          Qt::LeftButton, Qt::LeftButton, mods);
+            Qt::LeftButton, Qt::LeftButton, mods);
         QCoreApplication::sendEvent(&widget, &press);
     }
     QCOMPARE(recorder.seen.join(QLatin1Char(',')), expected);
@@ -254,7 +279,7 @@ void tst_KQApplication::idleSyntheticInputStaysSynthetic()
     widget.installEventFilter(&recorder);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
     QCoreApplication::sendEvent(&widget, &press);
-    QCOMPARE(recorder.seen, QStringList{QStringLiteral("key:synthetic")});
+    QCOMPARE(recorder.seen, QStringList { QStringLiteral("key:synthetic") });
 }
 
 void tst_KQApplication::deferredDeletionSkipsDeadObjects()
@@ -289,7 +314,8 @@ void tst_KQApplication::hostCallbacks()
     QCoreApplication::postEvent(theQApp, new KeltaQtCustomEvent_UICEvent(new macroplayEvent(QStringLiteral("UIC"))));
     QCoreApplication::sendPostedEvents(theQApp, KeltaQtCustomEvent_UICEvent::EventType);
 
-    QCOMPARE(callbackLog.calls.join(QLatin1Char(',')), QStringLiteral("enter,exit,cursorSet,cursorRestored,help,macro"));
+    QCOMPARE(
+        callbackLog.calls.join(QLatin1Char(',')), QStringLiteral("enter,exit,cursorSet,cursorRestored,help,macro"));
     QCOMPARE(callbackLog.help, 4711L);
     QCOMPARE(callbackLog.macroType, QStringLiteral("UIC"));
     KQApplication::bindToLegacyGUIS(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -328,7 +354,7 @@ void tst_KQApplication::windowlessApplication()
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711")); // no such server
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--windowless-child")});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--windowless-child") });
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.readAllStandardOutput(), QByteArray("platform=offscreen gui=0 engine=0 icons=0 theQApp=1\n"));
     QCOMPARE(child.exitCode(), 0);
@@ -353,8 +379,8 @@ int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--windowless-child") == 0)
         return windowlessChild(argc, argv);
-    const QByteArray language = qEnvironmentVariableIsSet("KQT_TEST_LANGUAGE") ? qgetenv("KQT_TEST_LANGUAGE")
-                                                                                : QByteArray("english");
+    const QByteArray language
+        = qEnvironmentVariableIsSet("KQT_TEST_LANGUAGE") ? qgetenv("KQT_TEST_LANGUAGE") : QByteArray("english");
     KQApplication app(argc, argv, language.constData(), "KQtTest", 1, 0);
     tst_KQApplication tc;
     return QTest::qExec(&tc, argc, argv);

@@ -4,8 +4,8 @@
 
 #include "app/kqapplication.h"
 
-#include "modalanswerer.h"
 #include "kqtestmain.h"
+#include "modalanswerer.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 

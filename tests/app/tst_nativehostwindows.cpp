@@ -18,7 +18,8 @@ namespace {
 WId transientFor(WId window)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_TRANSIENT_FOR")});
+    xprop.start(QStringLiteral("xprop"),
+        { QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_TRANSIENT_FOR") });
     if (!xprop.waitForFinished(10000))
         return 0;
     const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("window id # (0x[0-9a-f]+)"))
@@ -26,8 +27,11 @@ WId transientFor(WId window)
     return match.hasMatch() ? WId(match.captured(1).toULongLong(nullptr, 16)) : 0;
 }
 
-std::atomic<Qt::HANDLE> functionThread{nullptr};
-void recordThread() { functionThread = QThread::currentThreadId(); }
+std::atomic<Qt::HANDLE> functionThread { nullptr };
+void recordThread()
+{
+    functionThread = QThread::currentThreadId();
+}
 
 } // namespace
 
@@ -192,7 +196,8 @@ void tst_NativeHostWindows::dialogsThroughTheHostWidgetAreTransientForIt()
 void tst_NativeHostWindows::kickRunsPendingWorkAndDeferredDeletions()
 {
     bool ran = false;
-    QMetaObject::invokeMethod(theQApp, [&ran] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        theQApp, [&ran] { ran = true; }, Qt::QueuedConnection);
     QPointer<QObject> doomed = new QObject;
     theQApp->deleteLater(doomed);
     for (int i = 0; i < 100 && !ran; ++i)

@@ -27,21 +27,36 @@ void tst_ExpandEnvironmentVariables::expand_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expanded");
-    QTest::newRow("dollar up to slash") << "$KQT_HOME/a.pcb" << "/home/t/a.pcb";
-    QTest::newRow("percent form") << "%KQT_TMP%\\x.txt" << "C:\\T\\x.txt";
-    QTest::newRow("single percent stays") << "50% done" << "50% done";
-    QTest::newRow("plain text") << "C:\\boards\\a.pcb" << "C:\\boards\\a.pcb";
-    QTest::newRow("unset percent variable") << "a%KQT_UNSET%b" << "ab";
-    QTest::newRow("empty percent name") << "a%%b" << "ab";
-    QTest::newRow("dollar then slash") << "$/x" << "/x";
-    QTest::newRow("slash is tried before backslash") << "$KQT_A\\b/c" << "name-with-backslash/c";
-    QTest::newRow("backslash ends the name without slash") << "$KQT_TMP\\x" << "C:\\T\\x";
-    QTest::newRow("blank ends the name") << "$KQT_HOME and more" << "/home/t and more";
-    QTest::newRow("tab ends the name") << "$KQT_HOME\tx" << "/home/t\tx";
-    QTest::newRow("name runs to the end") << "at $KQT_HOME" << "at /home/t";
-    QTest::newRow("value expanded again, percent") << "%KQT_INNER%" << "/home/t/inner";
-    QTest::newRow("value expanded again, dollar") << "$KQT_DOLLAR_INNER" << "/home/t/d";
-    QTest::newRow("both forms") << "%KQT_HOME%/$KQT_TMP" << "/home/t/C:\\T";
+    QTest::newRow("dollar up to slash") << "$KQT_HOME/a.pcb"
+                                        << "/home/t/a.pcb";
+    QTest::newRow("percent form") << "%KQT_TMP%\\x.txt"
+                                  << "C:\\T\\x.txt";
+    QTest::newRow("single percent stays") << "50% done"
+                                          << "50% done";
+    QTest::newRow("plain text") << "C:\\boards\\a.pcb"
+                                << "C:\\boards\\a.pcb";
+    QTest::newRow("unset percent variable") << "a%KQT_UNSET%b"
+                                            << "ab";
+    QTest::newRow("empty percent name") << "a%%b"
+                                        << "ab";
+    QTest::newRow("dollar then slash") << "$/x"
+                                       << "/x";
+    QTest::newRow("slash is tried before backslash") << "$KQT_A\\b/c"
+                                                     << "name-with-backslash/c";
+    QTest::newRow("backslash ends the name without slash") << "$KQT_TMP\\x"
+                                                           << "C:\\T\\x";
+    QTest::newRow("blank ends the name") << "$KQT_HOME and more"
+                                         << "/home/t and more";
+    QTest::newRow("tab ends the name") << "$KQT_HOME\tx"
+                                       << "/home/t\tx";
+    QTest::newRow("name runs to the end") << "at $KQT_HOME"
+                                          << "at /home/t";
+    QTest::newRow("value expanded again, percent") << "%KQT_INNER%"
+                                                   << "/home/t/inner";
+    QTest::newRow("value expanded again, dollar") << "$KQT_DOLLAR_INNER"
+                                                  << "/home/t/d";
+    QTest::newRow("both forms") << "%KQT_HOME%/$KQT_TMP"
+                                << "/home/t/C:\\T";
 }
 
 void tst_ExpandEnvironmentVariables::expand()

@@ -127,7 +127,7 @@ void tst_KQFileDialog::openFileNamesIsRefusedDuringMacroWork()
         ModalAnswerer::click(QStringLiteral("OK"))(modal);
     });
     QVERIFY(KQFileDialog::getOpenFileNames().isEmpty());
-    QCOMPARE(answerer.seen(), QStringList{QStringLiteral("WARNING")});
+    QCOMPARE(answerer.seen(), QStringList { QStringLiteral("WARNING") });
     QCOMPARE(text, QStringLiteral("getOpenFileNames not yet supported for AUTOTEST"));
     control->stop();
 }

@@ -402,19 +402,16 @@ void tst_EventReplay::highLevelCorrections_data()
         << Target::List
         << with({ { "viewText", "twin" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
                { "viewW", "100" }, { "viewH", "10" } })
-        << PLAY_FATAL << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
-    QTest::newRow("list text moved")
-        << Target::List
-        << with({ { "viewText", "delta" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
-               { "viewW", "100" }, { "viewH", "10" } })
-        << PLAY_DONE << QStringLiteral("posted in row 3") << QByteArray();
-    QTest::newRow("list text gone")
-        << Target::List
-        << with({ { "viewText", "omega" }, { "viewRow", "0" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" },
-               { "viewW", "100" }, { "viewH", "10" } })
-        << PLAY_FATAL << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+        << PLAY_FATAL << QStringLiteral("nothing posted") << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("list text moved") << Target::List
+                                     << with({ { "viewText", "delta" }, { "viewRow", "0" }, { "viewCol", "0" },
+                                            { "viewX", "0" }, { "viewY", "0" }, { "viewW", "100" }, { "viewH", "10" } })
+                                     << PLAY_DONE << QStringLiteral("posted in row 3") << QByteArray();
+    QTest::newRow("list text gone") << Target::List
+                                    << with({ { "viewText", "omega" }, { "viewRow", "0" }, { "viewCol", "0" },
+                                           { "viewX", "0" }, { "viewY", "0" }, { "viewW", "100" }, { "viewH", "10" } })
+                                    << PLAY_FATAL << QStringLiteral("nothing posted")
+                                    << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("row that no longer exists")
         << Target::List
         << with({ { "viewRow", "7" }, { "viewCol", "0" }, { "viewX", "0" }, { "viewY", "0" }, { "viewW", "100" },
@@ -430,18 +427,16 @@ void tst_EventReplay::highLevelCorrections_data()
         << Target::Tree
         << with({ { "viewParentText", "Nets" }, { "viewParent", "0" }, { "viewRow", "0" }, { "viewCol", "0" },
                { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_FATAL << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+        << PLAY_FATAL << QStringLiteral("nothing posted") << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("header text duplicated")
         << Target::Header << with({ { "headerText", "Twin" } }) << PLAY_FATAL << QStringLiteral("nothing posted")
         << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("header text duplicated, recorded section holds it")
         << Target::Header << with({ { "headerText", "Twin" }, { "headerIndex", "2" } }) << PLAY_DONE
         << QStringLiteral("posted in section 2") << QByteArray();
-    QTest::newRow("header text gone")
-        << Target::Header << with({ { "headerText", "Pitch" }, { "headerIndex", "0" } }) << PLAY_FATAL
-        << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("header text gone") << Target::Header << with({ { "headerText", "Pitch" }, { "headerIndex", "0" } })
+                                      << PLAY_FATAL << QStringLiteral("nothing posted")
+                                      << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("column header duplicated, recorded column holds it")
         << Target::Table
         << with({ { "viewColHead", "Twin" }, { "viewRowHead", "R1" }, { "viewRow", "0" }, { "viewCol", "1" },
@@ -451,14 +446,13 @@ void tst_EventReplay::highLevelCorrections_data()
         << Target::Table
         << with({ { "viewColHead", "Twin" }, { "viewRowHead", "R1" }, { "viewRow", "0" }, { "viewCol", "0" },
                { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_FATAL << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
-    QTest::newRow("row header gone")
-        << Target::Table
-        << with({ { "viewColHead", "Name" }, { "viewRowHead", "R9" }, { "viewRow", "2" }, { "viewCol", "2" },
-               { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" }, { "viewH", "10" } })
-        << PLAY_FATAL << QStringLiteral("nothing posted")
-        << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+        << PLAY_FATAL << QStringLiteral("nothing posted") << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
+    QTest::newRow("row header gone") << Target::Table
+                                     << with({ { "viewColHead", "Name" }, { "viewRowHead", "R9" }, { "viewRow", "2" },
+                                            { "viewCol", "2" }, { "viewX", "0" }, { "viewY", "0" }, { "viewW", "50" },
+                                            { "viewH", "10" } })
+                                     << PLAY_FATAL << QStringLiteral("nothing posted")
+                                     << QByteArray("QT MACRO: TARGET NOT IDENTIFIED\nLine ");
     QTest::newRow("line edit cursor") << Target::Edit << with({ { "lineEditCursor", "4" } }) << PLAY_DONE
                                       << QStringLiteral("cursor 4") << QByteArray();
     QTest::newRow("push button text differs") << Target::Button << with({ { "buttonText", "Cancel" } }) << PLAY_RETRY

@@ -36,16 +36,16 @@ void tst_macroplayEvent::formatEvent_data()
     QTest::addColumn<QStringList>("keysAndValues");
     QTest::addColumn<QString>("formatted");
     QTest::newRow("no parameters") << QStringList() << "'QT', {\n}";
-    QTest::newRow("short key padded to 20") << QStringList{"object", "[1]a:QWidget"}
-                                            << "'QT', {\n'object'            :'[1]a:QWidget'\n}";
-    QTest::newRow("17 characters: one space") << QStringList{"abcdefghijklmnopq", "v"}
-                                              << "'QT', {\n'abcdefghijklmnopq' :'v'\n}";
-    QTest::newRow("18 characters: no padding") << QStringList{"abcdefghijklmnopqr", "v"}
-                                               << "'QT', {\n'abcdefghijklmnopqr':'v'\n}";
-    QTest::newRow("longer key: no padding") << QStringList{"abcdefghijklmnopqrstu", "v"}
-                                            << "'QT', {\n'abcdefghijklmnopqrstu':'v'\n}";
+    QTest::newRow("short key padded to 20")
+        << QStringList { "object", "[1]a:QWidget" } << "'QT', {\n'object'            :'[1]a:QWidget'\n}";
+    QTest::newRow("17 characters: one space")
+        << QStringList { "abcdefghijklmnopq", "v" } << "'QT', {\n'abcdefghijklmnopq' :'v'\n}";
+    QTest::newRow("18 characters: no padding")
+        << QStringList { "abcdefghijklmnopqr", "v" } << "'QT', {\n'abcdefghijklmnopqr':'v'\n}";
+    QTest::newRow("longer key: no padding")
+        << QStringList { "abcdefghijklmnopqrstu", "v" } << "'QT', {\n'abcdefghijklmnopqrstu':'v'\n}";
     QTest::newRow("keys sorted, later ones with comma")
-        << QStringList{"object", "[1]a:QWidget", "eventName", "MouseButtonPress", "x", "12"}
+        << QStringList { "object", "[1]a:QWidget", "eventName", "MouseButtonPress", "x", "12" }
         << "'QT', {\n'eventName'         :'MouseButtonPress'\n,'object'           :'[1]a:QWidget'\n"
            ",'x'                :'12'\n}";
 }
@@ -64,8 +64,10 @@ void tst_macroplayEvent::paddingAtLaterPositions_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("line");
-    QTest::newRow("16 characters: one space") << "bcdefghijklmnopq" << ",'bcdefghijklmnopq' :'v'";
-    QTest::newRow("17 characters: no padding") << "bcdefghijklmnopqr" << ",'bcdefghijklmnopqr':'v'";
+    QTest::newRow("16 characters: one space") << "bcdefghijklmnopq"
+                                              << ",'bcdefghijklmnopq' :'v'";
+    QTest::newRow("17 characters: no padding") << "bcdefghijklmnopqr"
+                                               << ",'bcdefghijklmnopqr':'v'";
 }
 
 void tst_macroplayEvent::paddingAtLaterPositions()
@@ -83,13 +85,20 @@ void tst_macroplayEvent::escapeValue_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("escaped");
     QTest::addColumn<QByteArray>("codec"); // empty: Latin-1
-    QTest::newRow("plain") << "OK" << "OK" << QByteArray();
-    QTest::newRow("apostrophe") << "it's" << "it\\'s" << QByteArray();
-    QTest::newRow("backslash then n stays two characters") << "a\\nb" << "a\\\\nb" << QByteArray();
-    QTest::newRow("line feed") << "a\nb" << "a\\nb" << QByteArray();
-    QTest::newRow("carriage return") << "a\rb" << "a\\rb" << QByteArray();
-    QTest::newRow("tab") << "a\tb" << "a\\tb" << QByteArray();
-    QTest::newRow("windows path") << "C:\\new\\table.pcb" << "C:\\\\new\\\\table.pcb" << QByteArray();
+    QTest::newRow("plain") << "OK"
+                           << "OK" << QByteArray();
+    QTest::newRow("apostrophe") << "it's"
+                                << "it\\'s" << QByteArray();
+    QTest::newRow("backslash then n stays two characters") << "a\\nb"
+                                                           << "a\\\\nb" << QByteArray();
+    QTest::newRow("line feed") << "a\nb"
+                               << "a\\nb" << QByteArray();
+    QTest::newRow("carriage return") << "a\rb"
+                                     << "a\\rb" << QByteArray();
+    QTest::newRow("tab") << "a\tb"
+                         << "a\\tb" << QByteArray();
+    QTest::newRow("windows path") << "C:\\new\\table.pcb"
+                                  << "C:\\\\new\\\\table.pcb" << QByteArray();
     QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01" << QByteArray();
     QTest::newRow("NUL") << QString(QChar(0)) << "\\x00" << QByteArray();
     QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f" << QByteArray();
@@ -194,7 +203,7 @@ void tst_macroplayEvent::copiesAreIndependent()
     assigned = original;
     original.addParam(QStringLiteral("k"), QStringLiteral("changed"));
     copy.addParam(QStringLiteral("extra"), 1);
-    for (const macroplayEvent *e : {&fromPointer, &assigned}) {
+    for (const macroplayEvent *e : { &fromPointer, &assigned }) {
         QCOMPARE(e->getType(), QStringLiteral("QT"));
         QCOMPARE(e->params().size(), 1);
         QCOMPARE(e->param(QStringLiteral("k")), QStringLiteral("v"));

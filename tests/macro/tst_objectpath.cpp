@@ -38,7 +38,7 @@ void tst_ObjectPath::unnamedAndNamedWidgets()
     ok->setObjectName(QStringLiteral("okButton"));
     QCOMPARE(KeltaQtMacro::convertQTObjectToString(central), QStringLiteral("[1]mainWindow:QMainWindow/[1]:QWidget"));
     QCOMPARE(KeltaQtMacro::convertQTObjectToString(ok),
-             QStringLiteral("[1]mainWindow:QMainWindow/[1]:QWidget/[1]okButton:QPushButton"));
+        QStringLiteral("[1]mainWindow:QMainWindow/[1]:QWidget/[1]okButton:QPushButton"));
 }
 
 void tst_ObjectPath::likeSiblingsAreNumberedInChildOrder()

@@ -224,7 +224,7 @@ void tst_ScriptFile::fileNamesAreThePlatforms_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("codec");
     // Script text may be Latin-1 or Shift-JIS; names are UTF-8 either way.
-    for (const QByteArray codec : { QByteArray("ISO-8859-1"), QByteArray("Shift-JIS") }) {
+    for (const QByteArray &codec : { QByteArray("ISO-8859-1"), QByteArray("Shift-JIS") }) {
         QTest::addRow("accent, %s", codec.constData()) << QStringLiteral("enregistr\u00e9.py") << codec;
         QTest::addRow("kanji, %s", codec.constData()) << QStringLiteral("\u65e5\u672c.py") << codec;
         // Longer than the 1023 bytes names were once cut to.

@@ -4,8 +4,8 @@
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "scriptinginterpreter.h"
 #include "scopedenv.h"
+#include "scriptinginterpreter.h"
 #include "stderrcapture.h"
 
 #include <pybind11/embed.h>

@@ -68,8 +68,10 @@ void tst_ScriptReading::scannerFollowsBrackets_data()
                                  << "00" << false;
     QTest::newRow("line continuation") << "x = 1 + \\\n2"
                                        << "00" << false;
-    QTest::newRow("carriage return inside a line") << "f(\n1)\rg(\n2)" << "100" << false;
-    QTest::newRow("carriage return in a comment") << "f(1, # c\r2)\n3)" << "00" << false;
+    QTest::newRow("carriage return inside a line") << "f(\n1)\rg(\n2)"
+                                                   << "100" << false;
+    QTest::newRow("carriage return in a comment") << "f(1, # c\r2)\n3)"
+                                                  << "00" << false;
     QTest::newRow("unterminated string") << "f('abc,\n1)"
                                          << "00" << false;
     QTest::newRow("mismatched bracket") << "f(1,\n2]\n3)"

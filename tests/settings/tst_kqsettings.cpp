@@ -36,8 +36,9 @@ static void checkUseBeforeInitialisation()
     StderrCapture capture;
     QCOMPARE(KQSettingsReadIntQ(QStringLiteral("X"), 7), 7);
     QCOMPARE(KQSettingsReadIntQ(QStringLiteral("X"), 7), 7);
-    QCOMPARE(capture.text(), QByteArray("KQSettings used prior to initialisation"
-                                        "KQSettings used prior to initialisation"));
+    QCOMPARE(capture.text(),
+        QByteArray("KQSettings used prior to initialisation"
+                   "KQSettings used prior to initialisation"));
     // Written values land in the organisation-wide not-initialised group.
     StderrCapture quiet;
     QVERIFY(KQSettingsWriteIntQ(QStringLiteral("X"), 9));
@@ -65,7 +66,7 @@ void tst_KQSettings::typedRoundTrip()
     QVERIFY(KQSettingsWriteBoolQ(QStringLiteral("T/bool"), true));
     QVERIFY(KQSettingsWriteDoubleQ(QStringLiteral("T/double"), 2.5));
     QVERIFY(KQSettingsWriteStringQ(QStringLiteral("T/string"), QStringLiteral("caf\u00e9")));
-    const QStringList list{QStringLiteral("a"), QStringLiteral("b,c")};
+    const QStringList list { QStringLiteral("a"), QStringLiteral("b,c") };
     QVERIFY(KQSettingsWriteStringListQ(QStringLiteral("T/list"), list));
     QVERIFY(KQSettingsWriteByteArrayQ(QStringLiteral("T/bytes"), QByteArray("\x00\x01z", 3)));
 
@@ -108,7 +109,8 @@ void tst_KQSettings::answersAndMasks()
 {
     QFETCH(qulonglong, answer);
     QFETCH(qulonglong, mask);
-    const QString question = QStringLiteral("Q_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString question
+        = QStringLiteral("Q_%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_'));
     KQSettingsPutAnswer(question, answer, mask);
     QCOMPARE(qulonglong(KQSettingsGetAnswer(question)), answer);
     QCOMPARE(qulonglong(KQSettingsGetQuestionMask(question)), mask);
@@ -148,7 +150,7 @@ void tst_KQSettings::autotestIsolation()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--autotest-child")});
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--autotest-child") });
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.readAllStandardError(), QByteArray());
     QCOMPARE(child.readAllStandardOutput(), QByteArray("write=1 read=1 preset=11 bytes=1\n"));

@@ -99,7 +99,7 @@ inline QString eventFormMismatch(const QString &statement)
              "    def event(self, type, params):\n"
              "        calls.append((type, list(params.items())))\n"
              "macroplay = Recorder()\n",
-             scope);
+        scope);
     try {
         py::exec(statement.toStdString(), scope);
     } catch (const py::error_already_set &e) {
