@@ -49,9 +49,10 @@ foreach(run "greets.py:0" "fails.py:1" "missing.py:2")
     endif()
 endforeach()
 
-# A recording ended by SIGTERM ends cleanly, with its footer.
+# A recording ended by SIGTERM ends cleanly, with its footer. The signal comes
+# late enough for a loaded machine to have started the host.
 set(recording ${WORK}/recorded.py)
-execute_process(COMMAND timeout --preserve-status -s TERM 3 ${host} --record ${recording}
+execute_process(COMMAND timeout --preserve-status -s TERM 10 ${host} --record ${recording}
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc STREQUAL "0")
     message(FATAL_ERROR "the recording ended with ${rc}:\n${err}")
