@@ -83,7 +83,7 @@ PyObject *runEndedType()
         PyErr_Clear();
         return nullptr;
     }
-    return fresh.get(); // the dictionary keeps it
+    return PyDict_GetItemString(state, kRunEndedKey); // borrowed: the dictionary keeps it
 }
 
 QString tracebackText(PyObject *type, PyObject *value, PyObject *traceback)
