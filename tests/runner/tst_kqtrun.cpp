@@ -377,8 +377,8 @@ void tst_KqtRun::earlyExitIsNoPass()
     QFETCH(QString, script);
     QFETCH(QStringList, problems);
     // Exit status 0 alone cannot tell these from a pass; the verdict file can.
-    if (!RunnerProcess::hostWritesVerdict())
-        QSKIP("needs the host's verdict file (kqt-host does not write KQT_RESULT_FILE yet)");
+    // A host that stops writing its verdict must fail here, not skip.
+    QVERIFY2(RunnerProcess::hostWritesVerdict(), "kqt-host wrote no KQT_RESULT_FILE");
     QTemporaryDir dir;
     const QString junit = dir.filePath(QStringLiteral("exit.xml"));
     const RunOutput output
