@@ -16,15 +16,6 @@
 
 KQApplication *theQApp = nullptr;
 
-// QEvent befriends a class of this name so that input can be marked as coming
-// from the window system. Same definition as QtTest's, which uses it for the
-// same purpose.
-class QSpontaneKeyEvent
-{
-public:
-    static inline void setSpontaneous(QEvent *ev) { ev->setSpontaneous(); }
-};
-
 namespace {
 
 struct HostCallbacks
@@ -188,9 +179,8 @@ KQApplication::~KQApplication()
     m_dialogIcon = m_plainDialogIcon = nullptr;
     delete m_translator;
     m_translator = nullptr;
-    delete m_kickTimer;
-    m_kickTimer = nullptr;
-    m_deferredDeletions.clear();
+    delete m_hooks;
+    m_hooks = nullptr;
     if (theQApp == this)
         theQApp = nullptr;
 }
@@ -199,9 +189,8 @@ void KQApplication::initKQApplication(bool gui, const char *language, const char
 {
     KQSettingsInit(application, major, minor);
     theQApp = this;
+    m_hooks = new KQApplicationHooks(this);
     m_guiEnabled = false;
-    m_kickTimer = nullptr;
-    m_kickDepth = 0;
     m_lockDialog = nullptr;
     m_dialogIcon = m_plainDialogIcon = nullptr;
     m_nonQtParents.clear();
@@ -286,71 +275,6 @@ QColor KQApplication::keltaColour(int index)
     if (index < 0 || index > 67)
         index = 0;
     return QColor::fromRgb(colourTable[index]);
-}
-
-bool KQApplication::isMacroKickPending() const
-{
-    return m_kickTimer && m_kickTimer->isActive();
-}
-
-void KQApplication::delayed_macrokick(int ms)
-{
-    if (!m_kickTimer) {
-        m_kickTimer = new QTimer(this);
-        m_kickTimer->setSingleShot(true);
-        connect(m_kickTimer, &QTimer::timeout, this, &KQApplication::delayed_macrokick_handler);
-    }
-    if (!m_kickTimer->isActive()) // else the earlier deadline stands
-        m_kickTimer->start(ms);
-}
-
-void KQApplication::delayed_macrokick_handler()
-{
-    ++m_kickDepth;
-    if (m_kickDepth == 1) {
-        m_kickMissed = false;
-        dispatchMACROPLAYEvent();
-        // A kick swallowed by a nested loop inside playNextEvent would leave
-        // the player without a pending kick; ask for the one it missed.
-        if (m_kickMissed && !isMacroKickPending())
-            delayed_macrokick(0);
-        m_kickMissed = false;
-    } else {
-        m_kickMissed = true;
-    }
-    --m_kickDepth;
-}
-
-void KQApplication::dispatchMACROPLAYEvent()
-{
-    if (m_kickHandler)
-        m_kickHandler();
-}
-
-bool KQApplication::setBlockLiveInputWhilstPlayingMacros(bool block)
-{
-    const bool previous = m_blockLiveInput;
-    m_blockLiveInput = block;
-    return previous;
-}
-
-void KQApplication::deleteLater(QObject *object)
-{
-    if (!object)
-        return;
-    // Qt deletes it once control is back in an event loop, whichever runs,
-    // and never inside the handler that queued it.
-    object->deleteLater();
-    if (!isReplaying())
-        m_deferredDeletions.append(QPointer<QObject>(object));
-}
-
-void KQApplication::deleteDeferredObjects()
-{
-    while (!m_deferredDeletions.isEmpty()) {
-        QPointer<QObject> guard = m_deferredDeletions.takeFirst();
-        delete guard.data();
-    }
 }
 
 QWidget *KQApplication::getParentByNameId(const char *nameId) const
@@ -487,14 +411,9 @@ void KQApplication::setDialogDismisser(DialogDismisser dismiss)
     dialogDismisser() = dismiss;
 }
 
-void KQApplication::markSpontaneous(QEvent *event)
-{
-    QSpontaneKeyEvent::setSpontaneous(event);
-}
-
 bool KQApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (m_inputFilter && m_inputFilter(receiver, event))
+    if (m_hooks && m_hooks->filter(receiver, event))
         return true;
     return QApplication::notify(receiver, event);
 }

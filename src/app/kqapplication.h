@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "kqapplicationhooks.h"
 #include "kqt_export.h"
 
 class KeltaHiddenModalDialog;
@@ -53,7 +54,8 @@ private:
 //  - can lock all Qt windows behind an invisible modal dialog.
 //
 // It knows nothing of the layers built on it: the macro engine and the
-// dialogs install the hooks below. Quitting when the last window closes stays
+// dialogs install the hooks below (the engine's live in hooks(), which any
+// QApplication can have). Quitting when the last window closes stays
 // the host's choice; only a replay holds it off while it runs.
 class KQT_EXPORT KQApplication : public QApplication
 {
@@ -86,19 +88,17 @@ public:
     const QPixmap *dialogIcon() const { return m_dialogIcon; }
     const QPixmap *plainDialogIcon() const { return m_plainDialogIcon; }
 
-    // Macro player link.
-    void delayed_macrokick(int ms);
-    bool isMacroKickPending() const;
-    bool setBlockLiveInputWhilstPlayingMacros(bool block);
-    bool blockLiveInputWhilstPlayingMacros() const { return m_blockLiveInput; }
+    KQApplicationHooks *hooks() const { return m_hooks; }
 
-    // Deferred deletion: the object dies when control is back in an event loop
-    // (whichever runs) or at the next deleteDeferredObjects(), never inside its
-    // own handler. An object destroyed meanwhile is skipped. While a replay
-    // runs, only the event loop deletes: a replay step runs inside nested
-    // loops whose callers may still be in the object's handlers.
-    void deleteLater(QObject *object);
-    void deleteDeferredObjects();
+    // Macro player link (see KQApplicationHooks).
+    void delayed_macrokick(int ms) { m_hooks->kick(ms); }
+    bool isMacroKickPending() const { return m_hooks->isKickPending(); }
+    bool setBlockLiveInputWhilstPlayingMacros(bool block) { return m_hooks->setBlockLiveInput(block); }
+    bool blockLiveInputWhilstPlayingMacros() const { return m_hooks->blockLiveInput(); }
+
+    // Deferred deletion (see KQApplicationHooks::deleteLater()).
+    void deleteLater(QObject *object) { m_hooks->deleteLater(object); }
+    void deleteDeferredObjects() { m_hooks->deleteDeferredObjects(); }
 
     // Hosts that are not Qt programs: start the application object from
     // inside the host and register the host's main window as "mveditor"
@@ -148,18 +148,14 @@ public:
     // Every windowed application runs these at start-up, in the order added.
     typedef void (*StartupHook)(KQApplication *application);
     static void addStartupHook(StartupHook hook);
-    // Sees every event before it is delivered; true swallows the event.
-    typedef std::function<bool(QObject *receiver, QEvent *event)> InputFilter;
-    void setInputFilter(InputFilter filter) { m_inputFilter = std::move(filter); }
-    // What each macro kick runs.
-    void setKickHandler(std::function<void()> handler) { m_kickHandler = std::move(handler); }
-    // True while a replay runs (see deleteLater()).
-    void setReplayQuery(std::function<bool()> isReplaying) { m_isReplaying = std::move(isReplaying); }
+    typedef KQApplicationHooks::InputFilter InputFilter;
+    void setInputFilter(InputFilter filter) { m_hooks->setInputFilter(std::move(filter)); }
+    void setKickHandler(std::function<void()> handler) { m_hooks->setKickHandler(std::move(handler)); }
+    void setReplayQuery(std::function<bool()> isReplaying) { m_hooks->setReplayQuery(std::move(isReplaying)); }
     // Dismisses every dialog; the destructor calls it.
     typedef void (*DialogDismisser)();
     static void setDialogDismisser(DialogDismisser dismiss);
-    // Makes input that the replay delivers look as if the window system sent it.
-    static void markSpontaneous(QEvent *event);
+    static void markSpontaneous(QEvent *event) { KQApplicationHooks::markSpontaneous(event); }
 
 Q_SIGNALS:
     // First thing in the destructor, while everything still lives.
@@ -171,12 +167,10 @@ public Q_SLOTS:
     void processEvents();
     void processEvents(QEventLoop::ProcessEventsFlags flags, int maxtime);
     static void processOneEvent();
-    void delayed_macrokick_handler();
 
 protected:
     bool notify(QObject *receiver, QEvent *event) override;
     void initKQApplication(bool gui, const char *language, const char *application, int major, int minor);
-    void dispatchMACROPLAYEvent();
     void setupKeltaQtLibraryPaths();
 
     struct NonQtParent
@@ -188,22 +182,13 @@ protected:
     QVector<NonQtParent> m_nonQtParents;
 
 private:
-    bool isReplaying() const { return m_isReplaying && m_isReplaying(); }
-
-    InputFilter m_inputFilter;
-    std::function<void()> m_kickHandler;
-    std::function<bool()> m_isReplaying;
+    KQApplicationHooks *m_hooks = nullptr;
     QPixmap *m_dialogIcon = nullptr;
     QPixmap *m_plainDialogIcon = nullptr;
-    int m_kickDepth = 0;
-    bool m_kickMissed = false;
-    QList<QPointer<QObject>> m_deferredDeletions;
     bool m_guiEnabled = false;
     int m_lockDepth = 0;
     KeltaHiddenModalDialog *m_lockDialog = nullptr;
     QTranslator *m_translator = nullptr;
-    QTimer *m_kickTimer = nullptr;
-    bool m_blockLiveInput = false;
     bool m_pendingInternalQtEvents = false;
     QString m_language;
 };

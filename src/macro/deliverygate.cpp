@@ -272,10 +272,11 @@ void report(const QByteArray &text)
         return;
     }
     const int end = unicode.indexOf(QLatin1Char('\n'));
-    const bool blocked = theQApp && theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    const bool blocked = hooks && hooks->setBlockLiveInput(false);
     QMessageBox::information(nullptr, unicode.left(end), unicode.mid(end + 1), QMessageBox::Ok);
-    if (theQApp)
-        theQApp->setBlockLiveInputWhilstPlayingMacros(blocked);
+    if (hooks)
+        hooks->setBlockLiveInput(blocked);
 }
 
 } // namespace

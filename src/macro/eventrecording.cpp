@@ -163,19 +163,20 @@ int KeltaQtMacro::logFILEBROWSERInfo(QString path)
 
 bool KeltaQtMacro::guardedSendEvent(QObject *receiver, QEvent *event)
 {
-    if (!theQApp || !receiver || !event)
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !receiver || !event)
         return false;
     // The filter sits out the delivery so the event is not logged twice; it
     // stays alive, since its own callback is further up this call stack.
     const QPointer<KeltaQtEventFilter> filter = m_eventFilter;
     if (filter)
-        theQApp->removeEventFilter(filter);
+        application->removeEventFilter(filter);
     // sendEvent() clears the spontaneous flag.
     const bool result = QCoreApplication::sendEvent(receiver, event);
     // Put it back unless recording stopped, or restarted with a fresh filter,
     // during the delivery. No filter is left behind when there was none, as
     // when a replay is being regenerated.
     if (filter && filter == m_eventFilter)
-        theQApp->installEventFilter(filter);
+        application->installEventFilter(filter);
     return result;
 }

@@ -79,10 +79,11 @@ private:
 // Shows a modal box while the real user may answer it.
 void informUser(const QString &title, const QString &text)
 {
-    const bool blocked = theQApp && theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    const bool blocked = hooks && hooks->setBlockLiveInput(false);
     QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
-    if (theQApp)
-        theQApp->setBlockLiveInputWhilstPlayingMacros(blocked);
+    if (hooks)
+        hooks->setBlockLiveInput(blocked);
 }
 
 // "Line L Event E File F\nP\nEVENT INFO\nV\n": the body of both failure reports.
@@ -433,8 +434,8 @@ void KeltaQtMacro::dialogPlaybackDelayHandler()
         m_awaitingDialog = false;
         m_awaitedDialogPath.clear();
         m_state = Playing;
-        if (theQApp)
-            theQApp->delayed_macrokick(0);
+        if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+            hooks->kick(0);
         return;
     }
     // Often enough to start without a noticeable pause, seldom enough to

@@ -65,8 +65,8 @@ KeltaQtMacro::KeltaQtMacro(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
-    if (auto *application = qobject_cast<KQApplication *>(parent))
-        installApplicationHooks(application);
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        installApplicationHooks(hooks);
     installFileDialogHooks();
 }
 
@@ -98,29 +98,29 @@ void KeltaQtMacro::installFileDialogHooks()
     KQFileDialog::setMacroHooks(std::move(hooks));
 }
 
-void KeltaQtMacro::installApplicationHooks(KQApplication *application)
+void KeltaQtMacro::installApplicationHooks(KQApplicationHooks *hooks)
 {
     // While playing, the real user's input is swallowed when the run asks so,
     // and the replay's own input reaches widgets as if the window system sent it.
     QPointer<KeltaQtMacro> engine(this);
-    application->setInputFilter([engine, application](QObject *, QEvent *event) {
+    hooks->setInputFilter([engine, hooks](QObject *, QEvent *event) {
         if (!engine || !engine->isPlaying() || !isLiveInputType(event->type()))
             return false;
-        if (application->blockLiveInputWhilstPlayingMacros() && isBlockableLiveInput(event))
+        if (hooks->blockLiveInput() && isBlockableLiveInput(event))
             return true;
-        KQApplication::markSpontaneous(event);
+        KQApplicationHooks::markSpontaneous(event);
         return false;
     });
-    application->setKickHandler([] { macroplayControl::getInstance()->playNextEvent(); });
-    application->setReplayQuery([] { return macroplayControl::getInstance()->isPlaying(); });
+    hooks->setKickHandler([] { macroplayControl::getInstance()->playNextEvent(); });
+    hooks->setReplayQuery([] { return macroplayControl::getInstance()->isPlaying(); });
 }
 
 KeltaQtMacro::~KeltaQtMacro()
 {
     // No filter callback can be running while the engine itself goes away.
     if (m_eventFilter) {
-        if (theQApp)
-            theQApp->removeEventFilter(m_eventFilter);
+        if (QCoreApplication *application = QCoreApplication::instance())
+            application->removeEventFilter(m_eventFilter);
         delete m_eventFilter.data();
     }
     if (s_instance == this)
@@ -144,10 +144,11 @@ void KeltaQtMacro::readDebugLevel()
 
 void KeltaQtMacro::installRecordingFilter()
 {
-    if (m_eventFilter || !theQApp)
+    QCoreApplication *application = QCoreApplication::instance();
+    if (m_eventFilter || !application)
         return;
     m_eventFilter = new KeltaQtEventFilter(this);
-    theQApp->installEventFilter(m_eventFilter);
+    application->installEventFilter(m_eventFilter);
 }
 
 void KeltaQtMacro::removeRecordingFilter()
@@ -156,8 +157,8 @@ void KeltaQtMacro::removeRecordingFilter()
         return;
     KeltaQtEventFilter *filter = m_eventFilter.data();
     m_eventFilter.clear();
-    if (theQApp)
-        theQApp->removeEventFilter(filter);
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeEventFilter(filter);
     // The filter's own callback may be further up this call stack.
     filter->deleteLater();
 }
@@ -196,7 +197,7 @@ void KeltaQtMacro::releaseQuitOnLastWindowClosed()
 
 int KeltaQtMacro::startRecording()
 {
-    if (!theQApp)
+    if (!QCoreApplication::instance())
         return 0; // nothing to filter events of
     useOwnDialogs();
     // A second start (a file dialog resuming) must not add a second filter,
@@ -236,8 +237,9 @@ int KeltaQtMacro::stopPlayback()
     // exec() at once; only the controller's own loop is asked to end.
     if (macroplayControl::getInstance()->isInPlaybackLoop())
         QCoreApplication::exit(0);
-    if (theQApp)
-        theQApp->processEvents();
+    QCoreApplication::processEvents();
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        hooks->deleteDeferredObjects();
     restoreHostDialogs();
     releaseQuitOnLastWindowClosed();
     return 1;

@@ -14,7 +14,7 @@
 #include "kqt_export.h"
 
 class KeltaQtEventFilter;
-class KQApplication;
+class KQApplicationHooks;
 class macroplayEvent;
 class QAbstractItemModel;
 class QEvent;
@@ -172,7 +172,7 @@ private Q_SLOTS:
 private:
     // Milliseconds between looks for the dialog dialogPlayback() waits for.
     static constexpr int dialogPollInterval = 20;
-    void installApplicationHooks(KQApplication *application);
+    void installApplicationHooks(KQApplicationHooks *hooks);
     void installFileDialogHooks();
     // Qt's own dialogs while recording or playing, the host's before and after.
     void useOwnDialogs();

@@ -205,8 +205,8 @@ int macroplayControl::openPlayback(const char *fileName)
         m_playFile.reset();
         return 0;
     }
-    if (theQApp)
-        theQApp->setBlockLiveInputWhilstPlayingMacros(true);
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        hooks->setBlockLiveInput(true);
     return 1;
 }
 
@@ -220,8 +220,8 @@ int macroplayControl::startPlayback(const char *fileName)
         reportCannotPlay(QStringLiteral("macroplay: cannot play %1: the macro engine does not run\n").arg(m_fileName));
         return 0;
     }
-    if (theQApp)
-        theQApp->delayed_macrokick(0);
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        hooks->kick(0);
     m_state = Playing;
     m_inPlaybackLoop = true;
     QApplication::exec();
@@ -247,10 +247,10 @@ int macroplayControl::playNextEvent()
     else
         parseSomeMorePythonScript();
     endRunAfterAutotestFailure();
-    if (theQApp) {
-        theQApp->deleteDeferredObjects();
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance()) {
+        hooks->deleteDeferredObjects();
         if (m_state == Playing)
-            theQApp->delayed_macrokick(m_retryEvent ? 1000 : 0);
+            hooks->kick(m_retryEvent ? 1000 : 0);
     }
     return 1;
 }
@@ -312,9 +312,10 @@ void macroplayControl::destroyEvent(macroplayEvent *event)
 
 int macroplayControl::suspend(int ms)
 {
-    if (m_state == Playing && ms > 0 && theQApp) {
-        theQApp->deleteDeferredObjects();
-        theQApp->delayed_macrokick(ms);
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    if (m_state == Playing && ms > 0 && hooks) {
+        hooks->deleteDeferredObjects();
+        hooks->kick(ms);
     }
     return 1;
 }

@@ -157,7 +157,7 @@ void macroplayControl::reportFailure(const QString &title, const QString &text, 
         writeStderr(stderrLine);
         return;
     }
-    if (theQApp)
-        theQApp->setBlockLiveInputWhilstPlayingMacros(false);
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        hooks->setBlockLiveInput(false);
     QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }

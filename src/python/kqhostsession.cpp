@@ -115,6 +115,7 @@ public:
     {
     }
 
+    void start();
     bool startPython();
     bool installSignalHandling();
     void restoreSignalHandling();
@@ -333,21 +334,37 @@ int KQHostSession::Private::record()
     return control->runFailed() ? Failed : Passed;
 }
 
+void KQHostSession::Private::start()
+{
+    if (!request.error.isEmpty()) {
+        startError = request.error;
+        return;
+    }
+    if (!startPython())
+        return;
+    KQFailureEvidence::installFromEnvironment();
+    installSignalHandling();
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QObject::connect(gui, &QGuiApplication::lastWindowClosed, q, [this] { lastWindowClosed(); });
+}
+
 KQHostSession::KQHostSession(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<Private>(this))
 {
     d->request = scriptRequest(QCoreApplication::arguments());
-    if (!d->request.error.isEmpty()) {
-        d->startError = d->request.error;
-        return;
-    }
-    if (!d->startPython())
-        return;
-    KQFailureEvidence::installFromEnvironment();
-    d->installSignalHandling();
-    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        connect(gui, &QGuiApplication::lastWindowClosed, this, [this] { d->lastWindowClosed(); });
+    d->start();
+}
+
+KQHostSession::KQHostSession(Mode mode, const QString &script, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this))
+{
+    d->request.mode = mode;
+    d->request.script = script;
+    if (mode != Interactive && script.isEmpty())
+        d->request.error = QStringLiteral("no script to play or record into");
+    d->start();
 }
 
 KQHostSession::~KQHostSession()

@@ -46,6 +46,9 @@ public:
     enum ExitStatus { Passed = 0, Failed = 1, CannotStart = 2, Interrupted = 128 };
 
     explicit KQHostSession(QObject *parent = nullptr);
+    // A session whose mode and script come from the caller, not the command
+    // line (a program the library is attached to has its own options).
+    KQHostSession(Mode mode, const QString &script, QObject *parent = nullptr);
     ~KQHostSession() override;
 
     Mode mode() const;

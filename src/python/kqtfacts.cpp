@@ -62,8 +62,8 @@ void runEventLoop(int ms)
     QEventLoop loop;
     QTimer::singleShot(qMax(0, ms), &loop, &QEventLoop::quit);
     loop.exec();
-    if (theQApp)
-        theQApp->deleteDeferredObjects();
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+        hooks->deleteDeferredObjects();
 }
 
 QString runUntrapped(const std::function<void()> &work, int trapMs)

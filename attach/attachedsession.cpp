@@ -1,0 +1,130 @@
+// Loaded into an unmodified Qt program by kqt-attach (LD_PRELOAD). When the
+// program constructs its QApplication, checks that the library can live in
+// it, then plays or records the script kqt-attach named once the program's
+// event loop runs.
+
+#include <pybind11/embed.h>
+
+#include "attachenvironment_p.h"
+#include "pythonowner_p.h"
+
+#include "app/kqapplicationhooks.h"
+#include "macro/keltaqtmacro.h"
+#include "macro/macroplaycontrol.h"
+#include "python/kqhostsession.h"
+#include "settings/kqsettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+const int kCannotStart = KQHostSession::CannotStart;
+// The status the process ends with, whatever the program's main() returns;
+// until the played script ends, a program that quits has not passed.
+int s_forcedStatus = -1;
+
+void report(const QString &text)
+{
+    std::fprintf(stderr, "kqt-attach: %s\n", text.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+[[noreturn]] void refuse(const QString &text)
+{
+    report(text);
+    // Inside the program's QApplication constructor: nothing of the program
+    // may run on, and nothing can be cleaned up safely.
+    std::fflush(nullptr);
+    ::_exit(kCannotStart);
+}
+
+void tellLauncher()
+{
+    bool ok = false;
+    const int fd = qEnvironmentVariableIntValue(KQT_ATTACH_READY_FD_VARIABLE, &ok);
+    if (!ok)
+        return;
+    const char byte = 1;
+    (void)!::write(fd, &byte, 1);
+    ::close(fd);
+}
+
+// Processes the program starts do not get the library.
+void forgetLaunch()
+{
+    for (const char *name :
+        { "LD_PRELOAD", KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_FD_VARIABLE })
+        qunsetenv(name);
+}
+
+void forceStatus()
+{
+    if (s_forcedStatus < 0)
+        return;
+    if (s_forcedStatus == KQHostSession::Failed && macroplayControl::getInstance()->isPlaying())
+        report(QStringLiteral("the program ended before the script reached macroplay.stop()"));
+    std::fflush(nullptr);
+    ::_exit(s_forcedStatus);
+}
+
+void runSession(KQHostSession::Mode mode, const QString &script)
+{
+    auto *application = QCoreApplication::instance();
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    KQSettingsInit(name.toLocal8Bit().constData(), 1, 0);
+    KQApplicationHooks::attach(application);
+    new KeltaQtMacro(application);
+    if (mode == KQHostSession::Play) {
+        s_forcedStatus = KQHostSession::Failed;
+        std::atexit(forceStatus);
+    }
+    KQHostSession session(mode, script);
+    const int status = session.exec();
+    if (mode == KQHostSession::Play)
+        s_forcedStatus = status;
+    // Ends the program's own event loop too.
+    QCoreApplication::exit(status);
+}
+
+void attach()
+{
+    const QByteArray mode = qgetenv(KQT_ATTACH_MODE_VARIABLE);
+    if (mode.isEmpty())
+        return; // loaded, but not by kqt-attach
+    const QString script = QFile::decodeName(qgetenv(KQT_ATTACH_SCRIPT_VARIABLE));
+    tellLauncher();
+    forgetLaunch();
+
+    const QString runtime = QString::fromLatin1(qVersion());
+    if (!runtime.startsWith(QStringLiteral("%1.%2.").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR))) {
+        refuse(QStringLiteral("the program runs Qt %1, the library was built for Qt %2.%3")
+                   .arg(runtime)
+                   .arg(QT_VERSION_MAJOR)
+                   .arg(QT_VERSION_MINOR));
+    }
+    auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application) {
+        refuse(QStringLiteral("the program's application object is a %1, not a QApplication: only Qt Widgets "
+                              "programs can be attached to")
+                   .arg(QString::fromLatin1(QCoreApplication::instance()->metaObject()->className())));
+    }
+    const QString python = programPythonOwner();
+    if (!python.isEmpty())
+        refuse(QStringLiteral("the program embeds a Python interpreter of its own (%1)").arg(python));
+
+    const KQHostSession::Mode sessionMode = mode == "record" ? KQHostSession::Record : KQHostSession::Play;
+    // The application is still being constructed: the session starts with
+    // the program's event loop.
+    QTimer::singleShot(0, application, [sessionMode, script] { runSession(sessionMode, script); });
+}
+
+} // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(attach)

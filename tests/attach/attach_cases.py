@@ -1,0 +1,105 @@
+"""kqt-attach plays scripts in a plain Qt program built without the library,
+and refuses programs it cannot attach to with a clear report and a non-zero
+exit.
+
+usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON WORKDIR
+"""
+import os
+import subprocess
+import sys
+
+WINDOW = "[1]attachFixture:QWidget"
+EDIT = WINDOW + "/[1]nameEdit:QLineEdit"
+BUTTON = WINDOW + "/[1]applyButton:QPushButton"
+
+
+def event(params):
+    body = "\n,".join("'%s':'%s'" % item for item in sorted(params.items()))
+    return "macroplay.event('QT', {\n" + body + "\n})\n"
+
+
+def key(name, code, text):
+    return event({"count": "1", "delay": "0", "eventName": name, "isAutoRepeat": "0", "key": str(code),
+                  "modifiers": "0", "object": EDIT, "state": "0", "text": text})
+
+
+def mouse(name, target):
+    return event({"button": "LeftButton", "buttons": "LeftButton" if name.endswith("Press") else "NoButton",
+                  "delay": "0", "eventName": name, "modifiers": "0", "object": target, "x": "5", "y": "5"})
+
+
+# Recorded-style key presses and clicks, then a check of the outcome.
+TYPES_AND_APPLIES = ("".join(key(kind, code, text) for code, text in ((65, "A"), (68, "d"), (65, "a"))
+                             for kind in ("KeyPress", "KeyRelease"))
+                     + mouse("MouseButtonPress", BUTTON) + mouse("MouseButtonRelease", BUTTON)
+                     + "import kqt\n"
+                     + "kqt.wait_until(lambda: macroplay.getPropertyValue('" + WINDOW
+                     + "/[1]statusLabel:QLabel', 'text') == 'applied: Ada', 5)\n"
+                     + "macroplay.stop()\n")
+MISSING = WINDOW + "/[1]noSuchButton:QPushButton"
+AIMS_AT_NOTHING = "macroplay.setMaxRetries(2)\n" + mouse("MouseButtonPress", MISSING) + "macroplay.stop()\n"
+
+
+def run(attach, args, work, name, script=None, extra_env=None):
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"),
+               KQT_RESULT_FILE=os.path.join(work, name + ".verdict"), qt_macros_retrynotfound="1", **(extra_env or {}))
+    if os.path.exists(env["KQT_RESULT_FILE"]):
+        os.remove(env["KQT_RESULT_FILE"])
+    path = os.path.join(work, name + ".py")
+    if script is not None:
+        with open(path, "w") as f:
+            f.write(script)
+    return subprocess.run([attach, "--play", path] + args, env=env, capture_output=True, text=True, timeout=120)
+
+
+def verdict(work, name):
+    path = os.path.join(work, name + ".verdict")
+    return open(path).readline().strip() if os.path.exists(path) else None
+
+
+def state(path):
+    return open(path).read() if os.path.exists(path) else "(no state written)"
+
+
+def main():
+    attach, fixture, python_fixture, work = sys.argv[1:5]
+    os.makedirs(work, exist_ok=True)
+    failures = []
+
+    def expect(name, result, status, wanted_stderr, extra=""):
+        if result.returncode != status or wanted_stderr not in result.stderr or extra:
+            failures.append(f"{name}: exit {result.returncode} (wanted {status}), wanted '{wanted_stderr}' on "
+                            f"standard error {extra}\n{result.stderr}")
+
+    # A played script types and clicks in the program, which then quits.
+    state_file = os.path.join(work, "passes.state")
+    result = run(attach, [fixture, state_file], work, "passes", TYPES_AND_APPLIES)
+    expected_state = "edit=Ada\nlabel=applied: Ada\n"
+    expect("passes", result, 0, "",
+           "" if state(state_file) == expected_state and verdict(work, "passes") == "passed"
+           else f"state {state(state_file)!r}, verdict {verdict(work, 'passes')!r}")
+
+    # An event aimed at a widget the program does not have.
+    state_file = os.path.join(work, "missing.state")
+    result = run(attach, [fixture, state_file], work, "missing", AIMS_AT_NOTHING)
+    expect("missing", result, 1, "QT MACRO: OBJECT NOT FOUND\nLine 2 Event 0 File " + os.path.join(work, "missing.py")
+           + "\n" + MISSING, "" if verdict(work, "missing") == "failed" else f"verdict {verdict(work, 'missing')!r}")
+
+    # Programs the library cannot run in.
+    refusals = {
+        "not_qt": (["/bin/true"], "constructed no QApplication"),
+        "no_program": ([os.path.join(work, "no-such-program")], "cannot start " + os.path.join(work, "no-such-program")),
+        "core_only": ([fixture, os.path.join(work, "core.state"), "--core"], "not a QApplication"),
+        "python_of_its_own": ([python_fixture], "the program embeds a Python interpreter of its own"),
+    }
+    for name, (args, wanted) in refusals.items():
+        result = run(attach, args, work, name, TYPES_AND_APPLIES)
+        expect(name, result, 2, "kqt-attach: " + wanted)
+
+    if failures:
+        raise SystemExit("\n".join(failures))
+    print(f"{2 + len(refusals)} attach cases behaved")
+
+
+if __name__ == "__main__":
+    main()
