@@ -3,8 +3,6 @@
 // it, then plays or records the script kqt-attach named once the program's
 // event loop runs.
 
-#include <pybind11/embed.h>
-
 #include "attachenvironment_p.h"
 #include "pythonowner_p.h"
 

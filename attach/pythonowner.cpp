@@ -5,6 +5,7 @@
 #include "settings/kqsettings.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstring>
 #include <dlfcn.h>
