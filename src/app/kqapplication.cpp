@@ -13,6 +13,7 @@
 #include <QTranslator>
 
 #include <cstring>
+#include <utility>
 
 KQApplication *theQApp = nullptr;
 
@@ -179,8 +180,8 @@ KQApplication::~KQApplication()
     m_dialogIcon = m_plainDialogIcon = nullptr;
     delete m_translator;
     m_translator = nullptr;
-    delete m_hooks;
-    m_hooks = nullptr;
+    // Its removal from the application is an event that notify() sees.
+    delete std::exchange(m_hooks, nullptr);
     if (theQApp == this)
         theQApp = nullptr;
 }

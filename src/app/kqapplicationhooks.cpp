@@ -1,6 +1,8 @@
 #include "kqapplicationhooks.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 // QEvent befriends a class of this name so that input can be marked as coming
@@ -115,6 +117,14 @@ void KQApplicationHooks::deleteDeferredObjects()
         QPointer<QObject> guard = m_deferredDeletions.takeFirst();
         delete guard.data();
     }
+}
+
+int KQApplicationHooks::exec()
+{
+    if (QThread::currentThread()->loopLevel() == 0)
+        return QCoreApplication::exec();
+    QEventLoop loop;
+    return loop.exec();
 }
 
 void KQApplicationHooks::markSpontaneous(QEvent *event)

@@ -59,6 +59,11 @@ public:
     void deleteLater(QObject *object);
     void deleteDeferredObjects();
 
+    // Runs the event loop until QCoreApplication::exit(): the application's
+    // own, or a nested one when a loop runs already (a session started from
+    // inside a program's exec()), since Qt refuses a second exec().
+    static int exec();
+
     // Makes input that the replay delivers look as if the window system sent it.
     static void markSpontaneous(QEvent *event);
 

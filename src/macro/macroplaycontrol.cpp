@@ -224,7 +224,7 @@ int macroplayControl::startPlayback(const char *fileName)
         hooks->kick(0);
     m_state = Playing;
     m_inPlaybackLoop = true;
-    QApplication::exec();
+    KQApplicationHooks::exec();
     m_inPlaybackLoop = false;
     return 1;
 }

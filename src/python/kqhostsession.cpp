@@ -2,6 +2,7 @@
 
 #include "kqhostsession.h"
 
+#include "app/kqapplicationhooks.h"
 #include "macro/failureevidence.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
@@ -327,7 +328,7 @@ int KQHostSession::Private::record()
         report(QStringLiteral("cannot record into %1").arg(request.script));
         return CannotStart;
     }
-    QApplication::exec();
+    KQApplicationHooks::exec();
     if (control->isRecording())
         control->stop();
     // Lost events were reported when they were lost.

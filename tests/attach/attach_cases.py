@@ -15,7 +15,7 @@ BUTTON = WINDOW + "/[1]applyButton:QPushButton"
 
 def event(params):
     body = "\n,".join("'%s':'%s'" % item for item in sorted(params.items()))
-    return "macroplay.event('QT', {\n" + body + "\n})\n"
+    return "macroplay.event('QT', {\n" + body + "\n})\n#ENDEVENT\n"
 
 
 def key(name, code, text):
@@ -33,10 +33,9 @@ TYPES_AND_APPLIES = ("".join(key(kind, code, text) for code, text in ((65, "A"),
                              for kind in ("KeyPress", "KeyRelease"))
                      + mouse("MouseButtonPress", BUTTON) + mouse("MouseButtonRelease", BUTTON)
                      + "import kqt\n"
-                     + "kqt.wait_until(lambda: macroplay.getPropertyValue('" + WINDOW
-                     + "/[1]statusLabel:QLabel', 'text') == 'applied: Ada', 5)\n"
+                     + "kqt.wait_until(lambda: kqt.find({'name': 'statusLabel'}).text == 'applied: Ada', 5)\n"
                      + "macroplay.stop()\n")
-MISSING = WINDOW + "/[1]noSuchButton:QPushButton"
+MISSING = WINDOW + "/[1]noSuchButton:QToolButton"
 AIMS_AT_NOTHING = "macroplay.setMaxRetries(2)\n" + mouse("MouseButtonPress", MISSING) + "macroplay.stop()\n"
 
 
@@ -82,7 +81,9 @@ def main():
     # An event aimed at a widget the program does not have.
     state_file = os.path.join(work, "missing.state")
     result = run(attach, [fixture, state_file], work, "missing", AIMS_AT_NOTHING)
-    expect("missing", result, 1, "QT MACRO: OBJECT NOT FOUND\nLine 2 Event 0 File " + os.path.join(work, "missing.py")
+    # Reported at the event's last line.
+    line = AIMS_AT_NOTHING.split("#ENDEVENT")[0].count("\n") + 1
+    expect("missing", result, 1, f"QT MACRO: OBJECT NOT FOUND\nLine {line} Event 0 File " + os.path.join(work, "missing.py")
            + "\n" + MISSING, "" if verdict(work, "missing") == "failed" else f"verdict {verdict(work, 'missing')!r}")
 
     # Programs the library cannot run in.
@@ -94,7 +95,7 @@ def main():
     }
     for name, (args, wanted) in refusals.items():
         result = run(attach, args, work, name, TYPES_AND_APPLIES)
-        expect(name, result, 2, "kqt-attach: " + wanted)
+        expect(name, result, 2, wanted, "" if "kqt-attach: " in result.stderr else "from kqt-attach")
 
     if failures:
         raise SystemExit("\n".join(failures))
