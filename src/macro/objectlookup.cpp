@@ -178,6 +178,9 @@ int PathLookup::run(QObject **result)
             special = QGuiApplication::clipboard();
         else if (only.className == QLatin1String("KQApplication"))
             special = theQApp;
+        else if (QCoreApplication *application = QCoreApplication::instance();
+                 application && only.className == QLatin1String(application->metaObject()->className()))
+            special = application; // a program the library is attached to: "[1]:QApplication"
         if (special) {
             *result = special;
             return 1;

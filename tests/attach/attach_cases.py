@@ -5,8 +5,10 @@ exit.
 usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON WORKDIR
 """
 import os
+import signal
 import subprocess
 import sys
+import time
 
 WINDOW = "[1]attachFixture:QWidget"
 EDIT = WINDOW + "/[1]nameEdit:QLineEdit"
@@ -86,6 +88,26 @@ def main():
     expect("missing", result, 1, f"QT MACRO: OBJECT NOT FOUND\nLine {line} Event 0 File " + os.path.join(work, "missing.py")
            + "\n" + MISSING, "" if verdict(work, "missing") == "failed" else f"verdict {verdict(work, 'missing')!r}")
 
+    # A recording ends with its footer on SIGTERM to kqt-attach, and plays back.
+    recording = os.path.join(work, "recorded.py")
+    if os.path.exists(recording):
+        os.remove(recording)
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(work, "config"))
+    recorder = subprocess.Popen([attach, "--record", recording, fixture, os.path.join(work, "recorded.state")], env=env,
+                                stderr=subprocess.PIPE, text=True)
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline and "EVENT 00000001" not in (open(recording).read()
+                                                                  if os.path.exists(recording) else ""):
+        time.sleep(0.1)
+    recorder.send_signal(signal.SIGTERM)
+    _, errors = recorder.communicate(timeout=60)
+    text = open(recording).read() if os.path.exists(recording) else ""
+    if recorder.returncode != 0 or not text.rstrip().endswith("macroplay.stop()") or "EVENT 00000001" not in text:
+        failures.append(f"record: exit {recorder.returncode}, recording:\n{text}\n{errors}")
+    else:
+        result = run(attach, [fixture, os.path.join(work, "replayed.state")], work, "recorded")
+        expect("replay of the recording", result, 0, "")
+
     # Programs the library cannot run in.
     refusals = {
         "not_qt": (["/bin/true"], "constructed no QApplication"),
@@ -99,7 +121,7 @@ def main():
 
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{2 + len(refusals)} attach cases behaved")
+    print(f"{4 + len(refusals)} attach cases behaved")
 
 
 if __name__ == "__main__":
