@@ -65,6 +65,42 @@ QString resolveProgram(const QString &program)
     return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
 }
 
+// A program of this project: beside kqt-run, in its build tree, else on PATH.
+QString ownProgram(const QString &name, const QString &buildFolder)
+{
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString &candidate :
+        { here.filePath(name), here.filePath(QStringLiteral("../%1/%2").arg(buildFolder, name)) }) {
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isExecutable())
+            return info.canonicalFilePath();
+    }
+    return QStandardPaths::findExecutable(name);
+}
+
+// --attach "PROGRAM ARGS": kqt-attach is the host, the program follows the script.
+bool resolveAttached(const QString &commandLine, RunOptions *options, QString *error)
+{
+    options->attachedProgram = QProcess::splitCommand(commandLine);
+    if (options->attachedProgram.isEmpty()) {
+        *error = QStringLiteral("--attach needs a program");
+        return false;
+    }
+    const QString program = resolveProgram(options->attachedProgram.first());
+    if (program.isEmpty()) {
+        *error = QStringLiteral("program to attach to not found: %1").arg(options->attachedProgram.first());
+        return false;
+    }
+    options->attachedProgram.first() = program;
+    const QString attach = ownProgram(QStringLiteral("kqt-attach"), QStringLiteral("attach"));
+    if (attach.isEmpty()) {
+        *error = QStringLiteral("kqt-attach is neither beside kqt-run, nor in its build tree, nor on PATH");
+        return false;
+    }
+    options->hostCommand = { attach };
+    return true;
+}
+
 bool resolveHost(const QString &commandLine, bool given, RunOptions *options, QString *error)
 {
     if (!given) {
@@ -101,15 +137,8 @@ QString RunOptions::shardText() const
 
 QStringList defaultHostCommand()
 {
-    const QDir here(QCoreApplication::applicationDirPath());
-    for (const QString &candidate :
-        { here.filePath(QStringLiteral("kqt-host")), here.filePath(QStringLiteral("../host/kqt-host")) }) {
-        const QFileInfo info(candidate);
-        if (info.isFile() && info.isExecutable())
-            return { info.canonicalFilePath() };
-    }
-    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("kqt-host"));
-    return onPath.isEmpty() ? QStringList() : QStringList { onPath };
+    const QString host = ownProgram(QStringLiteral("kqt-host"), QStringLiteral("host"));
+    return host.isEmpty() ? QStringList() : QStringList { host };
 }
 
 bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &env, RunOptions *options, QString *error)
@@ -131,6 +160,10 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
         QStringLiteral("Host program and its own arguments, as one quoted string "
                        "(\"prog --x\"); it is run as PROGRAM ARGS --play SCRIPT. "
                        "Default: kqt-host beside kqt-run, in its build tree, else on PATH."),
+        QStringLiteral("command"));
+    const QCommandLineOption attach(QStringLiteral("attach"),
+        QStringLiteral("A Qt program built without KQt and its own arguments, as one quoted string; "
+                       "each script is played in it through kqt-attach (kqt-attach --play SCRIPT PROGRAM ARGS)."),
         QStringLiteral("command"));
     const QCommandLineOption jobs({ QStringLiteral("j"), QStringLiteral("jobs") },
         QStringLiteral("Scripts played at once (default 1)."), QStringLiteral("N"));
@@ -174,8 +207,8 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
     QCommandLineOption grabScreen(QStringLiteral("grab-screen"),
         QStringLiteral("Internal: save the X display's root window as a PNG."), QStringLiteral("file"));
     grabScreen.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ host, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun, flakyFails, xvfb,
-        strict, merge, grabScreen });
+    parser.addOptions({ host, attach, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun,
+        flakyFails, xvfb, strict, merge, grabScreen });
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -240,5 +273,12 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
     options->xvfb = parser.isSet(xvfb);
     options->strict = parser.isSet(strict);
     options->flakyFails = parser.isSet(flakyFails);
+    if (parser.isSet(attach)) {
+        if (parser.isSet(host)) {
+            *error = QStringLiteral("give --host or --attach, not both");
+            return false;
+        }
+        return resolveAttached(parser.value(attach), options, error);
+    }
     return resolveHost(parser.value(host), parser.isSet(host), options, error);
 }

@@ -13,6 +13,7 @@ struct RunOptions
     Mode mode = Run;
     QStringList inputs; // scripts and folders, or JUnit files to merge
     QStringList hostCommand; // program and its own arguments; "--play SCRIPT" is appended
+    QStringList attachedProgram; // --attach: program and arguments, after kqt-attach's "--play SCRIPT"
     int jobs = 1;
     int timeoutSeconds = 300; // 0: no limit
     QString junitFile;

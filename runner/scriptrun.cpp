@@ -162,7 +162,8 @@ void ScriptRun::launchHost(const QString &display)
     }
     m_host.setProcessEnvironment(env);
     m_host.setWorkingDirectory(path(QStringLiteral("work")));
-    const QStringList arguments = m_setup.hostCommand.mid(1) + QStringList { QStringLiteral("--play"), m_scriptName };
+    const QStringList arguments
+        = m_setup.hostCommand.mid(1) + QStringList { QStringLiteral("--play"), m_scriptName } + m_setup.attachedProgram;
     m_clock.start();
     m_host.start(m_setup.hostCommand.first(), arguments);
     if (m_setup.timeoutSeconds > 0)

@@ -32,6 +32,7 @@ public:
     struct Setup
     {
         QStringList hostCommand;
+        QStringList attachedProgram; // follows "--play SCRIPT"
         int timeoutSeconds = 0;
         bool xvfb = false;
         bool strict = false;

@@ -27,6 +27,7 @@ bool SuiteRunner::start(QString *error)
     if (!m_workRoot.create(error))
         return false;
     m_setup.hostCommand = m_options.hostCommand;
+    m_setup.attachedProgram = m_options.attachedProgram;
     m_setup.timeoutSeconds = m_options.timeoutSeconds;
     m_setup.xvfb = m_options.xvfb;
     m_setup.strict = m_options.strict;

@@ -1,6 +1,6 @@
 #include "kqapplicationhooks.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
@@ -122,7 +122,7 @@ void KQApplicationHooks::deleteDeferredObjects()
 int KQApplicationHooks::exec()
 {
     if (QThread::currentThread()->loopLevel() == 0)
-        return QCoreApplication::exec();
+        return QApplication::exec();
     QEventLoop loop;
     return loop.exec();
 }

@@ -2,7 +2,7 @@
 and refuses programs it cannot attach to with a clear report and a non-zero
 exit.
 
-usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON WORKDIR
+usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON KQT_RUN WORKDIR
 """
 import os
 import signal
@@ -63,7 +63,7 @@ def state(path):
 
 
 def main():
-    attach, fixture, python_fixture, work = sys.argv[1:5]
+    attach, fixture, python_fixture, runner, work = sys.argv[1:6]
     os.makedirs(work, exist_ok=True)
     failures = []
 
@@ -108,6 +108,25 @@ def main():
         result = run(attach, [fixture, os.path.join(work, "replayed.state")], work, "recorded")
         expect("replay of the recording", result, 0, "")
 
+    # kqt-run --attach plays a suite in the program: the hand-written script
+    # passes, the one aimed at a missing widget fails with its report.
+    suite = os.path.join(work, "suite")
+    os.makedirs(suite, exist_ok=True)
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "scripts", "apply_name.py")) as f:
+        passing = f.read()
+    for name, body in (("apply_name.py", passing), ("aims_at_nothing.py", AIMS_AT_NOTHING)):
+        with open(os.path.join(suite, name), "w") as f:
+            f.write(body)
+    for name, status, wanted in (("apply_name.py", 0, "1 passed"),
+                                 ("aims_at_nothing.py", 1, "QT MACRO: OBJECT NOT FOUND")):
+        result = subprocess.run([runner, "--attach", f"{fixture} {os.path.join(work, 'suite.state')}",
+                                 os.path.join(suite, name)], env=dict(os.environ, qt_macros_retrynotfound="1"),
+                                capture_output=True, text=True, timeout=120)
+        output = result.stdout + result.stderr
+        if result.returncode != status or wanted not in output:
+            failures.append(f"kqt-run --attach {name}: exit {result.returncode} (wanted {status}), wanted "
+                            f"'{wanted}' in:\n{output}")
+
     # Programs the library cannot run in.
     refusals = {
         "not_qt": (["/bin/true"], "constructed no QApplication"),
@@ -121,7 +140,7 @@ def main():
 
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{4 + len(refusals)} attach cases behaved")
+    print(f"{6 + len(refusals)} attach cases behaved")
 
 
 if __name__ == "__main__":
