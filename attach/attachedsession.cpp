@@ -72,6 +72,15 @@ void forceStatus()
     ::_exit(s_forcedStatus);
 }
 
+// The script is over: the process ends at once with its status. The program's
+// own shutdown could ask questions nobody is there to answer ("save
+// changes?"), and nothing of it belongs to the verdict.
+void endProgram(int status)
+{
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 void runSession(KQHostSession::Mode mode, const QString &script)
 {
     auto *application = QCoreApplication::instance();
@@ -79,16 +88,21 @@ void runSession(KQHostSession::Mode mode, const QString &script)
     KQSettingsInit(name.toLocal8Bit().constData(), 1, 0);
     KQApplicationHooks::attach(application);
     new KeltaQtMacro(application);
-    if (mode == KQHostSession::Play) {
-        s_forcedStatus = KQHostSession::Failed;
-        std::atexit(forceStatus);
-    }
-    KQHostSession session(mode, script);
-    const int status = session.exec();
-    if (mode == KQHostSession::Play)
-        s_forcedStatus = status;
-    // Ends the program's own event loop too.
-    QCoreApplication::exit(status);
+    // Until the session ends, a program that quits has not passed a played
+    // script; a recording it ends by quitting gets its footer.
+    s_forcedStatus = mode == KQHostSession::Play ? KQHostSession::Failed : KQHostSession::Passed;
+    std::atexit(forceStatus);
+    QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
+        macroplayControl *control = macroplayControl::getInstance();
+        if (control->isRecording() && !control->stop())
+            s_forcedStatus = KQHostSession::Failed;
+    });
+    // The program's own event loop (and the loops of its dialogs) runs the
+    // session: a nested loop of ours would keep a dialog's exec() from
+    // returning to the code that waits for it.
+    auto *session = new KQHostSession(mode, script, application);
+    QObject::connect(session, &KQHostSession::finished, endProgram);
+    session->start();
 }
 
 void attach()

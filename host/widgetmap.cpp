@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextStream>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <functional>
@@ -55,9 +56,26 @@ void writeItems(QTextStream &out, QWidget *widget)
     } else if (auto *tree = qobject_cast<QTreeWidget *>(widget)) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) {
             const QRect rect = tree->visualItemRect(*it);
-            if (rect.isValid() && tree->viewport()->rect().contains(rect.center()))
-                writeTarget(
-                    out, QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0)), tree->viewport(), rect);
+            if (!rect.isValid() || !tree->viewport()->rect().contains(rect.center()))
+                continue;
+            const QString key = QStringLiteral("tree:%1:%2").arg(tree->objectName(), (*it)->text(0));
+            writeTarget(out, key, tree->viewport(), rect);
+            // Further columns (a property editor's values) as "<key>@<column>".
+            for (int column = 1; column < tree->columnCount(); ++column) {
+                const QRect cell = tree->visualRect(tree->indexFromItem(*it, column));
+                if (cell.isValid())
+                    writeTarget(out, key + QStringLiteral("@%1").arg(column), tree->viewport(), cell);
+            }
+        }
+    } else if (auto *view = qobject_cast<QTreeView *>(widget)) {
+        // Model-based trees, unnamed in most programs, by their class.
+        const QString name
+            = view->objectName().isEmpty() ? QString::fromLatin1(view->metaObject()->className()) : view->objectName();
+        for (QModelIndex index = view->indexAt(QPoint(1, 1)); index.isValid(); index = view->indexBelow(index)) {
+            const QRect rect = view->visualRect(index);
+            if (!view->viewport()->rect().contains(rect.center()))
+                break;
+            writeTarget(out, QStringLiteral("view:%1:%2").arg(name, index.data().toString()), view->viewport(), rect);
         }
     } else if (auto *table = qobject_cast<QTableWidget *>(widget)) {
         for (int row = 0; row < table->rowCount(); ++row) {

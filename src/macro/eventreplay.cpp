@@ -322,10 +322,17 @@ void KeltaQtMacro::deliver(QObject *target, int type, std::unique_ptr<QEvent> qt
         m_lastMouseTarget = target;
         m_lastMousePos = static_cast<QMouseEvent *>(qtEvent.get())->position().toPoint();
     }
-    if (type == QEvent::ShortcutOverride)
+    auto *window = qobject_cast<QWidget *>(target);
+    if (type == QEvent::WindowActivate && window && window->isWindow()) {
+        // Where the script was recorded the window system made this window
+        // the active one; a posted event would only tell the widget, while
+        // shortcuts and focus follow the application's active window.
+        window->activateWindow();
+    } else if (type == QEvent::ShortcutOverride) {
         QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
-    else
+    } else {
         QCoreApplication::postEvent(target, qtEvent.release());
+    }
 }
 
 void KeltaQtMacro::customEvent(QEvent *event)

@@ -210,7 +210,7 @@ int macroplayControl::openPlayback(const char *fileName)
     return 1;
 }
 
-int macroplayControl::startPlayback(const char *fileName)
+int macroplayControl::beginPlayback(const char *fileName)
 {
     if (!openPlayback(fileName))
         return 0;
@@ -223,6 +223,13 @@ int macroplayControl::startPlayback(const char *fileName)
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
         hooks->kick(0);
     m_state = Playing;
+    return 1;
+}
+
+int macroplayControl::startPlayback(const char *fileName)
+{
+    if (!beginPlayback(fileName))
+        return 0;
     m_inPlaybackLoop = true;
     KQApplicationHooks::exec();
     m_inPlaybackLoop = false;

@@ -60,6 +60,10 @@ public:
     // script cannot be opened; that is reported on standard error and leaves
     // runFailed() true.
     int startPlayback(const char *fileName);
+    // Starts playing without waiting for the run: whatever event loop runs
+    // (the program's own, a dialog's) plays it, and playbackEnded() tells
+    // when it is over. Returns 0 when it cannot start, as startPlayback().
+    int beginPlayback(const char *fileName);
     int dialogPlayback(const char *target, const char *fileName);
     int playNextEvent();
     // Null unless `dict` is a dict of str to str; the caller owns the result.
@@ -137,6 +141,9 @@ Q_SIGNALS:
     // Emitted for every failure report of a run, while the interface still
     // shows the state that failed (so evidence can be taken).
     void failureNoted(const QString &report);
+    // Emitted once a run has ended and its verdict is known, after the
+    // statement that ended it has returned.
+    void playbackEnded();
 
 protected:
     macroplayControl();

@@ -46,7 +46,9 @@ int macroplayControl::endPlayback()
         appendFooter(m_regeneration);
     judgeRun();
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    return engine ? engine->stopPlayback() : 0;
+    const int stopped = engine ? engine->stopPlayback() : 0;
+    QMetaObject::invokeMethod(this, &macroplayControl::playbackEnded, Qt::QueuedConnection);
+    return stopped;
 }
 
 int macroplayControl::currentScriptLine() const

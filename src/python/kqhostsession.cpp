@@ -125,7 +125,12 @@ public:
     void interrupt(int signal);
     void lastWindowClosed();
     int play();
+    int playStatus(bool started) const;
     int record();
+    int recordStatus() const;
+    // Ends a recording that a closed window or a signal stopped.
+    void recordingStopped();
+    void finishLater(int status);
 
     KQHostSession *q;
     ScriptRequest request;
@@ -137,6 +142,8 @@ public:
     py::object previousHandlers[2];
     struct sigaction previousActions[2] = {};
     int interruptSignal = 0;
+    // Started with start(): the program's own loop runs the session.
+    bool inProgramLoop = false;
 };
 
 bool KQHostSession::Private::startPython()
@@ -274,9 +281,7 @@ void KQHostSession::Private::interrupt(int signal)
         break;
     }
     case Record:
-        if (control->isRecording())
-            control->stop();
-        QCoreApplication::exit(0);
+        recordingStopped();
         break;
     case Interactive:
         report(QStringLiteral("interrupted by %1").arg(signalName(signal)));
@@ -292,9 +297,7 @@ void KQHostSession::Private::lastWindowClosed()
     case Play:
         break; // a replayed close: the script goes on
     case Record:
-        if (macroplayControl::getInstance()->isRecording())
-            macroplayControl::getInstance()->stop();
-        QCoreApplication::exit(0);
+        recordingStopped();
         break;
     case Interactive:
         QCoreApplication::exit(0);
@@ -302,10 +305,31 @@ void KQHostSession::Private::lastWindowClosed()
     }
 }
 
-int KQHostSession::Private::play()
+void KQHostSession::Private::recordingStopped()
 {
     macroplayControl *control = macroplayControl::getInstance();
-    const int started = control->startPlayback(QFile::encodeName(request.script).constData());
+    if (control->isRecording())
+        control->stop();
+    if (inProgramLoop)
+        Q_EMIT q->finished(recordStatus());
+    else
+        QCoreApplication::exit(0);
+}
+
+void KQHostSession::Private::finishLater(int status)
+{
+    QMetaObject::invokeMethod(
+        q, [this, status] { Q_EMIT q->finished(status); }, Qt::QueuedConnection);
+}
+
+int KQHostSession::Private::play()
+{
+    return playStatus(macroplayControl::getInstance()->startPlayback(QFile::encodeName(request.script).constData()));
+}
+
+int KQHostSession::Private::playStatus(bool started) const
+{
+    macroplayControl *control = macroplayControl::getInstance();
     if (interruptSignal)
         return Interrupted + interruptSignal;
     if (!started) {
@@ -331,8 +355,13 @@ int KQHostSession::Private::record()
     KQApplicationHooks::exec();
     if (control->isRecording())
         control->stop();
-    // Lost events were reported when they were lost.
-    return control->runFailed() ? Failed : Passed;
+    return recordStatus();
+}
+
+// Lost events were reported when they were lost.
+int KQHostSession::Private::recordStatus() const
+{
+    return macroplayControl::getInstance()->runFailed() ? Failed : Passed;
 }
 
 void KQHostSession::Private::start()
@@ -407,4 +436,35 @@ int KQHostSession::exec()
     }
     const int status = QApplication::exec();
     return d->interruptSignal ? Interrupted + d->interruptSignal : status;
+}
+
+void KQHostSession::start()
+{
+    d->inProgramLoop = true;
+    if (!d->startError.isEmpty()) {
+        report(d->startError);
+        d->finishLater(CannotStart);
+        return;
+    }
+    macroplayControl *control = macroplayControl::getInstance();
+    const QByteArray script = QFile::encodeName(d->request.script);
+    switch (d->request.mode) {
+    case Play:
+        if (!control->beginPlayback(script.constData())) {
+            d->finishLater(d->playStatus(false));
+            return;
+        }
+        connect(
+            control, &macroplayControl::playbackEnded, this, [this] { Q_EMIT finished(d->playStatus(true)); },
+            Qt::SingleShotConnection);
+        break;
+    case Record:
+        if (!control->recordEventsToFile(script.constData())) {
+            report(QStringLiteral("cannot record into %1").arg(d->request.script));
+            d->finishLater(CannotStart);
+        }
+        break;
+    case Interactive:
+        break;
+    }
 }

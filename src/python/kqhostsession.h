@@ -58,8 +58,16 @@ public:
     int interruptingSignal() const;
 
     int exec();
+    // Starts the session's script and returns at once, for a program that
+    // runs its own event loop: that loop plays the script, and finished()
+    // tells the status exec() would return. A recording ends, with
+    // finished(), when the last window closes or a signal ends it; a session
+    // that cannot start reports finished() from the event loop.
+    void start();
 
 Q_SIGNALS:
+    // Emitted once by a session started with start().
+    void finished(int status);
     // Emitted once, when SIGINT or SIGTERM ends the session.
     void interrupted(int signal);
 
