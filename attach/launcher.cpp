@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,10 +97,17 @@ int main(int argc, char **argv)
     if (const char *previous = std::getenv("LD_PRELOAD"); previous && *previous)
         preload += std::string(":") + previous;
 
+    const pid_t launcher = ::getpid();
     s_child = ::fork();
     if (s_child < 0)
         return fail(std::string("cannot fork: ") + std::strerror(errno));
     if (s_child == 0) {
+        // A launcher that dies (SIGKILL, a runner's timeout) ends the program
+        // the way SIGTERM does: a recording gets its footer, a played script
+        // fails. Checked again in case the launcher died before the call.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != launcher)
+            ::_exit(128 + SIGTERM);
         const int readyFd = ::dup(ready[1]); // without close-on-exec
         ::setenv("LD_PRELOAD", preload.c_str(), 1);
         ::setenv(KQT_ATTACH_MODE_VARIABLE, option.c_str() + 2, 1);

@@ -2,13 +2,16 @@
 and refuses programs it cannot attach to with a clear report and a non-zero
 exit.
 
-usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON KQT_RUN WORKDIR
+usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON KQT_RUN PROBE WORKDIR
 """
 import os
 import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+from xsession import XSession, wait_until  # noqa: E402
 
 WINDOW = "[1]attachFixture:QWidget"
 EDIT = WINDOW + "/[1]nameEdit:QLineEdit"
@@ -62,8 +65,56 @@ def state(path):
     return open(path).read() if os.path.exists(path) else "(no state written)"
 
 
+def recording_text(path):
+    return open(path, errors="replace").read() if os.path.exists(path) else ""
+
+
+def killed_recording(attach, fixture, probe, work):
+    """Types into the program with real X11 input while it records, then
+    kills the program with SIGKILL: every event written before stays whole."""
+    recording = os.path.join(work, "killed.py")
+    if os.path.exists(recording):
+        os.remove(recording)
+    widget_map = os.path.join(work, "killed.map")
+    x = XSession()
+    try:
+        env = dict(x.env, AUTOTEST="1", XDG_CONFIG_HOME=os.path.join(work, "config"), LD_PRELOAD=probe,
+                   KQT_TEST_WIDGET_MAP=widget_map)
+        launcher = subprocess.Popen([attach, "--record", recording, fixture, os.path.join(work, "killed.state")],
+                                    env=env, stderr=subprocess.PIPE, text=True)
+        try:
+            def edit_centre():
+                lines = open(widget_map).read().splitlines() if os.path.exists(widget_map) else []
+                return next((tuple(map(int, line.split("\t")[1:])) for line in lines
+                             if line.startswith("nameEdit\t")), None)
+            wait_until(lambda: edit_centre() is not None, 30, "the fixture's line edit on screen")
+            x.click(*edit_centre())
+            x.type("Ada")
+            wait_until(lambda: recording_text(recording).count("'eventName'        :'KeyRelease'") >= 3, 30,
+                       "three recorded key releases")
+            program = int(open(f"/proc/{launcher.pid}/task/{launcher.pid}/children").read().split()[0])
+            os.kill(program, signal.SIGKILL)
+            _, errors = launcher.communicate(timeout=60)
+        finally:
+            if launcher.poll() is None:
+                launcher.kill()
+    finally:
+        x.close()
+    text = recording_text(recording)
+    headers = text.count("#------------------- EVENT ")
+    problems = []
+    if launcher.returncode != 128 + signal.SIGKILL:
+        problems.append(f"kqt-attach ended with {launcher.returncode}, not {128 + signal.SIGKILL}")
+    if headers == 0 or text.count("\n#ENDEVENT\n") != headers or not text.endswith("#ENDEVENT\n\n"):
+        problems.append(f"{headers} events begun, {text.count(chr(10) + '#ENDEVENT' + chr(10))} whole")
+    typed = [t for t in ("A", "d", "a") if f"'text'             :'{t}'" not in text]
+    if typed:
+        problems.append(f"keys {typed} missing")
+    return [f"recording killed with SIGKILL: {'; '.join(problems)}\n{text[-600:]}\n{errors}"] if problems else []
+
+
 def main():
-    attach, fixture, python_fixture, runner, work = sys.argv[1:6]
+    attach, fixture, python_fixture, runner, probe, work = sys.argv[1:7]
     os.makedirs(work, exist_ok=True)
     failures = []
 
@@ -127,6 +178,8 @@ def main():
             failures.append(f"kqt-run --attach {name}: exit {result.returncode} (wanted {status}), wanted "
                             f"'{wanted}' in:\n{output}")
 
+    failures += killed_recording(attach, fixture, probe, work)
+
     # Programs the library cannot run in.
     refusals = {
         "not_qt": (["/bin/true"], "constructed no QApplication"),
@@ -140,7 +193,7 @@ def main():
 
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{6 + len(refusals)} attach cases behaved")
+    print(f"{7 + len(refusals)} attach cases behaved")
 
 
 if __name__ == "__main__":
