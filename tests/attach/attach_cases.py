@@ -159,6 +159,26 @@ def main():
         result = run(attach, [fixture, os.path.join(work, "replayed.state")], work, "recorded")
         expect("replay of the recording", result, 0, "")
 
+    # A launcher killed with SIGKILL takes the program with it, and the
+    # recording still gets its footer.
+    orphaned = os.path.join(work, "orphaned.py")
+    if os.path.exists(orphaned):
+        os.remove(orphaned)
+    launcher = subprocess.Popen([attach, "--record", orphaned, fixture, os.path.join(work, "orphaned.state")],
+                                env=env, stderr=subprocess.DEVNULL)
+    wait_until(lambda: "EVENT 00000001" in recording_text(orphaned), 30, "the first recorded event")
+    program = int(open(f"/proc/{launcher.pid}/task/{launcher.pid}/children").read().split()[0])
+    launcher.kill()
+    launcher.wait()
+    try:
+        wait_until(lambda: not os.path.exists(f"/proc/{program}") or
+                   open(f"/proc/{program}/stat").read().split(") ")[1].startswith("Z"), 30, "the program ending")
+        if not recording_text(orphaned).rstrip().endswith("macroplay.stop()"):
+            failures.append(f"launcher killed: the recording has no footer:\n{recording_text(orphaned)[-300:]}")
+    except TimeoutError:
+        os.kill(program, signal.SIGKILL)
+        failures.append("launcher killed: the program lived on")
+
     # kqt-run --attach plays a suite in the program: the hand-written script
     # passes, the one aimed at a missing widget fails with its report.
     suite = os.path.join(work, "suite")
@@ -193,7 +213,7 @@ def main():
 
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{7 + len(refusals)} attach cases behaved")
+    print(f"{8 + len(refusals)} attach cases behaved")
 
 
 if __name__ == "__main__":
