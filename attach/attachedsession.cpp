@@ -17,13 +17,16 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 const int kCannotStart = KQHostSession::CannotStart;
+const std::chrono::seconds kShutdownGrace(10);
 // The status the process ends with, whatever the program's main() returns;
 // until the played script ends, a program that quits has not passed.
 int s_forcedStatus = -1;
@@ -72,13 +75,20 @@ void forceStatus()
     ::_exit(s_forcedStatus);
 }
 
-// The script is over: the process ends at once with its status. The program's
-// own shutdown could ask questions nobody is there to answer ("save
-// changes?"), and nothing of it belongs to the verdict.
+// The script is over: the program ends the way it does when its event loop
+// returns, with the session's status whatever its main() returns. Its own
+// shutdown could wait for answers nobody gives ("save changes?"): after a few
+// seconds the process ends anyway.
 void endProgram(int status)
 {
-    std::fflush(nullptr);
-    ::_exit(status);
+    s_forcedStatus = status;
+    QCoreApplication::exit(status);
+    std::thread([status] {
+        std::this_thread::sleep_for(kShutdownGrace);
+        report(QStringLiteral("the program did not end within %1 s of the session; ended").arg(kShutdownGrace.count()));
+        std::fflush(nullptr);
+        ::_exit(status);
+    }).detach();
 }
 
 void runSession(KQHostSession::Mode mode, const QString &script)

@@ -325,14 +325,15 @@ void KeltaQtMacro::deliver(QObject *target, int type, std::unique_ptr<QEvent> qt
     auto *window = qobject_cast<QWidget *>(target);
     if (type == QEvent::WindowActivate && window && window->isWindow()) {
         // Where the script was recorded the window system made this window
-        // the active one; a posted event would only tell the widget, while
-        // shortcuts and focus follow the application's active window.
+        // the active one, and shortcuts and focus follow the application's
+        // active window. The window system's own activation event is held
+        // back like all live input; the widget sees the replayed one.
         window->activateWindow();
-    } else if (type == QEvent::ShortcutOverride) {
-        QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
-    } else {
-        QCoreApplication::postEvent(target, qtEvent.release());
     }
+    if (type == QEvent::ShortcutOverride)
+        QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
+    else
+        QCoreApplication::postEvent(target, qtEvent.release());
 }
 
 void KeltaQtMacro::customEvent(QEvent *event)

@@ -5,6 +5,7 @@ exit.
 usage: attach_cases.py KQT_ATTACH ATTACHFIXTURE ATTACHFIXTURE_PYTHON KQT_RUN PROBE WORKDIR
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -115,7 +116,9 @@ def killed_recording(attach, fixture, probe, work):
 
 def main():
     attach, fixture, python_fixture, runner, probe, work = sys.argv[1:7]
-    os.makedirs(work, exist_ok=True)
+    # Nothing an earlier run left may stand in for what this run writes.
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
     failures = []
 
     def expect(name, result, status, wanted_stderr, extra=""):
