@@ -9,16 +9,20 @@
 //     leads to it, so the file is complete after each) against the same
 //     blocks written through one buffered FILE, and against fwrite of the
 //     ready-made bytes;
-//  3. one recorded user click (QTest input, spontaneous) end to end, recording
-//     on against off.
+//  3. recorded user input (QTest, spontaneous) end to end, recording on
+//     against off: clicks, keys typed into a line edit, drag moves;
+//  4. the parts of one written event: describing, formatting, the checked
+//     write, and the system calls of that write.
 //
 //   bench_recording [--short]
 //
 // --short measures once with fewer events (for CI); otherwise the best of
 // five runs is reported. Figures are printed, never asserted.
 #include "app/kqapplication.h"
+#include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -37,6 +41,9 @@
 #include "benchtiming.h"
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -218,27 +225,121 @@ int main(int argc, char **argv)
         report("  writeEvent (checked whole block)", perEvent, plainFwrite, count, "fwrite of ready bytes");
     }
 
-    // 3. Recorded user clicks.
+    // 3. Recorded user input, end to end: the throughput with recording on
+    // as a share of the throughput with recording off (target: at least
+    // 0.5), the two alternating.
     {
         QWidget window;
-        auto *button = new QPushButton(QStringLiteral("OK"), &window);
+        window.setObjectName(QStringLiteral("inputWindow"));
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QPushButton(QStringLiteral("OK"));
         button->setObjectName(QStringLiteral("okButton"));
+        auto *edit = new QLineEdit;
+        edit->setObjectName(QStringLiteral("nameEdit"));
+        layout->addWidget(button);
+        layout->addWidget(edit);
         window.show();
         QCoreApplication::processEvents();
         const int count = quick ? 200 : 2000;
-        const auto click = [&] {
+        const auto clicks = [&] {
             for (int i = 0; i < count; ++i)
                 QTest::mouseClick(button, Qt::LeftButton);
         };
-        click(); // warm up
-        const double off = bestOf(runs, click);
-        const double on = bestOf(runs, [&] {
+        // A word at a time, so that the edit's own cost stays that of a
+        // short line.
+        const auto keys = [&] {
+            for (int i = 0; i < count; ++i) {
+                if (i % 10 == 0)
+                    edit->clear();
+                QTest::keyClick(edit, char('a' + i % 26));
+            }
+        };
+        // Drags of 50 moves each, selecting text in the line edit.
+        const auto drags = [&] {
+            edit->setText(QStringLiteral("some text to select by dragging"));
+            for (int done = 0; done < count;) {
+                QTest::mousePress(edit, Qt::LeftButton, {}, QPoint(2, 5));
+                for (int i = 0; i < 50 && done < count; ++i, ++done)
+                    QTest::mouseMove(edit, QPoint(3 + i % 40, 5));
+                QTest::mouseRelease(edit, Qt::LeftButton, {}, QPoint(43, 5));
+            }
+        };
+        struct Input
+        {
+            const char *name;
+            std::function<void()> run;
+        };
+        const Input inputs[] = { { "clicks on a push button (press and release)", clicks },
+            { "keys typed into a line edit", keys }, { "drag moves in a line edit", drags } };
+        std::printf("%d recorded user inputs of each kind (QTest, spontaneous, written)\n", count);
+        for (const Input &input : inputs) {
+            input.run(); // warm up
+            double off = -1;
+            double on = -1;
+            for (int i = 0; i < runs; ++i) {
+                keepBest(&off, bestOf(1, input.run));
+                control->recordEventsToFile(recording.constData());
+                keepBest(&on, bestOf(1, input.run));
+                control->stop();
+            }
+            std::printf("  %-44s %8.2f us on  %8.2f us off  throughput ratio %5.2f  (target >= 0.5)\n", input.name,
+                on / 1000.0 / count, off / 1000.0 / count, on > 0 ? off / on : 0.0);
+            std::fflush(stdout);
+        }
+    }
+
+    // 4. The parts of one written event: describing it (the receiver's
+    // path and the kind's facts), formatting the block, and the checked
+    // write, against the two system calls that write it (the limit).
+    {
+        QWidget window;
+        window.setObjectName(QStringLiteral("partsWindow"));
+        auto *group = new QGroupBox(&window);
+        group->setObjectName(QStringLiteral("group"));
+        auto *button = new QPushButton(QStringLiteral("OK"), group);
+        button->setObjectName(QStringLiteral("okButton"));
+        window.show();
+        QCoreApplication::processEvents();
+        const int count = quick ? 1000 : 20000;
+        const KQWidgetKind *kind = KQWidgetKinds::kindFor(button);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, QPointF(5, 5), QPointF(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        const double describe = bestOf(runs, [&] {
+            for (int i = 0; i < count; ++i) {
+                macroplayEvent record(QStringLiteral("QT"));
+                KQWidgetKind::Recording recording { record, button, &press, [] {} };
+                kind->describe(recording);
+                record.addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(button));
+            }
+        });
+        macroplayEvent event = typicalEvent();
+        QByteArray block;
+        const double format = bestOf(runs, [&] {
+            for (int i = 0; i < count; ++i)
+                block = event.formatEvent8Bit();
+        });
+        const double written = bestOf(runs, [&] {
             control->recordEventsToFile(recording.constData());
-            click();
+            for (int i = 0; i < count; ++i)
+                control->writeEvent(&event);
             control->stop();
         });
-        std::printf("%d user clicks (press and release, written)\n", count);
-        report("  recording on", on, off, count, "recording off");
+        const double syscalls = bestOf(runs, [&] {
+            const int fd = ::open(recording.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+            struct stat status = {};
+            for (int i = 0; i < count; ++i) {
+                ::stat(recording.constData(), &status);
+                if (::write(fd, block.constData(), size_t(block.size())) != block.size())
+                    std::perror("write");
+            }
+            ::close(fd);
+        });
+        std::printf("the parts of one written event (%d each, %d bytes)\n", count, int(block.size()));
+        std::printf("  %-44s %8.2f us\n", "describing a button press (facts, path)", describe / 1000.0 / count);
+        std::printf("  %-44s %8.2f us\n", "formatting the block (escaping, 8-bit)", format / 1000.0 / count);
+        std::printf("  %-44s %8.2f us\n", "writeEvent (formatting and checked write)", written / 1000.0 / count);
+        std::printf("  %-44s %8.2f us\n", "  of it the checked write", (written - format) / 1000.0 / count);
+        std::printf("  %-44s %8.2f us\n", "stat and write of the ready block (limit)", syscalls / 1000.0 / count);
     }
     return 0;
 }

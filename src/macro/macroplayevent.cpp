@@ -117,3 +117,8 @@ QString macroplayEvent::formatEvent() const
     text += QLatin1String("\n}");
     return text;
 }
+
+QByteArray macroplayEvent::formatEvent8Bit() const
+{
+    return KQ8BitText::fromUnicode(formatEvent());
+}
