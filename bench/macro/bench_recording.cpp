@@ -14,10 +14,11 @@
 //  4. the parts of one written event: describing, formatting, the checked
 //     write, and the system calls of that write.
 //
-//   bench_recording [--short]
+//   bench_recording [--short] [--input]
 //
 // --short measures once with fewer events (for CI); otherwise the best of
-// five runs is reported. Figures are printed, never asserted.
+// five runs is reported. --input measures parts 3 and 4 only. Figures are
+// printed, never asserted.
 #include "app/kqapplication.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
@@ -154,7 +155,12 @@ void report(const char *what, double ns, double baselineNs, int count, const cha
 
 int main(int argc, char **argv)
 {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+    bool quick = false;
+    bool inputOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        quick = quick || std::strcmp(argv[i], "--short") == 0;
+        inputOnly = inputOnly || std::strcmp(argv[i], "--input") == 0;
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     KQApplication app(argc, argv, "english", "KQtBench", 1, 0);
     macroplayControl *control = macroplayControl::getInstance();
@@ -163,7 +169,7 @@ int main(int argc, char **argv)
     const int runs = quick ? 1 : 5;
 
     // 1. Synthetic deliveries.
-    {
+    if (!inputOnly) {
         Tree tree;
         const int count = quick ? 10000 : 100000;
         deliverSynthetic(tree, count / 10, Kind::Mixed); // warm up
@@ -195,7 +201,7 @@ int main(int argc, char **argv)
     }
 
     // 2. One written event.
-    {
+    if (!inputOnly) {
         const int count = quick ? 500 : 5000;
         macroplayEvent event = typicalEvent();
         const double perEvent = bestOf(runs, [&] {
