@@ -346,8 +346,8 @@ int main(int argc, char **argv)
         const double describe = bestCpuOf(runs, [&] {
             for (int i = 0; i < count; ++i) {
                 macroplayEvent record(QStringLiteral("QT"));
-                KQWidgetKind::Recording recording { record, button, &press, [] {} };
-                kind->describe(recording);
+                KQWidgetKind::Recording facts { record, button, &press, [] {} };
+                kind->describe(facts);
                 record.addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(button));
             }
         });
