@@ -1,8 +1,23 @@
 #include "designtree/kqdesignviewtreewidgetitem_p.h"
 
 #include "designtree/kqdesignviewtreeitem.h"
+#include "designtree/kqfixedsizepool_p.h"
 
 namespace {
+
+// Widget items come and go by the hundred thousand with the levels
+// expanded and removed.
+KQFixedSizePool &widgetItemPool()
+{
+    static KQFixedSizePool pool(sizeof(KQDesignViewTreeWidgetItem));
+    return pool;
+}
+
+KQFixedSizePool &placeholderPool()
+{
+    static KQFixedSizePool pool(sizeof(KQDesignViewTreePlaceholder));
+    return pool;
+}
 
 bool isTextRole(int role)
 {
@@ -38,4 +53,24 @@ QVariant KQDesignViewTreePlaceholder::data(int column, int role) const
     if (!own.isValid() && column == 0 && isTextRole(role))
         return text();
     return own;
+}
+
+void *KQDesignViewTreeWidgetItem::operator new(std::size_t size)
+{
+    return widgetItemPool().allocate(size);
+}
+
+void KQDesignViewTreeWidgetItem::operator delete(void *block, std::size_t size)
+{
+    widgetItemPool().release(block, size);
+}
+
+void *KQDesignViewTreePlaceholder::operator new(std::size_t size)
+{
+    return placeholderPool().allocate(size);
+}
+
+void KQDesignViewTreePlaceholder::operator delete(void *block, std::size_t size)
+{
+    placeholderPool().release(block, size);
 }

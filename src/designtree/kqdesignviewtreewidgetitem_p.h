@@ -2,6 +2,8 @@
 
 #include <QTreeWidgetItem>
 
+#include <cstddef>
+
 class KQDesignViewTreeItem;
 
 // The widget item that shows a design view tree item.
@@ -12,7 +14,7 @@ class KQDesignViewTreeItem;
 // only for the rows it paints. A value set on the widget item itself (the
 // bold font, or a text a host sets directly) takes precedence. The type
 // stays QTreeWidgetItem::Type.
-class KQDesignViewTreeWidgetItem : public QTreeWidgetItem
+class KQDesignViewTreeWidgetItem final : public QTreeWidgetItem
 {
 public:
     explicit KQDesignViewTreeWidgetItem(const KQDesignViewTreeItem *shown)
@@ -22,16 +24,22 @@ public:
 
     QVariant data(int column, int role) const override;
 
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
+
 private:
     const KQDesignViewTreeItem *m_shown;
 };
 
 // The "<Dummy Item>" child that makes the view draw an expand indicator for
 // an item whose children are not shown yet.
-class KQDesignViewTreePlaceholder : public QTreeWidgetItem
+class KQDesignViewTreePlaceholder final : public QTreeWidgetItem
 {
 public:
     static const QString &text();
 
     QVariant data(int column, int role) const override;
+
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size);
 };

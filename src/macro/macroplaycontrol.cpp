@@ -30,8 +30,7 @@ QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
 {
     const QByteArray head = QByteArray("#------------------- EVENT ")
         + QByteArray::number(number).rightJustified(8, '0') + QByteArray(" -------------------\n");
-    const QByteArray body
-        = QByteArray("macroplay.event(") + KQ8BitText::fromUnicode(event.formatEvent()) + QByteArray(")\n");
+    const QByteArray body = QByteArray("macroplay.event(") + event.formatEvent8Bit() + QByteArray(")\n");
     const QByteArray tail("#ENDEVENT\n\n");
     if (echo) {
         for (const QByteArray *piece : { &head, &body, &tail })

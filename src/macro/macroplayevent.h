@@ -34,6 +34,8 @@ public:
     // The Python text `'type', {...}` as written into a script file; the
     // type, keys and values are all escaped with escapeValue().
     QString formatEvent() const;
+    // The same text in the library's 8-bit codec, as a script file holds it.
+    QByteArray formatEvent8Bit() const;
 
     // A value as the body of a Python string literal: backslash, LF, CR, TAB
     // and apostrophe escaped in that order; other control characters as \xNN;

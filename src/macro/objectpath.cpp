@@ -3,8 +3,21 @@
 #include "macro/toplevelwindows_p.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QVarLengthArray>
 #include <QWidget>
+
+namespace {
+
+void appendDecimal(QString &text, int value)
+{
+    // Ordinals are nearly always one digit.
+    if (value >= 0 && value < 10)
+        text += QLatin1Char(char('0' + value));
+    else
+        text += QString::number(value);
+}
+
+} // namespace
 
 int KeltaQtMacro::findNumbering(QObject *object)
 {
@@ -50,10 +63,23 @@ int KeltaQtMacro::findNumbering(QObject *object)
 
 QString KeltaQtMacro::convertQTObjectToString(QObject *object)
 {
-    QStringList components;
-    for (QObject *level = object; level; level = level->parent()) {
-        components.prepend(QLatin1Char('[') + QString::number(findNumbering(level)) + QLatin1Char(']')
-            + level->objectName() + QLatin1Char(':') + QString::fromLatin1(level->metaObject()->className()));
+    // Built in one string, top level first: the recorder writes one path
+    // per event.
+    QVarLengthArray<QObject *, 16> levels;
+    for (QObject *level = object; level; level = level->parent())
+        levels.append(level);
+    QString path;
+    path.reserve(48 * levels.size());
+    for (qsizetype i = levels.size() - 1; i >= 0; --i) {
+        QObject *level = levels.at(i);
+        if (i != levels.size() - 1)
+            path += QLatin1Char('/');
+        path += QLatin1Char('[');
+        appendDecimal(path, findNumbering(level));
+        path += QLatin1Char(']');
+        path += level->objectName();
+        path += QLatin1Char(':');
+        path += QLatin1String(level->metaObject()->className());
     }
-    return components.join(QLatin1Char('/'));
+    return path;
 }

@@ -80,6 +80,7 @@ bool ScriptFileWriter::create(const QString &fileName, const QByteArray &header,
     }
     m_fd = fd;
     m_identity = identity;
+    m_end = 0;
     if (!append(header)) {
         ::close(m_fd);
         m_fd = -1;
@@ -123,11 +124,13 @@ bool ScriptFileWriter::append(const QByteArray &block)
         return fail(QStringLiteral("the file is not open"));
     if (!stillReachable())
         return false;
-    const off_t start = ::lseek(m_fd, 0, SEEK_END);
-    if (start < 0)
-        return fail(systemError(errno));
-    if (writeAll(block))
+    // The lock keeps other writers out, so the file ends where the last
+    // block ended.
+    const off_t start = m_end;
+    if (writeAll(block)) {
+        m_end += off_t(block.size());
         return true;
+    }
     const QString why = systemError(errno);
     // Half a block would leave a script that does not parse.
     if (::ftruncate(m_fd, start) != 0)

@@ -54,6 +54,7 @@ private:
     bool writeAll(const QByteArray &block);
 
     int m_fd = -1;
+    off_t m_end = 0; // where the next block begins
     QString m_fileName;
     QByteArray m_encodedName;
     Identity m_identity;

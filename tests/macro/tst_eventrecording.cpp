@@ -6,11 +6,13 @@
 #include "macro/macroplaycontrol.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStringListModel>
@@ -44,6 +46,14 @@ QString describe(const QList<macroplayEvent> &events)
     for (const macroplayEvent &event : events)
         lines << event.param(QStringLiteral("eventName")) + QLatin1Char(' ') + event.param(QStringLiteral("object"));
     return QStringLiteral("recorded:\n") + lines.join(QLatin1Char('\n'));
+}
+
+// The delays are the only part of a recording that depends on the clock.
+QByteArray withoutDelays(QByteArray script)
+{
+    static const QRegularExpression delay(
+        QStringLiteral("^(,?'delay' *:')[0-9]+'$"), QRegularExpression::MultilineOption);
+    return QString::fromLatin1(script).replace(delay, QStringLiteral("\\1-'")).toLatin1();
 }
 
 QString modifiersText(Qt::KeyboardModifiers modifiers)
@@ -80,6 +90,7 @@ private Q_SLOTS:
     void nativeDialogsOffWhileRecording();
     void stopInsideGuardedDelivery();
     void restartAddsNoSecondFilter();
+    void sessionFileMatchesStoredRecording();
 
 private:
     QList<macroplayEvent> stopAndRead();
@@ -628,6 +639,40 @@ void tst_EventRecording::restartAddsNoSecondFilter()
     QCOMPARE(
         eventsNamed(stopAndRead(), QStringLiteral("MouseButtonPress"), QStringLiteral("okButton:QPushButton")).size(),
         1);
+}
+
+void tst_EventRecording::sessionFileMatchesStoredRecording()
+{
+    // Every byte of a recorded session, apart from the delays: scripts,
+    // diffs and other tools read these files.
+    EngineFixture &f = *m_fixture;
+    performStandardSession(f);
+    // Keys that need escaping or the 8-bit codec, a selecting drag, a
+    // hover over a widget that tracks the mouse.
+    QTest::keyClicks(f.edit, QStringLiteral("it's \\"));
+    QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, f.edit, Qt::Key_unknown, QStringLiteral("\u65e5"), Qt::NoModifier);
+    QTest::mousePress(f.edit, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseMove(f.edit, QPoint(30, 5));
+    QTest::mouseRelease(f.edit, Qt::LeftButton, {}, QPoint(30, 5));
+    QTest::mouseMove(f.list->viewport(), QPoint(6, 6));
+    macroplayControl::getInstance()->stop();
+
+    QFile recorded(m_file);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    const QByteArray recording = recorded.readAll();
+    const QByteArray actual = withoutDelays(recording);
+    QFile stored(QStringLiteral(KQT_MACRO_TEST_DATA "/recorded_session.py"));
+    QVERIFY2(stored.open(QIODevice::ReadOnly), qPrintable(stored.fileName()));
+    const QByteArray expected = withoutDelays(stored.readAll());
+    if (actual != expected) {
+        const QString kept = QDir::temp().filePath(QStringLiteral("recorded_session.actual.py"));
+        QFile out(kept);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(recording);
+        QFAIL(
+            qPrintable(QStringLiteral("the recording differs from %1; it is kept in %2").arg(stored.fileName(), kept)));
+    }
 }
 
 KQT_TEST_MAIN(tst_EventRecording)

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void roundTripThroughPython();
     void keyAndTypeRoundTripThroughPython_data();
     void keyAndTypeRoundTripThroughPython();
+    void writtenBytesAreTheTextEncoded_data();
+    void writtenBytesAreTheTextEncoded();
     void parameters();
     void copiesAreIndependent();
     void eightBitParameters();
@@ -141,7 +143,7 @@ void tst_macroplayEvent::roundTripThroughPython()
     macroplayEvent event(QStringLiteral("FILEBROWSER"));
     event.addParam(QStringLiteral("path"), value);
     event.addParam(QStringLiteral("object"), QStringLiteral("[1]:QWidget"));
-    const QByteArray onDisk = KQ8BitText::fromUnicode(event.formatEvent());
+    const QByteArray onDisk = event.formatEvent8Bit();
     const QString asRead = KQ8BitText::toUnicode(onDisk);
 
     py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
@@ -166,13 +168,38 @@ void tst_macroplayEvent::keyAndTypeRoundTripThroughPython()
     macroplayEvent event(value);
     event.addParam(value, QStringLiteral("v"));
     event.addParam(QStringLiteral("x': __import__('os').getpid(), 'y"), QStringLiteral("w"));
-    const QString asRead = KQ8BitText::toUnicode(KQ8BitText::fromUnicode(event.formatEvent()));
+    const QString asRead = KQ8BitText::toUnicode(event.formatEvent8Bit());
 
     py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
     QCOMPARE(QString::fromStdString(parsed[0].cast<std::string>()), value);
     py::dict params = parsed[1];
     QCOMPARE(py::len(params), size_t(2));
     QCOMPARE(QString::fromStdString(params[py::str(value.toStdString())].cast<std::string>()), QStringLiteral("v"));
+}
+
+void tst_macroplayEvent::writtenBytesAreTheTextEncoded_data()
+{
+    escapeValue_data();
+    // Shift-JIS has its own bytes for some ASCII characters in some tables.
+    QTest::newRow("ASCII in Japanese mode") << "it's C:\\x ~" << QString() << QByteArray("Shift-JIS");
+    QTest::newRow("ASCII and Japanese") << QStringLiteral("\\\u65e5~") << QString() << QByteArray("Shift-JIS");
+}
+
+// The bytes of a script file are the text in the 8-bit codec, whether they
+// are made from the text or, for plain ASCII, directly.
+void tst_macroplayEvent::writtenBytesAreTheTextEncoded()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, codec);
+    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    for (const QString &type : { QStringLiteral("QT"), value }) {
+        macroplayEvent event(type);
+        event.addParam(QStringLiteral("object"), QStringLiteral("[1]main:QWidget/[2]it's\\:QLabel"));
+        event.addParam(value, QStringLiteral("key"));
+        event.addParam(QStringLiteral("a"), value);
+        event.addParam(QStringLiteral("z"), value);
+        QCOMPARE(event.formatEvent8Bit(), KQ8BitText::fromUnicode(event.formatEvent()));
+    }
 }
 
 void tst_macroplayEvent::parameters()
