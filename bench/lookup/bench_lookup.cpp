@@ -65,16 +65,6 @@ struct Pair
     double baseline = -1;
 };
 
-double cpuNanoseconds(const std::function<void()> &measured)
-{
-    timespec before {};
-    timespec after {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-    measured();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    return double(after.tv_sec - before.tv_sec) * 1e9 + double(after.tv_nsec - before.tv_nsec);
-}
-
 Pair alternate(int runs, const std::function<void()> &lookup, const std::function<void()> &baseline)
 {
     // One round first, untimed: caches, allocator pools and lazily built

@@ -9,7 +9,8 @@
 //   bench_replay [--short]
 //
 // --short plays 200 events once (for CI); otherwise 1,000 events, best of
-// three. Figures are printed, never asserted; the exit code reports a replay
+// three. Times are CPU time of the thread (the player, the interpreter and
+// the widgets all run on it). Figures are printed, never asserted; the exit code reports a replay
 // that did not end where the direct input did.
 #include "app/kqapplication.h"
 #include "macro/macroplaycontrol.h"
@@ -157,26 +158,26 @@ int main(int argc, char **argv)
     bool same = true;
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
-        keepBest(&direct, bestOf(1, [&] {
+        keepBest(&direct, cpuNanoseconds([&] {
             session(fixture, events);
             QCoreApplication::processEvents();
         }));
         const QString expected = fixture.state();
 
         fixture.reset();
-        keepBest(&directWithGui, bestOf(1, [&] { session(fixture, events, true); }));
+        keepBest(&directWithGui, cpuNanoseconds([&] { session(fixture, events, true); }));
         same = same && fixture.state() == expected;
 
         fixture.reset();
-        keepBest(&replay, bestOf(1, [&] { control->startPlayback(file.constData()); }));
+        keepBest(&replay, cpuNanoseconds([&] { control->startPlayback(file.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
 
         fixture.reset();
-        keepBest(&quoted, bestOf(1, [&] { control->startPlayback(quotedFile.constData()); }));
+        keepBest(&quoted, cpuNanoseconds([&] { control->startPlayback(quotedFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
 
         fixture.reset();
-        keepBest(&compiled, bestOf(1, [&] { control->startPlayback(compiledFile.constData()); }));
+        keepBest(&compiled, cpuNanoseconds([&] { control->startPlayback(compiledFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
     }
 
