@@ -2,8 +2,10 @@
 // window repeated to 10,000 events, against a plain host (the same window,
 // no script, no interpreter) giving the same input with QTest and running
 // the event loop after each event; then the same replay with regeneration
-// on, which kqt-run turns on for every script. Wall time from start to exit
-// of each process; the three alternate and the best of each counts.
+// on, which kqt-run turns on for every script. CPU time (user and system) of
+// each process from start to exit, which the shared machine's other work
+// changes far less than the wall time printed beside it. The three alternate
+// and the best of each counts.
 //
 //   bench_hostplay [--short]
 //
@@ -28,6 +30,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -128,9 +132,25 @@ QString repeated(const QString &recorded, int rounds)
     return recorded.left(first) + events.repeated(rounds) + recorded.mid(footer);
 }
 
-double runProcess(
+double childrenCpuNanoseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ns = [](const timeval &time) { return double(time.tv_sec) * 1e9 + double(time.tv_usec) * 1e3; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
+struct Times
+{
+    double cpu = -1;
+    double wall = -1;
+};
+
+// The CPU and wall time of one process to its exit.
+Times runProcess(
     const QString &program, const QStringList &arguments, const QProcessEnvironment &environment, bool *succeeded)
 {
+    const double cpuBefore = childrenCpuNanoseconds();
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -139,9 +159,17 @@ double runProcess(
     timer.start();
     process.start(program, arguments);
     const bool finished = process.waitForFinished(600000);
-    const double ns = double(timer.nsecsElapsed());
+    Times times;
+    times.wall = double(timer.nsecsElapsed());
+    times.cpu = childrenCpuNanoseconds() - cpuBefore;
     *succeeded = *succeeded && finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return ns;
+    return times;
+}
+
+void keepBestTimes(Times *best, const Times &times)
+{
+    keepBest(&best->cpu, times.cpu);
+    keepBest(&best->wall, times.wall);
 }
 
 } // namespace
@@ -184,29 +212,26 @@ int main(int argc, char **argv)
         return QStringList { QStringLiteral("--play"), fileName, QStringLiteral("--state-out"), state };
     };
 
-    double plain = -1;
-    double play = -1;
-    double regen = -1;
+    Times plain;
+    Times play;
+    Times regen;
     bool ran = true;
     for (int i = 0; i < runs; ++i) {
-        keepBest(&plain, runProcess(self, plainArguments, environment, &ran));
-        keepBest(&play, runProcess(QStringLiteral(KQT_HOST), hostArguments(playState), environment, &ran));
-        keepBest(&regen, runProcess(QStringLiteral(KQT_HOST), hostArguments(regenState), regenerating, &ran));
+        keepBestTimes(&plain, runProcess(self, plainArguments, environment, &ran));
+        keepBestTimes(&play, runProcess(QStringLiteral(KQT_HOST), hostArguments(playState), environment, &ran));
+        keepBestTimes(&regen, runProcess(QStringLiteral(KQT_HOST), hostArguments(regenState), regenerating, &ran));
     }
     const QString expected = readText(plainState);
-    if (qEnvironmentVariableIsSet("BENCH_HOSTPLAY_SHOW"))
-        std::fprintf(stderr, "plain:\n%s\nplay:\n%s\nregen:\n%s\nregen events %d\n", qPrintable(expected),
-            qPrintable(readText(playState)), qPrintable(readText(regenState)),
-            countEvents(readText(fileName + QLatin1String(".regen"))));
     const bool same = ran && !expected.isEmpty() && readText(playState) == expected && readText(regenState) == expected
         && countEvents(readText(fileName + QLatin1String(".regen"))) == rounds * perRound;
 
     std::printf("%d events (%d rounds of %d recorded events)\n", rounds * perRound, rounds, perRound);
-    std::printf("plain QTest host                       %9.1f ms\n", plain / 1e6);
-    std::printf("kqt-host --play                        %9.1f ms\n", play / 1e6);
-    std::printf("kqt-host --play, regenerating          %9.1f ms\n", regen / 1e6);
-    std::printf("--play / plain host                    %9.2f   (target <= 1.1)%s\n", play / plain,
+    std::printf("CPU time (wall time)\n");
+    std::printf("plain QTest host                       %9.1f ms (%.1f ms)\n", plain.cpu / 1e6, plain.wall / 1e6);
+    std::printf("kqt-host --play                        %9.1f ms (%.1f ms)\n", play.cpu / 1e6, play.wall / 1e6);
+    std::printf("kqt-host --play, regenerating          %9.1f ms (%.1f ms)\n", regen.cpu / 1e6, regen.wall / 1e6);
+    std::printf("--play / plain host                    %9.2f   (target <= 1.1)%s\n", play.cpu / plain.cpu,
         same ? "" : "   WRONG RESULT");
-    std::printf("regenerating / --play                  %9.2f   (target <= 1.1)\n", regen / play);
+    std::printf("regenerating / --play                  %9.2f   (target <= 1.1)\n", regen.cpu / play.cpu);
     return same ? 0 : 1;
 }
