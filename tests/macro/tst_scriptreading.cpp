@@ -160,7 +160,8 @@ void tst_ScriptReading::recordedEventForm_data()
     QTest::newRow("escape in a value") << "macroplay.event('QT', {\n'path':'C:\\\\new\\\\table.pcb'\n})\n" << true;
     QTest::newRow("escape in the type") << "macroplay.event('Q\\x54', {\n})\n" << true;
     QTest::newRow("every shared escape")
-        << "macroplay.event('QT', {\n'e':'\\a\\b\\f\\n\\r\\t\\v\\'\\\"\\0\\101\\x41\\u00e9\\U0001F600'\n})\n" << true;
+        << "macroplay.event('QT', {\n'e':'\\a\\b\\f\\n\\r\\t\\v\\'\\\"\\0\\101\\x41\\u00e9\\U0001F600'\n})\n"
+        << true;
     QTest::newRow("double quotes") << "macroplay.event('QT', {\n\"a\":\"b'c\"\n})\n" << true;
     QTest::newRow("u prefix") << "macroplay.event(u'QT', {\nU'a':u\"b\"\n})\n" << true;
     QTest::newRow("trailing commas") << "macroplay.event('QT', {\n'a':'b',\n},)\n" << true;
