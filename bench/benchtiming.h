@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <time.h>
+
 // Keeps in `best` (negative: none yet) the smallest of the times it is given.
 inline void keepBest(double *best, double ns)
 {
@@ -25,4 +27,17 @@ inline double bestOf(int runs, const std::function<void()> &measured)
         keepBest(&best, double(timer.nsecsElapsed()));
     }
     return best;
+}
+
+// CPU time of the calling thread, in nanoseconds, that `measured` takes: on a
+// shared machine wall time also measures the neighbours. Only for work done
+// on this thread.
+inline double cpuNanoseconds(const std::function<void()> &measured)
+{
+    timespec before {};
+    timespec after {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    measured();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    return double(after.tv_sec - before.tv_sec) * 1e9 + double(after.tv_nsec - before.tv_nsec);
 }

@@ -6,8 +6,8 @@
 //    direct-child findChild calls, with the lookup's traces off and on;
 // 3. the last of N flat siblings, N = 1,000 to 16,000, against findChild by
 //    name, with the growth exponent;
-// 4. a target in the last of T parentless windows, T = 10 to 1,000, each
-//    window holding few or many widgets.
+// 4. a target in the last of T parentless windows, T = 10 to 1,000, the
+//    other windows holding few or many widgets.
 //
 //   bench_lookup [--short]
 //
@@ -64,16 +64,6 @@ struct Pair
     double lookup = -1;
     double baseline = -1;
 };
-
-double cpuNanoseconds(const std::function<void()> &measured)
-{
-    timespec before {};
-    timespec after {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
-    measured();
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
-    return double(after.tv_sec - before.tv_sec) * 1e9 + double(after.tv_nsec - before.tv_nsec);
-}
 
 Pair alternate(int runs, const std::function<void()> &lookup, const std::function<void()> &baseline)
 {
@@ -319,7 +309,8 @@ void flatSiblings(bool quick, int runs)
 // ---- 4. the target among T windows ----
 
 // T parentless windows "window0" ... each with `inside` widgets; the target
-// is the button "target" in the last window created.
+// is the button "target" in the last window created, which holds nothing
+// else, so that only what the other windows hold differs.
 struct Windows
 {
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -330,7 +321,7 @@ struct Windows
         for (int t = 0; t < count; ++t) {
             auto window = std::make_unique<QWidget>();
             window->setObjectName(QStringLiteral("window%1").arg(t));
-            for (int i = 1; i < inside; ++i)
+            for (int i = 1; i < inside && t + 1 < count; ++i)
                 new QLabel(window.get());
             target = new QPushButton(window.get());
             target->setObjectName(QStringLiteral("target"));
@@ -365,7 +356,7 @@ void manyWindows(bool quick, int runs)
                             == windows.target;
             };
             const Pair pair = alternate(runs, lookups, findChildren);
-            const QByteArray what = QStringLiteral("T = %1, %2 widgets each").arg(t).arg(inside).toLatin1();
+            const QByteArray what = QStringLiteral("T = %1, %2 widgets in each other").arg(t).arg(inside).toLatin1();
             report(what.constData(), pair, count, "findChild", "linear in T");
             if (inside == few && t == counts.front())
                 first = pair.lookup / count;

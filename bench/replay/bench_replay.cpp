@@ -1,18 +1,23 @@
 // Replay throughput: a recorded script of 1,000 events (clicks on buttons and
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio
-// to the same input injected directly with QTest in the same run.
+// to the same input injected directly with QTest in the same run. The script
+// plays in three forms: as the recorder wrote it; with its literals in double
+// quotes (which the player also reads without the interpreter); and with the
+// event type named by a variable, which only Python's compiler can read.
 //
 //   bench_replay [--short]
 //
 // --short plays 200 events once (for CI); otherwise 1,000 events, best of
-// three. Figures are printed, never asserted; the exit code reports a replay
+// three. Times are CPU time of the thread (the player, the interpreter and
+// the widgets all run on it). Figures are printed, never asserted; the exit code reports a replay
 // that did not end where the direct input did.
 #include "app/kqapplication.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
 
 #include "benchtiming.h"
+#include "replayscript.h"
 
 #include <pybind11/embed.h>
 
@@ -85,9 +90,28 @@ void session(Fixture &fixture, int events, bool letGuiRun = false)
     }
 }
 
-int countEvents(const QByteArray &script)
+// The same statements with double-quoted literals (the bench's values hold
+// no quotes of either kind).
+QString doubleQuoted(const QString &script)
 {
-    return int(script.count("#ENDEVENT"));
+    QStringList lines = script.split(QLatin1Char('\n'));
+    bool inEvent = false;
+    for (QString &line : lines) {
+        inEvent = inEvent || line.startsWith(QLatin1String("macroplay.event("));
+        if (inEvent)
+            line.replace(QLatin1Char('\''), QLatin1Char('"'));
+        inEvent = inEvent && line != QLatin1String("})");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Each event statement with its type given by a name the script defines.
+QString typeNamed(const QString &script)
+{
+    QString named = script;
+    named.replace(QLatin1String("macroplay.event('QT', {"), QLatin1String("macroplay.event(QT, {"));
+    const qsizetype body = named.indexOf(QLatin1String("#------------------- EVENT "));
+    return named.left(body) + QLatin1String("QT = 'QT'\n\n") + named.mid(body);
 }
 
 } // namespace
@@ -115,50 +139,59 @@ int main(int argc, char **argv)
     control->recordEventsToFile(file.constData());
     session(fixture, events);
     control->stop();
-    // No pauses: the replay's pacing would sleep only for gaps anyway.
-    QFile script(fileName);
-    script.open(QIODevice::ReadOnly);
-    QString unpaced = QString::fromLatin1(script.readAll());
-    script.close();
-    QStringList lines = unpaced.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.startsWith(QLatin1String("'delay'")) || line.startsWith(QLatin1String(",'delay'")))
-            line = line.left(line.indexOf(QLatin1String(":'")) + 2) + QLatin1String("0'");
-    }
-    unpaced = lines.join(QLatin1Char('\n'));
-    script.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    script.write(unpaced.toLatin1());
-    script.close();
-    const int recorded = countEvents(unpaced.toLatin1());
+    const QString script = unpaced(readText(fileName));
+    writeText(fileName, script);
+    const QString quotedName = dir.filePath(QStringLiteral("quoted.py"));
+    const QByteArray quotedFile = QFile::encodeName(quotedName);
+    writeText(quotedName, doubleQuoted(script));
+    const QString compiledName = dir.filePath(QStringLiteral("compiled.py"));
+    const QByteArray compiledFile = QFile::encodeName(compiledName);
+    writeText(compiledName, typeNamed(script));
+    const int recorded = countEvents(script);
 
-    // The three variants alternate, and the best run of each counts.
+    // The five variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
     double replay = -1;
+    double quoted = -1;
+    double compiled = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
-        keepBest(&direct, bestOf(1, [&] {
+        keepBest(&direct, cpuNanoseconds([&] {
             session(fixture, events);
             QCoreApplication::processEvents();
         }));
         const QString expected = fixture.state();
 
         fixture.reset();
-        keepBest(&directWithGui, bestOf(1, [&] { session(fixture, events, true); }));
+        keepBest(&directWithGui, cpuNanoseconds([&] { session(fixture, events, true); }));
         same = same && fixture.state() == expected;
 
         fixture.reset();
-        keepBest(&replay, bestOf(1, [&] { control->startPlayback(file.constData()); }));
+        keepBest(&replay, cpuNanoseconds([&] { control->startPlayback(file.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
+        keepBest(&quoted, cpuNanoseconds([&] { control->startPlayback(quotedFile.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
+        keepBest(&compiled, cpuNanoseconds([&] { control->startPlayback(compiledFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
     }
 
     const auto rate = [recorded](double ns) { return recorded / (ns / 1e9); };
-    std::printf("%d recorded events (%d lines)\n", recorded, int(unpaced.count(QLatin1Char('\n'))));
-    std::printf("direct QTest injection                 %9.0f events/s\n", rate(direct));
-    std::printf("  the same, GUI running between events %9.0f events/s\n", rate(directWithGui));
-    std::printf("replay through the player              %9.0f events/s\n", rate(replay));
-    std::printf("replay/direct time ratio               %9.1f%s\n", replay / direct, same ? "" : "   WRONG RESULT");
-    std::printf("replay/direct with GUI running ratio   %9.1f\n", replay / directWithGui);
+    std::printf("%d recorded events (%d lines)\n", recorded, int(script.count(QLatin1Char('\n'))));
+    std::printf("direct QTest injection                   %9.0f events/s\n", rate(direct));
+    std::printf("  the same, GUI running between events   %9.0f events/s\n", rate(directWithGui));
+    std::printf("replay, the recorder's form              %9.0f events/s\n", rate(replay));
+    std::printf("replay, double quotes                    %9.0f events/s\n", rate(quoted));
+    std::printf("replay, type named (Python compiles)     %9.0f events/s\n", rate(compiled));
+    std::printf("recorder's form / direct time            %9.2f   (target <= 1.2)%s\n", replay / direct,
+        same ? "" : "   WRONG RESULT");
+    std::printf("double quotes / direct time              %9.2f   (target <= 1.2)\n", quoted / direct);
+    std::printf("type named / direct time                 %9.2f   (target <= 1.2)\n", compiled / direct);
+    std::printf("recorder's form / direct with GUI        %9.2f\n", replay / directWithGui);
     return same ? 0 : 1;
 }

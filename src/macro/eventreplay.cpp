@@ -205,16 +205,19 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     int type = 0;
     if (!KQtMacroNames::eventTypeFromName(name, &type)) {
         // Types without a name are recorded as "UNKNOWN:<number>" on purpose.
-        if (name.startsWith(QLatin1String("UNKNOWN:")))
-            trace(1, "QT MACRO : IGNORING THIS EVENT - %s\n", bytes(name).constData());
-        else
+        if (name.startsWith(QLatin1String("UNKNOWN:"))) {
+            if (tracing(1))
+                trace(1, "QT MACRO : IGNORING THIS EVENT - %s\n", bytes(name).constData());
+        } else {
             qCWarning(lcMacroReplay).noquote()
                 << "unknown event name" << ("'" + name + "'") << "skipped at" << positionWithFile().trimmed();
+        }
         return PLAY_UNKNOWN_EVENT;
     }
     if (isDroppedType(type)) {
-        trace(1, "QT MACRO : IGNORING THIS EVENT - %s events carry data a script does not hold\n",
-            bytes(name).constData());
+        if (tracing(1))
+            trace(1, "QT MACRO : IGNORING THIS EVENT - %s events carry data a script does not hold\n",
+                bytes(name).constData());
         return PLAY_DONE;
     }
 

@@ -191,6 +191,8 @@ int macroplayControl::openPlayback(const char *fileName)
         return 0;
     }
     m_fileName = name;
+    m_scriptText = file->readAll();
+    m_scriptPos = 0;
     m_playFile = std::move(file);
     m_playLineNum = 0;
     m_playEventNum = 0;
@@ -248,10 +250,14 @@ int macroplayControl::playNextEvent()
 {
     if (m_state != Playing)
         return 1;
-    if (m_retryEvent)
+    if (m_retryEvent) {
         playStoredRetryEvent();
-    else
-        parseSomeMorePythonScript();
+    } else {
+        // The event loop runs once between the statements of a script, as
+        // between the events it plays; lines that run nothing are read in the
+        // same kick.
+        while (parseSomeMorePythonScript() == Gathered && m_state == Playing && !m_retryEvent) { }
+    }
     endRunAfterAutotestFailure();
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance()) {
         hooks->deleteDeferredObjects();

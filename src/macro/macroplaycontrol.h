@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "kqt_export.h"
 
@@ -74,6 +75,12 @@ public:
     // naming the script line; parameters the engine does not know are fine.
     int playEvent(macroplayEvent *event);
     void destroyEvent(macroplayEvent *event);
+    // The function the library's macroplay module binds to "event" (which
+    // builds the event and plays it with playEvent()): a statement of literals
+    // that calls it plays its event without going through the interpreter.
+    // Held for the life of the process, so that no other object takes its
+    // address.
+    void setLibraryEventFunction(PyObject *function);
     int suspend(int ms);
     // Ends a recording or a run. Called while a statement of the script runs
     // (the host module's macroplay.stop()), it is the script's own end;
@@ -148,7 +155,10 @@ Q_SIGNALS:
 protected:
     macroplayControl();
     int checkPython(const QString &text);
-    int parseSomeMorePythonScript();
+    // Reads one line of the script. Lines that only gather a statement, and
+    // blank and comment lines, return Gathered: nothing of the script ran.
+    enum LineOutcome { Gathered, Executed };
+    LineOutcome parseSomeMorePythonScript();
     int playStoredRetryEvent(bool *unused = nullptr);
     void timerEvent(QTimerEvent *) override { }
 
@@ -170,6 +180,7 @@ private:
     void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
+    std::optional<StatementOutcome> callLiteralEvent(const QString &statement);
     void runEventCall(const QByteArray &endLine);
     StatementOutcome runStatement(const QString &statement, int firstLine);
     PyObject *compileStatement(const QString &statement, int firstLine);
@@ -186,6 +197,10 @@ private:
     QString m_fileName;
     QString m_regenFileName;
     std::unique_ptr<QFile> m_playFile;
+    // The script, read whole when the run starts, and where reading is.
+    QByteArray m_scriptText;
+    PyObject *m_libraryEventFunction = nullptr;
+    qsizetype m_scriptPos = 0;
     std::unique_ptr<ScriptFileWriter> m_recording;
     std::unique_ptr<ScriptFileWriter> m_regeneration;
     int m_state = Idle;

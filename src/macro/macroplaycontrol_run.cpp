@@ -37,6 +37,7 @@ int macroplayControl::endPlayback()
     if (m_state != Playing)
         return 0;
     m_playFile.reset();
+    m_scriptText.clear();
     m_state = Idle;
     // A run stopped during retries must not replay a stale event later.
     clearRetry();

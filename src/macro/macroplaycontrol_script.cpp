@@ -168,11 +168,31 @@ PyObject *macroplayControl::eventFunction()
     return function;
 }
 
+void macroplayControl::setLibraryEventFunction(PyObject *function)
+{
+    // An earlier interpreter's function is neither released nor used again.
+    Py_XINCREF(function);
+    m_libraryEventFunction = function;
+}
+
 // The call a recorded event statement makes, made directly; takes `function`.
 macroplayControl::StatementOutcome macroplayControl::callEventFunction(
     PyObject *function, const RecordedEventCall &call, const QString &statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
+    if (function == m_libraryEventFunction) {
+        // What that function does, without the dictionary it would be given:
+        // the type passes through the 8-bit text as a C string, the
+        // parameters as they are.
+        Py_DECREF(function);
+        const QByteArray type = KQ8BitText::fromUnicode(call.type);
+        macroplayEvent event(KQ8BitText::toUnicode(QByteArray(type.constData())));
+        for (const auto &[key, value] : call.params)
+            event.addParam(key, value);
+        StatementScope scope(&m_statementDepth);
+        playEvent(&event);
+        return Ran;
+    }
     PyObject *type = toPythonString(call.type);
     PyObject *params = PyDict_New();
     bool built = type && params;
@@ -229,7 +249,13 @@ QByteArray macroplayControl::readScriptLine(bool *reread)
     if (*reread)
         return m_rereadLines.takeFirst();
     // Lines are read whole, however long: a cut line would break its statement.
-    return m_playFile->readLine();
+    if (m_scriptPos >= m_scriptText.size())
+        return QByteArray();
+    const qsizetype feed = m_scriptText.indexOf('\n', m_scriptPos);
+    const qsizetype end = feed < 0 ? m_scriptText.size() : feed + 1;
+    const QByteArray line = m_scriptText.mid(m_scriptPos, end - m_scriptPos);
+    m_scriptPos = end;
+    return line;
 }
 
 // Guessed lines are only ever taken as "not wrong yet" (incomplete): the
@@ -269,22 +295,34 @@ void macroplayControl::rereadStatement(const QByteArray &currentLine)
     endStatement();
 }
 
+// An event statement of literals only, called without compiling it: the
+// outcome, or nullopt when the statement is not such a call (or
+// macroplay.event means nothing in the script) and is left to Python.
+std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralEvent(const QString &statement)
+{
+    const auto call = RecordedEventCall::parse(statement);
+    if (!call)
+        return std::nullopt;
+    PyObject *function = eventFunction();
+    if (!function)
+        return std::nullopt;
+    endStatement();
+    return callEventFunction(function, *call, statement);
+}
+
 // A recorded event at its "#ENDEVENT" line: one logical line, starting with
 // the call, that closed its brackets on the line before. Python finds that
 // complete exactly when it compiles, so the compilation that runs it
-// classifies it too; and in the form the recorder writes, it needs no
+// classifies it too; and when it is made of literals only, it needs no
 // compilation at all.
 void macroplayControl::runEventCall(const QByteArray &endLine)
 {
     const QString statement = m_statementText;
     const int firstLine = m_statementLineNum + 1;
-    if (const auto call = RecordedEventCall::parse(statement)) {
-        if (PyObject *function = eventFunction()) {
-            endStatement();
-            if (callEventFunction(function, *call, statement) == Raised)
-                reportScriptError(1, statement);
-            return;
-        }
+    if (const auto outcome = callLiteralEvent(statement)) {
+        if (*outcome == Raised)
+            reportScriptError(1, statement);
+        return;
     }
     PyObject *code = compileStatement(statement, firstLine);
     if (!code) {
@@ -317,10 +355,10 @@ void macroplayControl::runPendingAtEndOfFile()
         reportScriptError(2, statement);
 }
 
-int macroplayControl::parseSomeMorePythonScript()
+macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
 {
     if (!m_playFile)
-        return 1;
+        return Executed;
     const int lineNumBefore = m_playLineNum;
     const int eventNumBefore = m_playEventNum;
     bool reread = false;
@@ -328,17 +366,17 @@ int macroplayControl::parseSomeMorePythonScript()
     if (original.isEmpty()) {
         if (statementPending() && m_statementGuessed) {
             rereadStatement(QByteArray());
-            return 1;
+            return Gathered;
         }
         if (statementPending()) {
             runPendingAtEndOfFile();
             if (endRunAfterAutotestFailure() || m_state != Playing)
-                return 1;
+                return Executed;
         }
         const QString text = QStringLiteral("macroplay: FILE ERROR / END OF FILE");
         reportFailure(QString(), text, text + QLatin1Char('\n'));
         endPlayback();
-        return 1;
+        return Executed;
     }
     if (original.startsWith(kEventHeader)) {
         const QByteArray rest = original.mid(int(sizeof(kEventHeader)) - 1);
@@ -353,11 +391,12 @@ int macroplayControl::parseSomeMorePythonScript()
         raw.chop(1); // a script saved with CRLF line ends
     const QString line = KQ8BitText::toUnicode(raw);
     const bool mayGuess = !reread;
+    LineOutcome ran = Gathered; // a statement this line ends has run
 
     if (statementPending() && mayGuess && line == QLatin1String("#ENDEVENT") && m_scanner->endsOneLogicalLine()
         && m_statementText.startsWith(QLatin1String(kEventCall))) {
         runEventCall(original);
-        return 1;
+        return Executed;
     }
 
     if (statementPending()) {
@@ -368,45 +407,48 @@ int macroplayControl::parseSomeMorePythonScript()
             endStatement();
             if (runStatement(statement, firstLine) == Raised)
                 reportScriptError(1, statement);
-            return 1;
+            return Executed;
         }
         if (status == Complete || status == Incomplete) {
             m_statementText += line;
             m_statementText += QLatin1Char('\n');
             m_statementLines.append(original);
-            return 1;
+            return Gathered;
         }
         if (m_statementGuessed) {
             // Find the line where it first went wrong, as if none had been guessed.
             rereadStatement(original);
-            return 1;
+            return Gathered;
         }
         const QString statement = m_statementText;
         const int firstLine = m_statementLineNum + 1;
         endStatement();
         if (runStatement(statement, firstLine) == Raised) {
             reportScriptError(2, statement);
-            return 1; // the run has stopped: the line that ended it is not run
+            return Executed; // the run has stopped: the line that ended it is not run
         }
         if (endRunAfterAutotestFailure() || m_state != Playing)
-            return 1;
+            return Executed;
+        ran = Executed;
     }
 
     if (PythonBracketScanner::isBlankOrComment(line))
-        return 1; // a complete statement that does nothing
+        return ran; // a complete statement that does nothing
     m_scanner->reset(); // the line starts a statement of its own
+    // An event call of literals on one line is complete: it runs as one.
+    if (mayGuess && line.startsWith(QLatin1String(kEventCall)) && callLiteralEvent(line + QLatin1Char('\n')))
+        return Executed; // a failure is reported; the run goes on unless under AUTOTEST
     switch (classifyLine(line, mayGuess)) {
     case Complete:
         runStatement(line, m_playLineNum); // a failure is reported; the run goes on unless under AUTOTEST
-        break;
+        return Executed;
     case Incomplete:
         startStatement(line, original, lineNumBefore, eventNumBefore);
-        break;
+        return ran;
     default:
         reportScriptError(3, line);
-        break;
+        return Executed;
     }
-    return 1;
 }
 
 macroplayEvent *macroplayControl::createEvent(const char *type, PyObject *dict)

@@ -9,18 +9,20 @@
 
 #include "kqt_export.h"
 
-// A statement exactly as the recorder writes one event, read without the
-// interpreter:
+// An event statement read without the interpreter, as the recorder writes it
 //
 //   macroplay.event('QT', {
 //   'button'            :'LeftButton'
 //   ,'delay'            :'7'
 //   })
 //
-// Only that form is taken: one call of macroplay.event with a string and a
-// dictionary of strings, every string a plain single-quoted literal with no
-// backslash or control character, so each literal means exactly its text.
-// Anything else (escapes, other layouts, other code) is left to Python.
+// or in any other layout of the same call: one call of macroplay.event with
+// a string and a dictionary of strings, each string made of single- or
+// double-quoted literals (u prefix allowed) with the escapes whose meaning
+// every Python version shares; blanks, line feeds, comments and trailing
+// commas where Python allows them. Anything else (raw, byte, formatted or
+// triple-quoted literals, other escapes, names, other code) is left to
+// Python.
 struct KQT_TESTS_EXPORT RecordedEventCall
 {
     QString type;

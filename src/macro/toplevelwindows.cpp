@@ -16,10 +16,12 @@ namespace {
 // after every QWidget::setParent (setWindowFlags goes through it too) and
 // Destroy from the destructor. It holds each widget that had no parent when
 // last seen, a superset of the parentless windows; the callers apply the
-// exact test. Filled from one walk over all widgets when made, it lives as
-// a child of the application and so never outlives the widgets it
-// knows. QPointer guards against a Destroy that some other application
-// filter swallowed.
+// exact test. The widgets are filed under their object names, which they
+// report through objectNameChanged, so that finding the windows of one name
+// touches neither the other windows nor anything they hold. Filled from one
+// walk over all widgets when made, it lives as a child of the application and
+// so never outlives the widgets it knows. QPointer guards against a Destroy
+// that some other application filter swallowed.
 class ParentlessWidgetSet : public QObject
 {
 public:
@@ -29,7 +31,7 @@ public:
         application->installEventFilter(this);
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (!widget->parent())
-                m_widgets.insert(widget, widget);
+                add(widget);
         }
     }
 
@@ -42,9 +44,12 @@ public:
         return s_instance;
     }
 
-    template <typename Visit> void forEach(Visit visit) const
+    template <typename Visit> void forEachNamed(const QString &name, Visit visit) const
     {
-        for (const QPointer<QWidget> &widget : m_widgets) {
+        const auto found = m_byName.constFind(name);
+        if (found == m_byName.cend())
+            return;
+        for (const QPointer<QWidget> &widget : *found) {
             if (widget)
                 visit(widget.data());
         }
@@ -58,15 +63,14 @@ protected:
         case QEvent::ParentChange:
             if (watched->isWidgetType()) {
                 auto *widget = static_cast<QWidget *>(watched);
-                if (widget->parent())
-                    m_widgets.remove(widget);
-                else
-                    m_widgets.insert(widget, widget);
+                remove(widget); // also a stale entry at the same address
+                if (!widget->parent())
+                    add(widget);
             }
             break;
         case QEvent::Destroy:
             if (watched->isWidgetType())
-                m_widgets.remove(static_cast<QWidget *>(watched));
+                remove(static_cast<QWidget *>(watched));
             break;
         default:
             break;
@@ -75,8 +79,43 @@ protected:
     }
 
 private:
-    // Keyed by address; the value tells whether the widget still lives.
-    QHash<QWidget *, QPointer<QWidget>> m_widgets;
+    void add(QWidget *widget)
+    {
+        const QString name = widget->objectName();
+        m_names.insert(widget, name);
+        m_byName[name].append(widget);
+        connect(widget, &QObject::objectNameChanged, this, [this, widget] {
+            unfile(widget);
+            const QString renamed = widget->objectName();
+            m_names.insert(widget, renamed);
+            m_byName[renamed].append(widget);
+        });
+    }
+
+    void remove(QWidget *widget)
+    {
+        if (!m_names.contains(widget))
+            return;
+        unfile(widget);
+        m_names.remove(widget);
+        disconnect(widget, &QObject::objectNameChanged, this, nullptr);
+    }
+
+    // Takes the widget out of the list of the name it was filed under, with
+    // any entry whose widget died unannounced.
+    void unfile(QWidget *widget)
+    {
+        const auto filed = m_byName.find(m_names.value(widget));
+        if (filed == m_byName.end())
+            return;
+        filed->removeIf([widget](const QPointer<QWidget> &entry) { return !entry || entry.data() == widget; });
+        if (filed->isEmpty())
+            m_byName.erase(filed);
+    }
+
+    // The name each widget is filed under in m_byName.
+    QHash<QWidget *, QString> m_names;
+    QHash<QString, QList<QPointer<QWidget>>> m_byName;
 };
 
 // Made with the application: made later, the set would install its filter
@@ -100,15 +139,13 @@ bool isParentlessWindow(const QWidget *widget)
 QList<QWidget *> parentlessWindowsLike(const QString &name, const QString &className, const QObject *except)
 {
     QList<QWidget *> like;
-    // The name first: it rules out almost every window, and it is the test
-    // that touches the least of a window's memory.
     const auto collect = [&](QWidget *widget) {
-        if (widget != except && widget->objectName() == name
-            && className == QLatin1String(widget->metaObject()->className()) && isParentlessWindow(widget))
+        if (widget != except && className == QLatin1String(widget->metaObject()->className())
+            && isParentlessWindow(widget))
             like.append(widget);
     };
     if (ParentlessWidgetSet *set = ParentlessWidgetSet::instance())
-        set->forEach(collect);
+        set->forEachNamed(name, collect);
     return like;
 }
 

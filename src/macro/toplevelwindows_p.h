@@ -9,7 +9,8 @@ class QWidget;
 // The parentless windows of the application: QApplication::topLevelWidgets()
 // without the windows that have a parent. That call walks every widget of the
 // process; this set is kept up to date from the windows' own events instead,
-// so asking costs in proportion to the number of windows. Library-internal.
+// so asking for the windows of one name costs in proportion to the number of
+// windows of that name. Library-internal.
 namespace KQT::Lookup {
 
 // Whether `widget` is one of the windows that topLevelWidgets() lists and

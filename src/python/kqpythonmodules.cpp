@@ -91,6 +91,7 @@ bool KQPythonModules::install(QString *error)
         static PyModuleDef kqtDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
+        macroplayControl::getInstance()->setLibraryEventFunction(macroplay.attr("event").ptr());
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
         kqDefineInspectionBindings(macroplay, autotest);
         py::module_ kqt = createModule("kqt", &kqtDef);

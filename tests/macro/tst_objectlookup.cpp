@@ -445,6 +445,7 @@ enum class WindowChange {
     FlagsChanged,
     DeletedAndRecreated,
     TwinCreatedLater,
+    Renamed,
 };
 
 } // namespace
@@ -458,6 +459,7 @@ void tst_ObjectLookup::parentlessWindowsFollowed_data()
     QTest::newRow("window flags changed") << int(WindowChange::FlagsChanged);
     QTest::newRow("deleted and created again") << int(WindowChange::DeletedAndRecreated);
     QTest::newRow("like window created later") << int(WindowChange::TwinCreatedLater);
+    QTest::newRow("window renamed") << int(WindowChange::Renamed);
 }
 
 // The windows a path can start from change all the time; the lookup without
@@ -536,6 +538,14 @@ void tst_ObjectLookup::parentlessWindowsFollowed()
             if (widget == first || widget == second)
                 expected << widget;
         }
+        break;
+    }
+    case WindowChange::Renamed: {
+        QWidget *window = named(new QWidget, "before");
+        QCOMPARE(lookUp(QStringLiteral("[1]before:QWidget"), false), window);
+        window->setObjectName(QStringLiteral("subject"));
+        expected << window;
+        gone << QStringLiteral("[1]before:QWidget");
         break;
     }
     }

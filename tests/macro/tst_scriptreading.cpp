@@ -157,11 +157,30 @@ void tst_ScriptReading::recordedEventForm_data()
     QTest::newRow("key given twice") << "macroplay.event('QT', {\n'a':'1'\n,'b':'2'\n,'a':'3'\n})\n" << true;
     QTest::newRow("brackets and hash in values") << "macroplay.event('QT', {\n'text':'a (b] #c'\n})\n" << true;
     QTest::newRow("non-ASCII") << QStringLiteral("macroplay.event('QT', {\n'text':'caf\u00e9 \u30c6'\n})\n") << true;
-    QTest::newRow("escape in a value") << "macroplay.event('QT', {\n'path':'C:\\\\new\\\\table.pcb'\n})\n" << false;
-    QTest::newRow("escape in the type") << "macroplay.event('Q\\x54', {\n})\n" << false;
-    QTest::newRow("double quotes") << "macroplay.event('QT', {\n\"a\":\"b\"\n})\n" << false;
-    QTest::newRow("trailing comma") << "macroplay.event('QT', {\n'a':'b',\n})\n" << false;
-    QTest::newRow("two literals") << "macroplay.event('QT', {\n'a':'b' 'c'\n})\n" << false;
+    QTest::newRow("escape in a value") << "macroplay.event('QT', {\n'path':'C:\\\\new\\\\table.pcb'\n})\n" << true;
+    QTest::newRow("escape in the type") << "macroplay.event('Q\\x54', {\n})\n" << true;
+    QTest::newRow("every shared escape")
+        << "macroplay.event('QT', {\n'e':'\\a\\b\\f\\n\\r\\t\\v\\'\\\"\\0\\101\\x41\\u00e9\\U0001F600'\n})\n"
+        << true;
+    QTest::newRow("double quotes") << "macroplay.event('QT', {\n\"a\":\"b'c\"\n})\n" << true;
+    QTest::newRow("u prefix") << "macroplay.event(u'QT', {\nU'a':u\"b\"\n})\n" << true;
+    QTest::newRow("trailing commas") << "macroplay.event('QT', {\n'a':'b',\n},)\n" << true;
+    QTest::newRow("two literals") << "macroplay.event('QT', {\n'a':'b' \"c\"\n'd'\n})\n" << true;
+    QTest::newRow("one line with a comment") << "macroplay.event(\"QT\", {\"a\": \"b\", \"c\": \"\"})  # x\n" << true;
+    QTest::newRow("comments inside") << "macroplay.event('QT', { # open\n'a':'b' # 'c':'d'\n})\n" << true;
+    QTest::newRow("unknown escape") << "macroplay.event('QT', {\n'a':'\\d'\n})\n" << false;
+    QTest::newRow("named character") << "macroplay.event('QT', {\n'a':'\\N{DASH}'\n})\n" << false;
+    QTest::newRow("short hex escape") << "macroplay.event('QT', {\n'a':'\\x4'\n})\n" << false;
+    QTest::newRow("lone surrogate") << "macroplay.event('QT', {\n'a':'\\ud800'\n})\n" << false;
+    QTest::newRow("octal beyond a byte") << "macroplay.event('QT', {\n'a':'\\777'\n})\n" << false;
+    QTest::newRow("line joined in a literal") << "macroplay.event('QT', {\n'a':'b\\\nc'\n})\n" << false;
+    QTest::newRow("raw literal") << "macroplay.event('QT', {\n'a':r'b'\n})\n" << false;
+    QTest::newRow("formatted literal") << "macroplay.event('QT', {\n'a':f'b'\n})\n" << false;
+    QTest::newRow("byte literal") << "macroplay.event('QT', {\n'a':b'b'\n})\n" << false;
+    QTest::newRow("triple quotes") << "macroplay.event('QT', {\n'a':\'\'\'b\'\'\'\n})\n" << false;
+    QTest::newRow("a name") << "macroplay.event('QT', {\n'a':b\n})\n" << false;
+    QTest::newRow("two trailing commas") << "macroplay.event('QT', {\n'a':'b',,\n})\n" << false;
+    QTest::newRow("line joined outside") << "macroplay.event('QT', \\\n{\n})\n" << false;
     QTest::newRow("comma missing") << "macroplay.event('QT', {\n'a':'b'\n'c':'d'\n})\n" << false;
     QTest::newRow("more after the call") << "macroplay.event('QT', {\n'a':'b'\n}) or 1\n" << false;
     QTest::newRow("other function") << "macroplay.events('QT', {\n'a':'b'\n})\n" << false;

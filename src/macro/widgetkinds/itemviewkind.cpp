@@ -38,7 +38,8 @@ using Identity = KQWidgetKind::Identity;
 // hold its text exactly once.
 Identity parentFromTexts(const QAbstractItemModel *model, QObject *target, const QString &texts, QModelIndex *parent)
 {
-    trace(2, "trying to use high level info [viewParentText=%s]\n", bytes(texts).constData());
+    if (tracing(2))
+        trace(2, "trying to use high level info [viewParentText=%s]\n", bytes(texts).constData());
     const QStringList pieces = texts.split(QLatin1String("#@@#"));
     QModelIndex candidate;
     for (int i = pieces.size() - 1; i >= 0; --i) {
@@ -203,7 +204,8 @@ Identity identifyRow(
     identity = match.decide(
         target, recordedRow < rows ? recordedRow : -1, displayText(model->index(recordedRow, column, parent)));
     if (identity.identified()) {
-        trace(2, "using high level info [viewText=%s]\n", bytes(text).constData());
+        if (tracing(2))
+            trace(2, "using high level info [viewText=%s]\n", bytes(text).constData());
         identity.item = model->index(identity.index, column, parent);
     }
     return identity;

@@ -51,7 +51,8 @@ KQWidgetKind::Correction TabBarKind::correct(
     if (!tabBar || identity.index < 0)
         return {};
     tabBar->setCurrentIndex(identity.index);
-    KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n",
-        KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
+    if (KQtMacroReport::tracing(2))
+        KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n",
+            KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
     return { Correction::Performed, {} };
 }
