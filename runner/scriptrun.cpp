@@ -137,7 +137,10 @@ void ScriptRun::launchHost(const QString &display)
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
-    env.insert(QStringLiteral("qt_macros_regen"), QStringLiteral("1"));
+    // The regenerated script is evidence, kept only with --artifacts; its
+    // file costs each run a sync to disk.
+    if (!m_setup.artifactsDir.isEmpty())
+        env.insert(QStringLiteral("qt_macros_regen"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));

@@ -63,24 +63,6 @@ void runOrDie(const QString &program, const QStringList &arguments, const QStrin
     }
 }
 
-// kqt-run judges a run by the verdict file the host leaves. A host that
-// writes none yet is wrapped, in both variants alike, by the tests' adapter
-// that writes it from the exit status (one more sh per script).
-QStringList hostCommand(const QString &tempDir)
-{
-    const QString verdict = tempDir + QStringLiteral("/probe-verdict");
-    QProcessEnvironment env = hostEnvironment(tempDir);
-    env.insert(QStringLiteral("KQT_RESULT_FILE"), verdict);
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.setWorkingDirectory(tempDir);
-    probe.start(QStringLiteral(KQT_HOST), { QStringLiteral("--play"), QStringLiteral("/dev/null") });
-    probe.waitForFinished(60000);
-    if (QFile::exists(verdict))
-        return { QStringLiteral(KQT_HOST) };
-    return { QStringLiteral(KQT_VERDICT_ADAPTER), QStringLiteral(KQT_HOST) };
-}
-
 bool writeFile(const QString &path, const QByteArray &content)
 {
     QFile file(path);
@@ -116,9 +98,7 @@ int main(int argc, char *argv[])
     writeFile(one, kOneEvent);
     writeFile(stopOnly, "macroplay.stop()\n");
 
-    const QStringList host = hostCommand(tmp);
-    const QString quotedHost = QLatin1Char('"') + host.join(QStringLiteral("\" \"")) + QLatin1Char('"');
-    std::printf("Host: %s\n\n", qPrintable(host.join(QLatin1Char(' '))));
+    const QString quotedHost = QStringLiteral("\"" KQT_HOST "\"");
     double viaXargs = -1;
     double viaRunner = -1;
     for (int round = 0; round < rounds; ++round) {

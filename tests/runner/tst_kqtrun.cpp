@@ -362,23 +362,22 @@ void tst_KqtRun::mergeRefusesBrokenInput()
 void tst_KqtRun::earlyExitIsNoPass_data()
 {
     QTest::addColumn<QString>("script");
-    QTest::addColumn<QStringList>("problems"); // what the test case may carry; never nothing
+    QTest::addColumn<QString>("problem");
 
-    const QStringList failureOrError { QStringLiteral("failure"), QStringLiteral("error") };
-    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py" << failureOrError;
-    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py" << failureOrError;
-    QTest::newRow("exit()") << "earlyexit/builtin_exit.py" << failureOrError;
+    // The host's verdict file says failed: a host that writes none would
+    // make these errors.
+    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py" << "failure";
+    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py" << "failure";
+    QTest::newRow("exit()") << "earlyexit/builtin_exit.py" << "failure";
     // Nothing in the process runs after os._exit(), so no verdict is written.
-    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py" << QStringList { QStringLiteral("error") };
+    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py" << "error";
 }
 
 void tst_KqtRun::earlyExitIsNoPass()
 {
     QFETCH(QString, script);
-    QFETCH(QStringList, problems);
+    QFETCH(QString, problem);
     // Exit status 0 alone cannot tell these from a pass; the verdict file can.
-    // A host that stops writing its verdict must fail here, not skip.
-    QVERIFY2(RunnerProcess::hostWritesVerdict(), "kqt-host wrote no KQT_RESULT_FILE");
     QTemporaryDir dir;
     const QString junit = dir.filePath(QStringLiteral("exit.xml"));
     const RunOutput output
@@ -388,9 +387,8 @@ void tst_KqtRun::earlyExitIsNoPass()
     QCOMPARE(report.error, QString());
     QCOMPARE(report.cases.size(), 1);
     const JUnitCheck::TestCase testCase = report.cases.first();
-    QCOMPARE(testCase.problems.size(), 1);
-    QVERIFY2(problems.contains(testCase.problems.first()), qPrintable(testCase.problems.first()));
-    if (testCase.problems.first() == QLatin1String("error"))
+    QCOMPARE(testCase.problems, QStringList { problem });
+    if (problem == QLatin1String("error"))
         QVERIFY2(testCase.message.startsWith(QLatin1String("the host ended without a verdict")),
             qPrintable(testCase.message));
 }
