@@ -86,6 +86,8 @@ private Q_SLOTS:
     void progressAndSummary();
     void passingSuiteExitsZeroAndLeavesNothing();
     void runsAreIsolated();
+    void regenerationOnlyWhereKept_data();
+    void regenerationOnlyWhereKept();
     void shardsCoverTheSuiteOnceAndMerge();
     void mergeRefusesBrokenInput();
     void earlyExitIsNoPass_data();
@@ -271,6 +273,32 @@ void tst_KqtRun::runsAreIsolated()
     // Nothing is written beside the original scripts.
     QCOMPARE(
         QDir(dir.filePath(QStringLiteral("a"))).entryList(QDir::Files), QStringList { QStringLiteral("private.py") });
+}
+
+void tst_KqtRun::regenerationOnlyWhereKept_data()
+{
+    QTest::addColumn<bool>("artifacts");
+    QTest::addColumn<QString>("output");
+    // The regenerated script is evidence: without --artifacts nothing would
+    // keep it, and writing it costs every run a sync to disk.
+    QTest::newRow("--artifacts") << true << "qt_macros_regen=1\n";
+    QTest::newRow("no --artifacts") << false << "qt_macros_regen=None\n";
+}
+
+void tst_KqtRun::regenerationOnlyWhereKept()
+{
+    QFETCH(bool, artifacts);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString junit = dir.filePath(QStringLiteral("regen.xml"));
+    QStringList arguments = hostArguments() + QStringList { QStringLiteral("--junit"), junit };
+    if (artifacts)
+        arguments += QStringList { QStringLiteral("--artifacts"), dir.filePath(QStringLiteral("evidence")) };
+    const RunOutput result = run(arguments + QStringList { QStringLiteral("regen/show_regen.py") }, dir.path());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.cases.value(QStringLiteral("regen/show_regen.py")).systemOut, output);
 }
 
 void tst_KqtRun::shardsCoverTheSuiteOnceAndMerge()
