@@ -4,6 +4,7 @@
 #include "evidencefolder.h"
 #include "failurereports.h"
 #include "verdictfile.h"
+#include "workroot.h"
 #include "xvfbserver.h"
 
 #include <QDir>
@@ -87,7 +88,8 @@ ScriptRun::~ScriptRun()
         m_grabber.kill();
         m_grabber.waitForFinished(1000);
     }
-    QDir(m_folder).removeRecursively();
+    if (!m_done)
+        m_setup.workRoot->discard(m_folder);
 }
 
 QString ScriptRun::path(const QString &name) const
@@ -329,7 +331,7 @@ void ScriptRun::finish(ScriptResult::Outcome outcome, const QString &detail)
         keepArtifacts();
     if (m_xvfb)
         m_xvfb->deleteLater();
-    QDir(m_folder).removeRecursively();
+    m_setup.workRoot->discard(m_folder);
     // Always from the event loop, so a run that fails at once does not
     // re-enter the scheduler that is starting it.
     QMetaObject::invokeMethod(this, &ScriptRun::finished, Qt::QueuedConnection);
