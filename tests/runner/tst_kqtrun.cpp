@@ -394,11 +394,15 @@ void tst_KqtRun::earlyExitIsNoPass_data()
 
     // The host's verdict file says failed: a host that writes none would
     // make these errors.
-    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py" << "failure";
-    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py" << "failure";
-    QTest::newRow("exit()") << "earlyexit/builtin_exit.py" << "failure";
+    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py"
+                                 << "failure";
+    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py"
+                                      << "failure";
+    QTest::newRow("exit()") << "earlyexit/builtin_exit.py"
+                            << "failure";
     // Nothing in the process runs after os._exit(), so no verdict is written.
-    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py" << "error";
+    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py"
+                                 << "error";
 }
 
 void tst_KqtRun::earlyExitIsNoPass()
