@@ -76,8 +76,9 @@ QWidget *PinList::createPage(QLabel *status)
     // Rows of the table line up with the list's rows beside them; pin rows
     // are shown when their part is opened.
     table->verticalHeader()->setMinimumSectionSize(1);
+    const int rowHeight = list->sizeHintForRow(0);
     for (int row = 0; row < table->rowCount(); ++row) {
-        table->setRowHeight(row, list->sizeHintForRow(0));
+        table->setRowHeight(row, rowHeight);
         table->setRowHidden(row, table->verticalHeaderItem(row)->text().contains(QLatin1Char('<')));
     }
     new KQFixedListEventFilter(page, list, table);

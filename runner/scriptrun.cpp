@@ -4,6 +4,7 @@
 #include "evidencefolder.h"
 #include "failurereports.h"
 #include "verdictfile.h"
+#include "workroot.h"
 #include "xvfbserver.h"
 
 #include <QDir>
@@ -87,7 +88,8 @@ ScriptRun::~ScriptRun()
         m_grabber.kill();
         m_grabber.waitForFinished(1000);
     }
-    QDir(m_folder).removeRecursively();
+    if (!m_done)
+        m_setup.workRoot->discard(m_folder);
 }
 
 QString ScriptRun::path(const QString &name) const
@@ -137,7 +139,10 @@ void ScriptRun::launchHost(const QString &display)
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
-    env.insert(QStringLiteral("qt_macros_regen"), QStringLiteral("1"));
+    // The regenerated script is evidence, kept only with --artifacts; its
+    // file costs each run a sync to disk.
+    if (!m_setup.artifactsDir.isEmpty())
+        env.insert(QStringLiteral("qt_macros_regen"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path(QStringLiteral("runtime")));
@@ -327,7 +332,7 @@ void ScriptRun::finish(ScriptResult::Outcome outcome, const QString &detail)
         keepArtifacts();
     if (m_xvfb)
         m_xvfb->deleteLater();
-    QDir(m_folder).removeRecursively();
+    m_setup.workRoot->discard(m_folder);
     // Always from the event loop, so a run that fails at once does not
     // re-enter the scheduler that is starting it.
     QMetaObject::invokeMethod(this, &ScriptRun::finished, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTimer>
 
+class WorkRoot;
 class XvfbServer;
 
 // One script played by one host process, in a folder of its own.
@@ -40,9 +41,12 @@ public:
         QString screenGrabber; // program that saves an X display as PNG (--grab-screen)
         // Evidence folders made so far in this run, shared by all runs.
         QSet<QString> *evidenceFolders = nullptr;
+        // Holds the run folders and removes them when the runs are over.
+        WorkRoot *workRoot = nullptr;
     };
 
-    // `folder` must not exist yet; it is removed when the run is over.
+    // `folder` (below the work root) must not exist yet; it is removed when
+    // the run is over.
     // `evidenceName` is the folder below --artifacts for this attempt.
     ScriptRun(const QString &script, const QString &folder, const QString &evidenceName, const Setup &setup,
         QObject *parent = nullptr);

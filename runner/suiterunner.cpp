@@ -34,6 +34,7 @@ bool SuiteRunner::start(QString *error)
     m_setup.artifactsDir = m_options.artifactsDir;
     m_setup.screenGrabber = QCoreApplication::applicationFilePath();
     m_setup.evidenceFolders = &m_evidenceFolders;
+    m_setup.workRoot = &m_workRoot;
     if (m_progress->interactive())
         m_redraw.start(1000);
     QMetaObject::invokeMethod(this, &SuiteRunner::advance, Qt::QueuedConnection);

@@ -17,8 +17,15 @@ const QString kLockName = QStringLiteral("owner.lock");
 
 } // namespace
 
+WorkRoot::WorkRoot()
+{
+    // One thread: removals queue up instead of competing with the hosts.
+    m_remover.setMaxThreadCount(1);
+}
+
 WorkRoot::~WorkRoot()
 {
+    m_remover.waitForDone();
     if (!m_path.isEmpty())
         QDir(m_path).removeRecursively();
     if (m_lock >= 0)
@@ -50,6 +57,11 @@ bool WorkRoot::create(QString *error)
 QString WorkRoot::filePath(const QString &name) const
 {
     return QDir(m_path).filePath(name);
+}
+
+void WorkRoot::discard(const QString &folder)
+{
+    m_remover.start([folder] { QDir(folder).removeRecursively(); });
 }
 
 int WorkRoot::removeStale(const QString &tempDir)

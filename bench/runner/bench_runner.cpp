@@ -9,6 +9,9 @@
 // bench_bareclick (QApplication, a window, one QTest click). Then the parts
 // of the host's start-up, to show where the time goes. Best of N rounds,
 // the variants alternating. --short (for ctest) plays 6 scripts once.
+// Beside each wall time, the CPU time (user and system) of the processes
+// measured: on a shared machine it shows the work done, whatever the
+// neighbours do to the wall time; the targets are for the wall time.
 #include "../benchtiming.h"
 
 #include <QCoreApplication>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -47,6 +51,23 @@ QProcessEnvironment hostEnvironment(const QString &tempDir)
     return env;
 }
 
+// CPU time, in nanoseconds, of the ended children and everything they
+// waited for.
+double childrenCpuTime()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e9
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e3;
+}
+
+// A variant's best wall time and best CPU time, each over its runs.
+struct Best
+{
+    double wall = -1;
+    double cpu = -1;
+};
+
 // Runs a program to its end; aborts the benchmark when it fails, as a
 // figure of a failing run would mean nothing.
 void runOrDie(const QString &program, const QStringList &arguments, const QString &workDir, const QString &tempDir)
@@ -61,24 +82,6 @@ void runOrDie(const QString &program, const QStringList &arguments, const QStrin
             process.readAll().right(4000).constData());
         std::exit(1);
     }
-}
-
-// kqt-run judges a run by the verdict file the host leaves. A host that
-// writes none yet is wrapped, in both variants alike, by the tests' adapter
-// that writes it from the exit status (one more sh per script).
-QStringList hostCommand(const QString &tempDir)
-{
-    const QString verdict = tempDir + QStringLiteral("/probe-verdict");
-    QProcessEnvironment env = hostEnvironment(tempDir);
-    env.insert(QStringLiteral("KQT_RESULT_FILE"), verdict);
-    QProcess probe;
-    probe.setProcessEnvironment(env);
-    probe.setWorkingDirectory(tempDir);
-    probe.start(QStringLiteral(KQT_HOST), { QStringLiteral("--play"), QStringLiteral("/dev/null") });
-    probe.waitForFinished(60000);
-    if (QFile::exists(verdict))
-        return { QStringLiteral(KQT_HOST) };
-    return { QStringLiteral(KQT_VERDICT_ADAPTER), QStringLiteral(KQT_HOST) };
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -116,22 +119,20 @@ int main(int argc, char *argv[])
     writeFile(one, kOneEvent);
     writeFile(stopOnly, "macroplay.stop()\n");
 
-    const QStringList host = hostCommand(tmp);
-    const QString quotedHost = QLatin1Char('"') + host.join(QStringLiteral("\" \"")) + QLatin1Char('"');
-    std::printf("Host: %s\n\n", qPrintable(host.join(QLatin1Char(' '))));
-    double viaXargs = -1;
-    double viaRunner = -1;
+    const QString quotedHost = QStringLiteral("\"" KQT_HOST "\"");
+    // One run of `program`, its wall and CPU time kept in `best`.
+    auto measure = [&](Best *best, const QString &program, const QStringList &arguments, const QString &workDir) {
+        const double cpuBefore = childrenCpuTime();
+        keepBest(&best->wall, bestOf(1, [&] { runOrDie(program, arguments, workDir, tmp); }));
+        keepBest(&best->cpu, childrenCpuTime() - cpuBefore);
+    };
+    Best viaXargs;
+    Best viaRunner;
     for (int round = 0; round < rounds; ++round) {
-        keepBest(&viaXargs, bestOf(1, [&] {
-            runOrDie(QStringLiteral("sh"),
-                { QStringLiteral("-c"), QStringLiteral("ls *.py | xargs -P2 -n1 %1 --play").arg(quotedHost) }, suite,
-                tmp);
-        }));
-        keepBest(&viaRunner, bestOf(1, [&] {
-            runOrDie(QStringLiteral(KQT_RUN),
-                { QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--host"), quotedHost, suite },
-                dir.path(), tmp);
-        }));
+        measure(&viaXargs, QStringLiteral("sh"),
+            { QStringLiteral("-c"), QStringLiteral("ls *.py | xargs -P2 -n1 %1 --play").arg(quotedHost) }, suite);
+        measure(&viaRunner, QStringLiteral(KQT_RUN),
+            { QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--host"), quotedHost, suite }, dir.path());
     }
 
     // Start-up, alternated, best of each.
@@ -140,7 +141,6 @@ int main(int argc, char *argv[])
         const char *name;
         QString program;
         QStringList arguments;
-        double best = -1;
     };
     std::vector<Variant> variants {
         { "bare QApplication, window, one QTest click", QStringLiteral(BENCH_BARECLICK), {} },
@@ -151,20 +151,23 @@ int main(int argc, char *argv[])
         { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"),
             { QStringLiteral("-c"), QStringLiteral("pass") } },
     };
+    std::vector<Best> bests(variants.size());
     for (int i = 0; i < startups; ++i) {
-        for (Variant &variant : variants)
-            keepBest(&variant.best, bestOf(1, [&] { runOrDie(variant.program, variant.arguments, dir.path(), tmp); }));
+        for (size_t v = 0; v < variants.size(); ++v)
+            measure(&bests[v], variants[v].program, variants[v].arguments, dir.path());
     }
 
-    std::printf("Throughput, %d one-event scripts, two at a time (best of %d):\n", scripts, rounds);
-    std::printf("  xargs -P2 kqt-host --play   %8.0f ms\n", ms(viaXargs));
-    std::printf("  kqt-run --jobs 2            %8.0f ms\n", ms(viaRunner));
-    std::printf("  runner overhead per script  %8.1f ms\n", ms(viaRunner - viaXargs) / scripts);
-    std::printf("  throughput ratio (xargs time / kqt-run time): %.2f (target >= 0.9)\n", viaXargs / viaRunner);
-    std::printf("\nStart-up to the first event and exit (best of %d):\n", startups);
-    for (const Variant &variant : variants)
-        std::printf("  %-46s %7.1f ms\n", variant.name, ms(variant.best));
-    std::printf("  start-up ratio (kqt-host / bare application): %.2f (target <= 1.5)\n",
-        variants.at(1).best / variants.at(0).best);
+    std::printf("Throughput, %d one-event scripts, two at a time (best of %d; wall, CPU):\n", scripts, rounds);
+    std::printf("  xargs -P2 kqt-host --play   %8.0f ms %8.0f ms\n", ms(viaXargs.wall), ms(viaXargs.cpu));
+    std::printf("  kqt-run --jobs 2            %8.0f ms %8.0f ms\n", ms(viaRunner.wall), ms(viaRunner.cpu));
+    std::printf("  runner overhead per script  %8.1f ms %8.1f ms\n", ms(viaRunner.wall - viaXargs.wall) / scripts,
+        ms(viaRunner.cpu - viaXargs.cpu) / scripts);
+    std::printf("  throughput ratio (xargs time / kqt-run time): %.2f (target >= 0.9); by CPU time %.2f\n",
+        viaXargs.wall / viaRunner.wall, viaXargs.cpu / viaRunner.cpu);
+    std::printf("\nStart-up to the first event and exit (best of %d; wall, CPU):\n", startups);
+    for (size_t i = 0; i < variants.size(); ++i)
+        std::printf("  %-46s %7.1f ms %7.1f ms\n", variants[i].name, ms(bests[i].wall), ms(bests[i].cpu));
+    std::printf("  start-up ratio (kqt-host / bare application): %.2f (target <= 1.5); by CPU time %.2f\n",
+        bests.at(1).wall / bests.at(0).wall, bests.at(1).cpu / bests.at(0).cpu);
     return 0;
 }

@@ -34,14 +34,15 @@ void forwardRequest(int)
 
 // Installed after our own handler so that it chains to it: the Python stack
 // is dumped from inside the signal handler, so it is written even while a
-// script holds the GUI thread (time.sleep, an endless loop).
+// script holds the GUI thread (time.sleep, an endless loop). "_signal", not
+// "signal": the latter imports enum, which a passing run never needs.
 void dumpPythonStackOnRequest()
 {
     if (!Py_IsInitialized())
         return;
     const PyGILState_STATE gil = PyGILState_Ensure();
     PyRun_SimpleString("try:\n"
-                       "    import faulthandler as _kqt_fh, signal as _kqt_sig\n"
+                       "    import faulthandler as _kqt_fh, _signal as _kqt_sig\n"
                        "    _kqt_fh.register(_kqt_sig.SIGUSR1, all_threads=True, chain=True)\n"
                        "    del _kqt_fh, _kqt_sig\n"
                        "except Exception:\n"

@@ -172,7 +172,9 @@ bool KQHostSession::Private::startPython()
 // runs ours at the next point where the interpreter checks for signals,
 // inside a busy statement too (time.sleep returns early, loops stop). While
 // no Python code runs, the byte it writes to the wake-up socket brings the
-// event loop to run the handler.
+// event loop to run the handler. The C module "_signal" is used directly:
+// the "signal" module around it imports enum, which costs a host more to
+// start than the rest of its Python set-up.
 bool KQHostSession::Private::installSignalHandling()
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalSocket) != 0) {
@@ -181,7 +183,7 @@ bool KQHostSession::Private::installSignalHandling()
     }
     py::gil_scoped_acquire gil;
     try {
-        py::module_ signal = py::module_::import("signal");
+        py::module_ signal = py::module_::import("_signal");
         py::cpp_function handler([this](int number, py::object frame) { onPythonSignal(number, frame); });
         for (int i = 0; i < 2; ++i) {
             sigaction(kHandledSignals[i], nullptr, &previousActions[i]);
@@ -206,7 +208,7 @@ void KQHostSession::Private::restoreSignalHandling()
     if (Py_IsInitialized()) {
         py::gil_scoped_acquire gil;
         try {
-            py::module_ signal = py::module_::import("signal");
+            py::module_ signal = py::module_::import("_signal");
             signal.attr("set_wakeup_fd")(previousWakeupFd);
             for (int i = 0; i < 2; ++i) {
                 if (previousHandlers[i] && !previousHandlers[i].is_none()) {

@@ -75,6 +75,42 @@ py::module_ createModule(const char *name, PyModuleDef *def)
     return module;
 }
 
+// Registered in sys.modules by the import that asked for it.
+py::module_ makeKqtModule()
+{
+    static PyModuleDef kqtDef;
+    py::module_ kqt = py::module_::create_extension_module("kqt", nullptr, &kqtDef);
+    kqDefineKqtModule(kqt);
+    return kqt;
+}
+
+// "kqt" is made when a script first imports it: recorded scripts never do,
+// and compiling its Python part (with difflib) is the dearest part of the
+// installation. A finder at the front of sys.meta_path answers for "kqt".
+// (The Python sources here start on their first line: pybind11 dedents a
+// literal that starts with a newline, importing textwrap, re and enum.)
+void installKqtOnImport()
+{
+    py::dict scope;
+    scope["_make"] = py::cpp_function(&makeKqtModule);
+    py::exec(R"(import sys, _frozen_importlib
+class KqtModuleFinder:
+    @staticmethod
+    def find_spec(name, path=None, target=None):
+        if name != 'kqt':
+            return None
+        return _frozen_importlib.ModuleSpec(name, KqtModuleFinder)
+    @staticmethod
+    def create_module(spec):
+        return _make()
+    @staticmethod
+    def exec_module(module):
+        pass
+sys.meta_path.insert(0, KqtModuleFinder)
+)",
+        scope);
+}
+
 } // namespace
 
 bool KQPythonModules::install(QString *error)
@@ -88,23 +124,23 @@ bool KQPythonModules::install(QString *error)
     try {
         static PyModuleDef macroplayDef;
         static PyModuleDef autotestDef;
-        static PyModuleDef kqtDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
         macroplayControl::getInstance()->setLibraryEventFunction(macroplay.attr("event").ptr());
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
         kqDefineInspectionBindings(macroplay, autotest);
-        py::module_ kqt = createModule("kqt", &kqtDef);
-        kqDefineKqtModule(kqt);
+        installKqtOnImport();
         py::module_::import("__main__").attr("macroplay") = macroplay;
 
         // A failing one-line statement is only printed by Python; note it so
-        // the host can tell that the run failed.
-        py::exec(R"(
-def _kqt_install_excepthook():
-    import sys, traceback, macroplay
+        // the host can tell that the run failed. traceback is imported when
+        // needed: its imports (tokenize, re, enum) cost more than the rest of
+        // the installation.
+        py::exec(R"(def _kqt_install_excepthook():
+    import sys
     previous = sys.excepthook
     def hook(kind, value, tb):
+        import traceback, macroplay
         macroplay._noteException(''.join(traceback.format_exception_only(kind, value)).strip())
         previous(kind, value, tb)
     sys.excepthook = hook

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace RunnerProcess {
 
@@ -43,33 +42,9 @@ Output run(
     return finish(start(arguments, tempDir, &owner, extra, workDir));
 }
 
-bool hostWritesVerdict()
-{
-    static const bool writes = [] {
-        QTemporaryDir dir;
-        const QString verdict = dir.filePath(QStringLiteral("verdict"));
-        QProcess host;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
-        env.insert(QStringLiteral("KQT_RESULT_FILE"), verdict);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        host.setProcessEnvironment(env);
-        host.setWorkingDirectory(dir.path());
-        host.start(QStringLiteral(KQT_HOST),
-            { QStringLiteral("--play"), QStringLiteral(KQT_RUNNER_FIXTURES "/scripts/pass.py") });
-        host.waitForFinished(60000);
-        return QFileInfo::exists(verdict);
-    }();
-    return writes;
-}
-
 QStringList realHost()
 {
-    if (hostWritesVerdict())
-        return { QStringLiteral("--host"), QStringLiteral(KQT_HOST) };
-    return { QStringLiteral("--host"),
-        QStringLiteral("\"" KQT_RUNNER_FIXTURES "/hosts/verdict_adapter.sh\" \"" KQT_HOST "\"") };
+    return { QStringLiteral("--host"), QStringLiteral(KQT_HOST) };
 }
 
 QStringList fakeHost()

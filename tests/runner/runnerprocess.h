@@ -23,12 +23,7 @@ Output finish(QProcess *process);
 Output run(const QStringList &arguments, const QString &tempDir,
     const QProcessEnvironment &extra = QProcessEnvironment(), const QString &workDir = QString());
 
-// Whether kqt-host writes the verdict file named by KQT_RESULT_FILE
-// (probed once by playing a passing script).
-bool hostWritesVerdict();
-
-// --host with kqt-host; wrapped in hosts/verdict_adapter.sh while the host
-// writes no verdict file of its own.
+// --host with kqt-host of this build.
 QStringList realHost();
 
 // --host with hosts/fakehost.sh, which runs each script with python3.

@@ -86,6 +86,8 @@ private Q_SLOTS:
     void progressAndSummary();
     void passingSuiteExitsZeroAndLeavesNothing();
     void runsAreIsolated();
+    void regenerationOnlyWhereKept_data();
+    void regenerationOnlyWhereKept();
     void shardsCoverTheSuiteOnceAndMerge();
     void mergeRefusesBrokenInput();
     void earlyExitIsNoPass_data();
@@ -273,6 +275,32 @@ void tst_KqtRun::runsAreIsolated()
         QDir(dir.filePath(QStringLiteral("a"))).entryList(QDir::Files), QStringList { QStringLiteral("private.py") });
 }
 
+void tst_KqtRun::regenerationOnlyWhereKept_data()
+{
+    QTest::addColumn<bool>("artifacts");
+    QTest::addColumn<QString>("output");
+    // The regenerated script is evidence: without --artifacts nothing would
+    // keep it, and writing it costs every run a sync to disk.
+    QTest::newRow("--artifacts") << true << "qt_macros_regen=1\n";
+    QTest::newRow("no --artifacts") << false << "qt_macros_regen=None\n";
+}
+
+void tst_KqtRun::regenerationOnlyWhereKept()
+{
+    QFETCH(bool, artifacts);
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    const QString junit = dir.filePath(QStringLiteral("regen.xml"));
+    QStringList arguments = hostArguments() + QStringList { QStringLiteral("--junit"), junit };
+    if (artifacts)
+        arguments += QStringList { QStringLiteral("--artifacts"), dir.filePath(QStringLiteral("evidence")) };
+    const RunOutput result = run(arguments + QStringList { QStringLiteral("regen/show_regen.py") }, dir.path());
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+    QCOMPARE(report.cases.value(QStringLiteral("regen/show_regen.py")).systemOut, output);
+}
+
 void tst_KqtRun::shardsCoverTheSuiteOnceAndMerge()
 {
     QTemporaryDir dir;
@@ -362,23 +390,26 @@ void tst_KqtRun::mergeRefusesBrokenInput()
 void tst_KqtRun::earlyExitIsNoPass_data()
 {
     QTest::addColumn<QString>("script");
-    QTest::addColumn<QStringList>("problems"); // what the test case may carry; never nothing
+    QTest::addColumn<QString>("problem");
 
-    const QStringList failureOrError { QStringLiteral("failure"), QStringLiteral("error") };
-    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py" << failureOrError;
-    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py" << failureOrError;
-    QTest::newRow("exit()") << "earlyexit/builtin_exit.py" << failureOrError;
+    // The host's verdict file says failed: a host that writes none would
+    // make these errors.
+    QTest::newRow("sys.exit(0)") << "earlyexit/sys_exit.py"
+                                 << "failure";
+    QTest::newRow("raise SystemExit") << "earlyexit/raise_systemexit.py"
+                                      << "failure";
+    QTest::newRow("exit()") << "earlyexit/builtin_exit.py"
+                            << "failure";
     // Nothing in the process runs after os._exit(), so no verdict is written.
-    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py" << QStringList { QStringLiteral("error") };
+    QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py"
+                                 << "error";
 }
 
 void tst_KqtRun::earlyExitIsNoPass()
 {
     QFETCH(QString, script);
-    QFETCH(QStringList, problems);
+    QFETCH(QString, problem);
     // Exit status 0 alone cannot tell these from a pass; the verdict file can.
-    // A host that stops writing its verdict must fail here, not skip.
-    QVERIFY2(RunnerProcess::hostWritesVerdict(), "kqt-host wrote no KQT_RESULT_FILE");
     QTemporaryDir dir;
     const QString junit = dir.filePath(QStringLiteral("exit.xml"));
     const RunOutput output
@@ -388,9 +419,8 @@ void tst_KqtRun::earlyExitIsNoPass()
     QCOMPARE(report.error, QString());
     QCOMPARE(report.cases.size(), 1);
     const JUnitCheck::TestCase testCase = report.cases.first();
-    QCOMPARE(testCase.problems.size(), 1);
-    QVERIFY2(problems.contains(testCase.problems.first()), qPrintable(testCase.problems.first()));
-    if (testCase.problems.first() == QLatin1String("error"))
+    QCOMPARE(testCase.problems, QStringList { problem });
+    if (problem == QLatin1String("error"))
         QVERIFY2(testCase.message.startsWith(QLatin1String("the host ended without a verdict")),
             qPrintable(testCase.message));
 }

@@ -3,7 +3,6 @@
 // library relative to themselves, and both explain themselves on a machine
 // without a display.
 #include "junitcheck.h"
-#include "runnerprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -117,12 +116,7 @@ void tst_KqtRunInstall::runnerFindsTheHost()
     const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("scripts/pass.py"));
     // The host started and played the script to its end (exit status 0).
     QCOMPARE(testCase.systemOut, QStringLiteral("total 45\n"));
-    if (RunnerProcess::hostWritesVerdict()) {
-        QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
-    } else {
-        QCOMPARE(result.exitCode, 1);
-        QCOMPARE(testCase.message, QStringLiteral("the host ended without a verdict (exit status 0)"));
-    }
+    QVERIFY2(result.exitCode == 0, qPrintable(result.out + result.err));
 }
 
 void tst_KqtRunInstall::hostWithoutLibraryIsAnError()

@@ -7,5 +7,4 @@ open('marker', 'w').write('taken')
 run_folder = os.path.dirname(os.getcwd())
 assert os.environ['XDG_CONFIG_HOME'].startswith(run_folder), os.environ['XDG_CONFIG_HOME']
 assert os.environ.get('AUTOTEST') == '1'
-assert os.environ.get('qt_macros_regen') == '1'
 macroplay.stop()

@@ -1,0 +1,4 @@
+# Says whether the runner asked the host to regenerate the script.
+import os
+print('qt_macros_regen=%s' % os.environ.get('qt_macros_regen'))
+macroplay.stop()
