@@ -76,12 +76,14 @@ int macroplayControl::checkPython(const QString &text)
     PyObject_SetAttrString(mainModule, "macroplaystr", str);
     Py_DECREF(str);
 
-    // The classifier runs for every script line: compile it once.
+    // The classifier runs for every script line: compile it once. codeop
+    // has code.compile_command without code's imports (traceback, tokenize,
+    // re, enum), which cost a third of a host's start.
     static const char classifier[] = "import __main__\n"
                                      "__main__.macroplaystat = 2\n"
-                                     "import code\n"
+                                     "import codeop\n"
                                      "try:\n"
-                                     "\tmacroplaytemp = code.compile_command(__main__.macroplaystr)\n"
+                                     "\tmacroplaytemp = codeop.compile_command(__main__.macroplaystr)\n"
                                      "\t__main__.macroplaystat=(macroplaytemp==None)\n"
                                      "except:\n"
                                      "\t__main__.macroplaystat = 3\n";
