@@ -50,7 +50,7 @@ public:
         return type;
     }
 
-    ShortcutOverrideReplay(QObject *receiver, const QKeyEvent &press)
+    ShortcutOverrideReplay(QObject *receiver, const QKeyEvent &press, const QList<QKeyCombination> &liveKeys)
         : QEvent(eventType())
         , target(receiver)
         , key(press.key())
@@ -58,13 +58,21 @@ public:
         , text(press.text())
         , autoRepeat(press.isAutoRepeat())
         , count(press.count())
+        , alternatives(liveKeys)
     {
     }
 
+    // The recorded key first, for a shortcut bound to that very key; when
+    // none fires, the live keys of the standard key it meant.
     void deliver() const
     {
-        if (target)
-            qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, count);
+        if (!target || qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, count))
+            return;
+        for (const QKeyCombination &live : alternatives) {
+            if (!target
+                || qt_sendShortcutOverrideEvent(target, 0, live.key(), live.keyboardModifiers(), QString(), false, 1))
+                return;
+        }
     }
 
 private:
@@ -74,6 +82,7 @@ private:
     QString text;
     bool autoRepeat;
     ushort count;
+    QList<QKeyCombination> alternatives;
 };
 
 // Shows a modal box while the real user may answer it.
@@ -277,6 +286,9 @@ play_result_t KeltaQtMacro::playFoundEvent(
     const KQtKeyScheme::Translation keys = KQtKeyScheme::translate(*record, target, qtEvent);
     if (keys == KQtKeyScheme::Translation::Dropped || keys == KQtKeyScheme::Translation::Performed)
         return PLAY_DONE;
+    const QList<QKeyCombination> applicationKeys = type == QEvent::ShortcutOverride
+        ? KQtKeyScheme::liveApplicationKeys(*record, static_cast<const QKeyEvent *>(qtEvent.get()))
+        : QList<QKeyCombination>();
 
     QEvent *raw = qtEvent.release();
     const AppliedFacts applied = applyFacts(*record, target, &raw);
@@ -314,12 +326,13 @@ play_result_t KeltaQtMacro::playFoundEvent(
     if (!receiver)
         return PLAY_DONE;
     restorePastedText(*record);
-    deliver(receiver, type, std::move(qtEvent));
+    deliver(receiver, type, std::move(qtEvent), applicationKeys);
     return PLAY_DONE;
 }
 
 // The one point where a replayed event leaves the engine.
-void KeltaQtMacro::deliver(QObject *target, int type, std::unique_ptr<QEvent> qtEvent)
+void KeltaQtMacro::deliver(
+    QObject *target, int type, std::unique_ptr<QEvent> qtEvent, const QList<QKeyCombination> &applicationKeys)
 {
     if (isMouseEvent(type)) {
         m_lastMouseTarget = target;
@@ -334,7 +347,8 @@ void KeltaQtMacro::deliver(QObject *target, int type, std::unique_ptr<QEvent> qt
         window->activateWindow();
     }
     if (type == QEvent::ShortcutOverride)
-        QCoreApplication::postEvent(this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get())));
+        QCoreApplication::postEvent(
+            this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get()), applicationKeys));
     else
         QCoreApplication::postEvent(target, qtEvent.release());
 }

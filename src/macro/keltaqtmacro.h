@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -189,7 +190,10 @@ private:
     play_result_t playFoundEvent(
         macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay);
     // Posts a replayed event of the recorded `type` to its target.
-    void deliver(QObject *target, int type, std::unique_ptr<QEvent> qtEvent);
+    // `applicationKeys`: for a shortcut override, the live keys of the
+    // standard key it meant, tried when its own key fires no shortcut.
+    void deliver(
+        QObject *target, int type, std::unique_ptr<QEvent> qtEvent, const QList<QKeyCombination> &applicationKeys);
     play_result_t playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry);
     // Gives a replayed event fresh facts and its target's present path and
     // appends it to the regeneration file. True when the event has been

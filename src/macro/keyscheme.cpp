@@ -177,4 +177,20 @@ Translation translate(const macroplayEvent &record, QObject *target, std::unique
     return Translation::Unchanged;
 }
 
+QList<QKeyCombination> liveApplicationKeys(const macroplayEvent &record, const QKeyEvent *event)
+{
+    QList<QKeyCombination> keys;
+    const int recorded = combinedKey(event);
+    for (StandardKey key : parseMeaning(record.param(QStringLiteral("standardKey")))) {
+        if (isEditingKey(key))
+            continue;
+        // An action given the standard key listens to its first binding only.
+        for (const QKeySequence &sequence : QKeySequence::keyBindings(key)) {
+            if (sequence.count() == 1 && sequence[0].toCombined() != recorded && !keys.contains(sequence[0]))
+                keys.append(sequence[0]);
+        }
+    }
+    return keys;
+}
+
 } // namespace KQtKeyScheme

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeyCombination>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -29,5 +31,11 @@ enum class Translation {
 
 // Only key presses and shortcut overrides that carry `standardKey` change.
 Translation translate(const macroplayEvent &record, QObject *target, std::unique_ptr<QEvent> &event);
+
+// For a recorded shortcut override whose own key fires no shortcut here: the
+// other live keys of the application's standard keys (Close, Quit ...) it
+// meant where it was recorded. An action given QKeySequence::Close listens
+// to the platform's first binding only: Ctrl+W on X11, Ctrl+F4 offscreen.
+QList<QKeyCombination> liveApplicationKeys(const macroplayEvent &record, const QKeyEvent *event);
 
 } // namespace KQtKeyScheme

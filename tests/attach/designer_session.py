@@ -84,8 +84,7 @@ def record(attach, probe, designer, work, saved):
             screen["view:QTreeView:okCancel"]
             x.key("ctrl+z")
             screen["view:QTreeView:o"]  # Designer undoes the rename to its first letter
-            x.click(*screen["menu:File"])
-            x.click(*screen["action:Close"])
+            x.key("ctrl+w")
             x.click(*screen["button:Save"])
             screen["fileNameEdit"]
             time.sleep(0.3)

@@ -6,7 +6,9 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,6 +37,8 @@ class tst_KeyScheme : public QObject
 private Q_SLOTS:
     void replayKeepsTheRecordedMeaning_data();
     void replayKeepsTheRecordedMeaning();
+    void shortcutsFollowTheRecordedStandardKey_data();
+    void shortcutsFollowTheRecordedStandardKey();
 };
 
 void tst_KeyScheme::replayKeepsTheRecordedMeaning_data()
@@ -111,6 +115,60 @@ void tst_KeyScheme::replayKeepsTheRecordedMeaning()
     QCOMPARE(edit->text(), text);
     if (cursor >= 0)
         QCOMPARE(edit->cursorPosition(), cursor);
+}
+
+// A shortcut fired where the session was recorded leaves a shortcut override
+// and no key press. An action given QKeySequence::Close closes with Ctrl+W on
+// X11, with Ctrl+F4 on the offscreen platform.
+void tst_KeyScheme::shortcutsFollowTheRecordedStandardKey_data()
+{
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<int>("standardCloses"); // triggers of an action bound to QKeySequence::Close
+    QTest::addColumn<int>("literalCloses"); // of one bound to Ctrl+W itself (-1: none in the window)
+
+    QTest::newRow("bound to the standard key") << "Close" << 1 << -1;
+    QTest::newRow("the key itself bound too: it alone fires") << "Close" << 0 << 1;
+    QTest::newRow("old script without meanings") << QString() << 0 << -1;
+}
+
+void tst_KeyScheme::shortcutsFollowTheRecordedStandardKey()
+{
+    QFETCH(QString, meaning);
+    QFETCH(int, standardCloses);
+    QFETCH(int, literalCloses);
+    QVERIFY2(QKeySequence(QKeySequence::Close) != QKeySequence(Qt::CTRL | Qt::Key_W),
+        "Close is Ctrl+W first on this platform: nothing to translate");
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("keyWindow"));
+    auto *edit = new QLineEdit(&window);
+    edit->setObjectName(QStringLiteral("edit"));
+    (new QVBoxLayout(&window))->addWidget(edit);
+    auto *standard = new QAction(QStringLiteral("Close"), &window);
+    standard->setShortcut(QKeySequence::Close);
+    window.addAction(standard);
+    QSignalSpy standardSpy(standard, &QAction::triggered);
+    std::unique_ptr<QSignalSpy> literalSpy;
+    if (literalCloses >= 0) {
+        auto *literal = new QAction(QStringLiteral("Close tab"), &window);
+        literal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+        window.addAction(literal);
+        literalSpy = std::make_unique<QSignalSpy>(literal, &QAction::triggered);
+    }
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    edit->setFocus();
+
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    macroplayEvent event = keyEvent("ShortcutOverride", Qt::Key_W, Qt::ControlModifier, meaning);
+    QCOMPARE(engine->playQTEvent(&event, RETRY_ALLOWED), PLAY_DONE);
+    QCoreApplication::processEvents();
+    engine->stopPlayback();
+    QCOMPARE(standardSpy.count(), standardCloses);
+    if (literalSpy)
+        QCOMPARE(literalSpy->count(), literalCloses);
 }
 
 KQT_TEST_MAIN(tst_KeyScheme)
