@@ -127,6 +127,8 @@ public:
     int play();
     int playStatus(bool started) const;
     int record();
+    // Starts writing the recording, or reports why it cannot.
+    bool beginRecording();
     int recordStatus() const;
     // Ends a recording that a closed window or a signal stopped.
     void recordingStopped();
@@ -347,13 +349,19 @@ int KQHostSession::Private::playStatus(bool started) const
     return Passed;
 }
 
+bool KQHostSession::Private::beginRecording()
+{
+    if (macroplayControl::getInstance()->recordEventsToFile(QFile::encodeName(request.script).constData()))
+        return true;
+    report(QStringLiteral("cannot record into %1").arg(request.script));
+    return false;
+}
+
 int KQHostSession::Private::record()
 {
-    macroplayControl *control = macroplayControl::getInstance();
-    if (!control->recordEventsToFile(QFile::encodeName(request.script).constData())) {
-        report(QStringLiteral("cannot record into %1").arg(request.script));
+    if (!beginRecording())
         return CannotStart;
-    }
+    macroplayControl *control = macroplayControl::getInstance();
     KQApplicationHooks::exec();
     if (control->isRecording())
         control->stop();
@@ -461,10 +469,8 @@ void KQHostSession::start()
             Qt::SingleShotConnection);
         break;
     case Record:
-        if (!control->recordEventsToFile(script.constData())) {
-            report(QStringLiteral("cannot record into %1").arg(d->request.script));
+        if (!d->beginRecording())
             d->finishLater(CannotStart);
-        }
         break;
     case Interactive:
         break;
