@@ -17,6 +17,18 @@
 
 namespace {
 
+// The run's own copy of its script, gone with the run folder: QFile::copy's
+// sync to disk would cost every script a wait for the disk.
+bool copyForTheRun(const QString &source, const QString &target)
+{
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    return in.error() == QFileDevice::NoError && out.write(bytes) == bytes.size() && out.flush();
+}
+
 QStringList evidenceFiles(const QString &directory)
 {
     QStringList names = QDir(directory).entryList(QDir::Files);
@@ -124,7 +136,7 @@ bool ScriptRun::prepare(QString *error)
     }
     // Qt ignores a runtime folder that others may enter.
     QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!QFile::copy(m_result.script, path(QStringLiteral("work/") + m_scriptName))) {
+    if (!copyForTheRun(m_result.script, path(QStringLiteral("work/") + m_scriptName))) {
         *error = QStringLiteral("cannot copy %1 into the working folder").arg(m_result.script);
         return false;
     }

@@ -7,7 +7,8 @@
 // `kqt-run --jobs 2` against the same kqt-host processes started by
 // `xargs -P2`. Start-up: `kqt-host --play` of one one-event script against
 // bench_bareclick (QApplication, a window, one QTest click). Then the parts
-// of the host's start-up, to show where the time goes. Best of N rounds,
+// of the host's start-up, to show where the time goes: the host's window
+// alone is bench_hostplay's plain host giving no input. Best of N rounds,
 // the variants alternating. --short (for ctest) plays 6 scripts once.
 // Beside each wall time, the CPU time (user and system) of the processes
 // measured: on a shared machine it shows the work done, whatever the
@@ -148,6 +149,10 @@ int main(int argc, char *argv[])
         { "kqt-host --play, macroplay.stop() only", QStringLiteral(KQT_HOST), { QStringLiteral("--play"), stopOnly } },
         { "kqt-host --design-size 1 --play, one event", QStringLiteral(KQT_HOST),
             { QStringLiteral("--design-size"), QStringLiteral("1"), QStringLiteral("--play"), one } },
+        // The host's own window, shown, without the library's session,
+        // player or script: what the library adds to the host is the rest.
+        { "the host's window alone (no session)", QStringLiteral(BENCH_HOSTPLAY),
+            { QStringLiteral("--plain"), QStringLiteral("0"), dir.filePath(QStringLiteral("plain.state")) } },
         { "python3 -c pass (an interpreter alone)", QStringLiteral("python3"),
             { QStringLiteral("-c"), QStringLiteral("pass") } },
     };
@@ -169,5 +174,7 @@ int main(int argc, char *argv[])
         std::printf("  %-46s %7.1f ms %7.1f ms\n", variants[i].name, ms(bests[i].wall), ms(bests[i].cpu));
     std::printf("  start-up ratio (kqt-host / bare application): %.2f (target <= 1.5); by CPU time %.2f\n",
         bests.at(1).wall / bests.at(0).wall, bests.at(1).cpu / bests.at(0).cpu);
+    std::printf("  kqt-host / the host's window alone: %.2f; by CPU time %.2f\n", bests.at(1).wall / bests.at(4).wall,
+        bests.at(1).cpu / bests.at(4).cpu);
     return 0;
 }

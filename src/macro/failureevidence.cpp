@@ -6,6 +6,7 @@
 #include "kqtlogging.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/qtobjectxmldump.h"
+#include "macro/scriptinterpreter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -106,6 +107,8 @@ KQFailureEvidence *KQFailureEvidence::installFromEnvironment()
     connect(control, &macroplayControl::failureNoted, evidence,
         [evidence](const QString &report) { evidence->capture(report, Failure); });
     evidence->answerSignals();
+    // An interpreter started later, by the first statement that needs one.
+    connect(KQScriptInterpreter::instance(), &KQScriptInterpreter::started, evidence, &dumpPythonStackOnRequest);
     return evidence;
 }
 

@@ -175,6 +175,7 @@ private:
     void reportCannotPlay(const QString &report);
     StatementOutcome takeStatementFailure();
     QByteArray readScriptLine(bool *reread);
+    bool needInterpreter();
     int classifyLine(const QString &line, bool mayGuess);
     bool statementPending() const { return !m_statementLines.isEmpty(); }
     void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
@@ -187,6 +188,8 @@ private:
     StatementOutcome runCompiled(PyObject *code, const QString &statement);
     PyObject *eventFunction();
     StatementOutcome callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement);
+    StatementOutcome playLiteralEvent(const RecordedEventCall &call, const QString &statement);
+    bool stopWithoutInterpreter(const QString &line);
     void runPendingAtEndOfFile();
     void reportScriptError(int number, const QString &code);
     void clearRetry();

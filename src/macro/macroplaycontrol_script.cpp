@@ -8,6 +8,7 @@
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
 #include "macro/recordedeventcall_p.h"
+#include "macro/scriptinterpreter.h"
 #include "macro/scriptstatement_p.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 const char kEventHeader[] = "#------------------- EVENT ";
 const char kEventCall[] = "macroplay.event(";
 
-enum Classification { Complete = 0, Incomplete = 1, NotClassified = 2, SyntaxError = 3 };
+enum Classification { Complete = 0, Incomplete = 1, NotClassified = 2, SyntaxError = 3, NoInterpreter = 4 };
 
 QString fromPythonString(PyObject *object, bool *ok)
 {
@@ -122,6 +123,8 @@ int macroplayControl::checkPython(const QString &text)
 
 macroplayControl::StatementOutcome macroplayControl::runStatement(const QString &statement, int firstLine)
 {
+    if (!needInterpreter())
+        return Ended;
     PyObject *code = compileStatement(statement, firstLine);
     if (!code)
         return takeStatementFailure();
@@ -181,19 +184,9 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
 macroplayControl::StatementOutcome macroplayControl::callEventFunction(
     PyObject *function, const RecordedEventCall &call, const QString &statement)
 {
-    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
     if (function == m_libraryEventFunction) {
-        // What that function does, without the dictionary it would be given:
-        // the type passes through the 8-bit text as a C string, the
-        // parameters as they are.
         Py_DECREF(function);
-        const QByteArray type = KQ8BitText::fromUnicode(call.type);
-        macroplayEvent event(KQ8BitText::toUnicode(QByteArray(type.constData())));
-        for (const auto &[key, value] : call.params)
-            event.addParam(key, value);
-        StatementScope scope(&m_statementDepth);
-        playEvent(&event);
-        return Ran;
+        return playLiteralEvent(call, statement);
     }
     PyObject *type = toPythonString(call.type);
     PyObject *params = PyDict_New();
@@ -219,6 +212,35 @@ macroplayControl::StatementOutcome macroplayControl::callEventFunction(
         return takeStatementFailure();
     Py_DECREF(result);
     return Ran;
+}
+
+// What the library's macroplay.event does, without the dictionary it would
+// be given: the type passes through the 8-bit text as a C string, the
+// parameters as they are.
+macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(
+    const RecordedEventCall &call, const QString &statement)
+{
+    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
+    const QByteArray type = KQ8BitText::fromUnicode(call.type);
+    macroplayEvent event(KQ8BitText::toUnicode(QByteArray(type.constData())));
+    for (const auto &[key, value] : call.params)
+        event.addParam(key, value);
+    StatementScope scope(&m_statementDepth);
+    playEvent(&event);
+    return Ran;
+}
+
+// The recorder's last line, run while no interpreter runs: then no statement
+// has run, so macroplay can only be the library's module.
+bool macroplayControl::stopWithoutInterpreter(const QString &line)
+{
+    if (KQScriptInterpreter::isRunning() || QStringView(line).trimmed() != QLatin1String("macroplay.stop()")
+        || line.front().isSpace())
+        return false;
+    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << line;
+    StatementScope scope(&m_statementDepth);
+    stop();
+    return true;
 }
 
 macroplayControl::StatementOutcome macroplayControl::runCompiled(PyObject *code, const QString &statement)
@@ -260,6 +282,22 @@ QByteArray macroplayControl::readScriptLine(bool *reread)
     return line;
 }
 
+// The interpreter starts for the first line that needs it; a run that
+// cannot have one ends, saying why.
+bool macroplayControl::needInterpreter()
+{
+    QString why;
+    if (KQScriptInterpreter::instance()->ensureRunning(&why))
+        return true;
+    if (m_state == Playing) {
+        const QString text
+            = QStringLiteral("macroplay: cannot run line #%1 of %2: %3").arg(m_playLineNum).arg(m_fileName, why);
+        reportFailure(QString(), text, text + QLatin1Char('\n'));
+        endPlayback();
+    }
+    return false;
+}
+
 // Guessed lines are only ever taken as "not wrong yet" (incomplete): the
 // interpreter has the last word at the next line that is not guessed.
 int macroplayControl::classifyLine(const QString &line, bool mayGuess)
@@ -268,6 +306,8 @@ int macroplayControl::classifyLine(const QString &line, bool mayGuess)
         m_statementGuessed = true;
         return Incomplete;
     }
+    if (!needInterpreter())
+        return NoInterpreter;
     return checkPython(statementPending() ? m_statementText + line : line);
 }
 
@@ -305,6 +345,11 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralE
     const auto call = RecordedEventCall::parse(statement);
     if (!call)
         return std::nullopt;
+    if (!KQScriptInterpreter::isRunning()) {
+        // No statement has run, so macroplay.event is the library's.
+        endStatement();
+        return playLiteralEvent(*call, statement);
+    }
     PyObject *function = eventFunction();
     if (!function)
         return std::nullopt;
@@ -326,6 +371,8 @@ void macroplayControl::runEventCall(const QByteArray &endLine)
             reportScriptError(1, statement);
         return;
     }
+    if (!needInterpreter())
+        return;
     PyObject *code = compileStatement(statement, firstLine);
     if (!code) {
         PyErr_Clear();
@@ -346,7 +393,7 @@ void macroplayControl::runPendingAtEndOfFile()
     const QString statement = m_statementText;
     const int firstLine = m_statementLineNum + 1;
     endStatement();
-    if (statement.startsWith(QLatin1String(kEventCall)))
+    if (statement.startsWith(QLatin1String(kEventCall)) || !needInterpreter())
         return;
     PyObject *code = compileStatement(statement, firstLine);
     if (!code) {
@@ -401,8 +448,27 @@ macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
         return Executed;
     }
 
+    // The same call with this line not its "#ENDEVENT" (a script written by
+    // hand): no line can continue a call whose brackets have closed, so it
+    // is complete, and this line is read as the start of what follows.
+    if (statementPending() && mayGuess && m_scanner->endsOneLogicalLine()
+        && m_statementText.startsWith(QLatin1String(kEventCall))) {
+        const QString statement = m_statementText;
+        if (const auto outcome = callLiteralEvent(statement)) {
+            if (*outcome == Raised) {
+                reportScriptError(1, statement);
+                return Executed;
+            }
+            if (endRunAfterAutotestFailure() || m_state != Playing)
+                return Executed;
+            ran = Executed;
+        }
+    }
+
     if (statementPending()) {
         const int status = classifyLine(line, mayGuess);
+        if (status == NoInterpreter)
+            return Executed;
         if (status == Complete && line == QLatin1String("#ENDEVENT")) {
             const QString statement = m_statementText;
             const int firstLine = m_statementLineNum + 1;
@@ -440,7 +506,11 @@ macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
     // An event call of literals on one line is complete: it runs as one.
     if (mayGuess && line.startsWith(QLatin1String(kEventCall)) && callLiteralEvent(line + QLatin1Char('\n')))
         return Executed; // a failure is reported; the run goes on unless under AUTOTEST
+    if (stopWithoutInterpreter(line))
+        return Executed;
     switch (classifyLine(line, mayGuess)) {
+    case NoInterpreter:
+        return Executed;
     case Complete:
         runStatement(line, m_playLineNum); // a failure is reported; the run goes on unless under AUTOTEST
         return Executed;

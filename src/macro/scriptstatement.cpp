@@ -139,6 +139,8 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine)
 
 int runningLine(const QString &fileName)
 {
+    if (!Py_IsInitialized())
+        return 0; // a statement the player runs without an interpreter
     const QByteArray name = QFile::encodeName(fileName);
     PyRef wanted(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
     PyObject *innermost = reinterpret_cast<PyObject *>(PyEval_GetFrame()); // borrowed
@@ -186,12 +188,16 @@ Failure takeFailure()
 
 void raiseRunEnded()
 {
+    if (!Py_IsInitialized())
+        return; // no Python code to unwind
     if (PyObject *type = runEndedType())
         PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), type);
 }
 
 void dropRunEnded()
 {
+    if (!Py_IsInitialized())
+        return;
     PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include "app/kqapplicationhooks.h"
 #include "macro/failureevidence.h"
 #include "macro/macroplaycontrol.h"
+#include "macro/scriptinterpreter.h"
 #include "python/kqpythonmodules.h"
 
 #include <QApplication>
@@ -25,6 +26,18 @@ namespace py = pybind11;
 namespace {
 
 const int kHandledSignals[] = { SIGINT, SIGTERM };
+
+// Where the session's own signal handler notes a signal while no
+// interpreter runs: the signal's number, one byte, as Python's does.
+int s_signalNoticeFd = -1;
+
+void noteSignal(int number)
+{
+    const int savedErrno = errno;
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(s_signalNoticeFd, &byte, 1);
+    errno = savedErrno;
+}
 
 struct ScriptRequest
 {
@@ -117,10 +130,13 @@ public:
     }
 
     void start();
-    bool startPython();
+    bool startPython(QString *error);
+    bool installModules(QString *error);
     bool installSignalHandling();
+    bool watchSignalsInPython();
     void restoreSignalHandling();
     void onPythonSignal(int signal, py::handle frame);
+    void onSignal(int signal);
     void onSignalNotice();
     void interrupt(int signal);
     void lastWindowClosed();
@@ -143,31 +159,41 @@ public:
     int previousWakeupFd = -1;
     py::object previousHandlers[2];
     struct sigaction previousActions[2] = {};
+    // Python's handlers have replaced the session's own.
+    bool pythonWatchesSignals = false;
     int interruptSignal = 0;
     // Started with start(): the program's own loop runs the session.
     bool inProgramLoop = false;
 };
 
-bool KQHostSession::Private::startPython()
+// Started by the first statement that needs it (see KQScriptInterpreter).
+bool KQHostSession::Private::startPython(QString *error)
 {
-    if (!Py_IsInitialized()) {
-        try {
-            // SIGINT and SIGTERM are handled below, for the session as a whole.
-            interpreter = std::make_unique<py::scoped_interpreter>(false);
-        } catch (const std::exception &e) {
-            startError = QStringLiteral("cannot start the Python interpreter: %1").arg(QString::fromUtf8(e.what()));
-            return false;
-        }
-    }
-    py::gil_scoped_acquire gil;
-    // A host that installed the modules (or brought its own) keeps them.
-    const bool installed = py::module_::import("sys").attr("modules").contains("macroplay");
-    QString error;
-    if (!installed && !KQPythonModules::install(&error)) {
-        startError = QStringLiteral("cannot install the Python modules: %1").arg(error);
+    try {
+        // SIGINT and SIGTERM are handled below, for the session as a whole.
+        interpreter = std::make_unique<py::scoped_interpreter>(false);
+    } catch (const std::exception &e) {
+        *error = QStringLiteral("cannot start the Python interpreter: %1").arg(QString::fromUtf8(e.what()));
         return false;
     }
+    if (!installModules(error))
+        return false;
+    if (signalSocket[0] >= 0)
+        watchSignalsInPython();
     return true;
+}
+
+bool KQHostSession::Private::installModules(QString *error)
+{
+    py::gil_scoped_acquire gil;
+    // A host that installed the modules (or brought its own) keeps them.
+    if (py::module_::import("sys").attr("modules").contains("macroplay"))
+        return true;
+    QString why;
+    if (KQPythonModules::install(&why))
+        return true;
+    *error = QStringLiteral("cannot install the Python modules: %1").arg(why);
+    return false;
 }
 
 // Python's own signal handling: its C handler only notes the signal, and
@@ -183,12 +209,40 @@ bool KQHostSession::Private::installSignalHandling()
         report(QStringLiteral("cannot watch for signals: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
+    for (int i = 0; i < 2; ++i)
+        sigaction(kHandledSignals[i], nullptr, &previousActions[i]);
+    signalNotifier = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read, q);
+    QObject::connect(signalNotifier, &QSocketNotifier::activated, q, [this] { onSignalNotice(); });
+    if (Py_IsInitialized())
+        return watchSignalsInPython();
+    // Until an interpreter runs, the session's own handler notes signals.
+    s_signalNoticeFd = signalSocket[1];
+    struct sigaction action = {};
+    action.sa_handler = noteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : kHandledSignals)
+        sigaction(signal, &action, nullptr);
+    return true;
+}
+
+bool KQHostSession::Private::watchSignalsInPython()
+{
+    // Signals the session's own handler noted are answered all the same.
+    char bytes[64];
+    ssize_t count = 0;
+    while ((count = ::read(signalSocket[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < count; ++i) {
+            const int signal = bytes[i];
+            QMetaObject::invokeMethod(
+                q, [this, signal] { onSignal(signal); }, Qt::QueuedConnection);
+        }
+    }
     py::gil_scoped_acquire gil;
     try {
         py::module_ signal = py::module_::import("_signal");
         py::cpp_function handler([this](int number, py::object frame) { onPythonSignal(number, frame); });
         for (int i = 0; i < 2; ++i) {
-            sigaction(kHandledSignals[i], nullptr, &previousActions[i]);
             previousHandlers[i] = signal.attr("getsignal")(kHandledSignals[i]);
             signal.attr("signal")(kHandledSignals[i], handler);
         }
@@ -198,8 +252,7 @@ bool KQHostSession::Private::installSignalHandling()
         report(QStringLiteral("cannot watch for signals: %1").arg(QString::fromUtf8(e.what())));
         return false;
     }
-    signalNotifier = new QSocketNotifier(signalSocket[0], QSocketNotifier::Read, q);
-    QObject::connect(signalNotifier, &QSocketNotifier::activated, q, [this] { onSignalNotice(); });
+    pythonWatchesSignals = true;
     return true;
 }
 
@@ -207,7 +260,10 @@ void KQHostSession::Private::restoreSignalHandling()
 {
     if (signalSocket[0] < 0)
         return;
-    if (Py_IsInitialized()) {
+    if (!pythonWatchesSignals) {
+        for (int i = 0; i < 2; ++i)
+            sigaction(kHandledSignals[i], &previousActions[i], nullptr);
+    } else if (Py_IsInitialized()) {
         py::gil_scoped_acquire gil;
         try {
             py::module_ signal = py::module_::import("_signal");
@@ -229,6 +285,8 @@ void KQHostSession::Private::restoreSignalHandling()
         for (py::object &handler : previousHandlers)
             handler.release(); // the interpreter that owned it is gone
     }
+    pythonWatchesSignals = false;
+    s_signalNoticeFd = -1;
     delete signalNotifier;
     signalNotifier = nullptr;
     ::close(signalSocket[0]);
@@ -242,6 +300,15 @@ void KQHostSession::Private::onPythonSignal(int signal, py::handle frame)
         PyErr_SetInterruptEx(signal); // noted again, for the next check
         return;
     }
+    onSignal(signal);
+    if (frame && !frame.is_none()) {
+        PyErr_SetNone(PyExc_KeyboardInterrupt);
+        throw py::error_already_set();
+    }
+}
+
+void KQHostSession::Private::onSignal(int signal)
+{
     if (interruptSignal) {
         // A second signal while the first could not end the session (a
         // statement stuck in C code): end the process as the signal would.
@@ -250,16 +317,22 @@ void KQHostSession::Private::onPythonSignal(int signal, py::handle frame)
         return;
     }
     interrupt(signal);
-    if (frame && !frame.is_none()) {
-        PyErr_SetNone(PyExc_KeyboardInterrupt);
-        throw py::error_already_set();
-    }
 }
 
 void KQHostSession::Private::onSignalNotice()
 {
     char bytes[64];
-    while (::read(signalSocket[0], bytes, sizeof bytes) > 0) { }
+    ssize_t count = 0;
+    QList<int> noted;
+    while ((count = ::read(signalSocket[0], bytes, sizeof bytes)) > 0) {
+        for (ssize_t i = 0; i < count && !pythonWatchesSignals; ++i)
+            noted.append(bytes[i]);
+    }
+    if (!pythonWatchesSignals) {
+        for (int signal : noted)
+            onSignal(signal);
+        return;
+    }
     py::gil_scoped_acquire gil;
     // Runs the handler of every signal noted; an interrupt it raises has no
     // statement to unwind here.
@@ -380,8 +453,15 @@ void KQHostSession::Private::start()
         startError = request.error;
         return;
     }
-    if (!startPython())
-        return;
+    // A host that runs its own interpreter has it ready; otherwise the first
+    // statement that needs one starts it, and a script of recorded events
+    // plays without one.
+    if (Py_IsInitialized()) {
+        if (!installModules(&startError))
+            return;
+    } else {
+        KQScriptInterpreter::instance()->setStarter([this](QString *error) { return startPython(error); });
+    }
     KQFailureEvidence::installFromEnvironment();
     installSignalHandling();
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
@@ -409,6 +489,7 @@ KQHostSession::KQHostSession(Mode mode, const QString &script, QObject *parent)
 
 KQHostSession::~KQHostSession()
 {
+    KQScriptInterpreter::instance()->setStarter({});
     d->restoreSignalHandling();
     d->interpreter.reset();
 }

@@ -16,9 +16,11 @@
 //   KQHostSession session;
 //   return session.exec();
 //
-// The session starts the embedded Python interpreter unless one runs (and
-// ends it again), installs the modules scripts use (KQPythonModules) and the
-// failure evidence the environment asks for (KQFailureEvidence), and takes
+// The session starts the embedded Python interpreter when the first script
+// statement needs it, unless one runs (and ends it again), and installs the
+// modules scripts use (KQPythonModules): a recording, and a played script made
+// only of recorded events and macroplay.stop(), never start one. It installs
+// the failure evidence the environment asks for (KQFailureEvidence), and takes
 // "--play SCRIPT" or "--record SCRIPT" from the command line
 // (QCoreApplication::arguments(); "--play=SCRIPT" and "-play SCRIPT" as well).
 //
@@ -32,10 +34,12 @@
 //   0    the played script reached macroplay.stop() with no failure; a
 //        recording finished with every event written; without a script,
 //        what the event loop returned
-//   1    the played script failed, or the recording lost events (full disk,
+//   1    the played script failed (also when the interpreter a statement
+//        needs cannot start), or the recording lost events (full disk,
 //        vanished folder)
-//   2    the session could not start (no interpreter, no script, a file the
-//        library cannot open, a recording another program writes into)
+//   2    the session could not start (no script, a file the library cannot
+//        open, a recording another program writes into, the modules not
+//        installable into the host's own interpreter)
 //   128+N  interrupted by signal N (130 for SIGINT, 143 for SIGTERM)
 class KQT_EXPORT KQHostSession : public QObject
 {

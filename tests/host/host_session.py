@@ -105,6 +105,79 @@ def recording_ends_cleanly_on_signal(problems):
                 problems.append(f"recording, {sig.name}: no footer")
 
 
+# --- The interpreter on demand ------------------------------------------------
+MOVE_EVENT = """#------------------- EVENT 00000001 -------------------
+macroplay.event('QT', {
+'button'            :'NoButton'
+,'buttons'          :'NoButton'
+,'delay'            :'0'
+,'eventName'        :'MouseMove'
+,'modifiers'        :'0'
+,'object'           :'[1]kqtHostWindow:HostWindow/[1]:QMenuBar'
+,'x'                :'20'
+,'y'                :'9'
+})
+#ENDEVENT
+
+"""
+
+
+def python_imports(stderr):
+    """The modules Python reported importing (PYTHONVERBOSE=1): none means
+    that no interpreter started."""
+    return [line for line in stderr.splitlines() if line.startswith("import ")]
+
+
+def interpreter_on_demand(problems):
+    """A recorded script plays without an interpreter, so it plays where none
+    can start, and signals still end it; the first statement that needs one
+    starts it, and a run whose interpreter cannot start fails saying why."""
+    folder = os.path.join(WORK, "on-demand")
+    os.makedirs(folder)
+    recorded, statement = os.path.join(folder, "recorded.py"), os.path.join(folder, "statement.py")
+    write(recorded, MOVE_EVENT * 3 + "macroplay.stop()\n")
+    write(statement, "import json\nmacroplay.stop()\n")
+    # as written by hand: no "#ENDEVENT" lines, other blanks and comments
+    by_hand = os.path.join(folder, "by_hand.py")
+    call = MOVE_EVENT[MOVE_EVENT.index("macroplay"):MOVE_EVENT.index("#ENDEVENT")]
+    write(by_hand, call + "\n# next\n" + call + call.replace("})", "})  # done") + "macroplay.stop()\n")
+    no_python = {"PYTHONHOME": os.path.join(folder, "no-such-python")}
+    cases = [  # name, script, environment, exit status, texts in standard error, interpreter started
+        # (None: it tries to start, and fails)
+        ("recorded events", recorded, {}, 0, [], False),
+        ("recorded events, no Python", recorded, no_python, 0, [], False),
+        ("events written by hand", by_hand, {}, 0, [], False),
+        ("a statement", statement, {}, 0, [], True),
+        ("a statement, no Python", statement, no_python, 1,
+         [f"cannot run line #1 of {statement}: cannot start the Python interpreter"], None),
+    ]
+    for n, (name, script, extra, wanted, texts, started) in enumerate(cases):
+        result = subprocess.run([HOST, "--play", script], env=host_env(f"demand{n}", PYTHONVERBOSE="1", **extra),
+                                capture_output=True, text=True, timeout=60)
+        check(problems, name, result.returncode, wanted, result.stderr, texts)
+        if started is not None and bool(python_imports(result.stderr)) != started:
+            problems.append(f"{name}: the interpreter {'never started' if started else 'started'}")
+
+    # Long enough to be playing when the signal comes: the session's own
+    # handler answers it while no interpreter runs.
+    long_script = os.path.join(folder, "long.py")
+    write(long_script, MOVE_EVENT * 50000 + "macroplay.stop()\n")
+    for sig, wanted in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
+        name = f"recorded events, {sig.name}"
+        process = subprocess.Popen([HOST, "--play", long_script], env=host_env(name, PYTHONVERBOSE="1"),
+                                   stderr=subprocess.PIPE, text=True)
+        time.sleep(0.5)
+        if process.poll() is not None:
+            problems.append(f"{name}: the script ended before the signal; make it longer")
+            continue
+        process.send_signal(sig)
+        _, stderr = process.communicate(timeout=20)
+        check(problems, name, process.returncode, wanted, stderr,
+              [f"interrupted by {sig.name} at line", "script ended before macroplay.stop()"])
+        if python_imports(stderr):
+            problems.append(f"{name}: the interpreter started")
+
+
 # --- File names --------------------------------------------------------------
 def long_path(folder, length):
     """A path of exactly `length` bytes below `folder`, in components short
@@ -330,8 +403,8 @@ def main():
     shutil.rmtree(WORK, ignore_errors=True)
     os.makedirs(WORK)
     problems = []
-    for group in (signal_cases, recording_ends_cleanly_on_signal, file_name_cases, second_recording_is_refused,
-                  x11_cases):
+    for group in (signal_cases, recording_ends_cleanly_on_signal, interpreter_on_demand, file_name_cases,
+                  second_recording_is_refused, x11_cases):
         group(problems)
     if problems:
         raise SystemExit("\n".join(problems))

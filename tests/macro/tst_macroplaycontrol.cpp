@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void endOfFileWithoutStop_data();
     void endOfFileWithoutStop();
     void statementsEndWherePythonEndsThem();
+    void eventCallsWithoutTheirEndEventLine();
     void eventCallsWhatMacroplayEventIs();
     void longLineIsReadWhole();
     void latin1ScriptPlays();
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void runEndings();
     void tracebacksNameTheScriptLines();
     void verdictFollowsFailuresAfterStop();
+    void verdictReplacesItsFileWhole_data();
+    void verdictReplacesItsFileWhole();
     void createEventTakesValuesAsTheyStand();
     void eventWithoutDictionaryRaisesTypeError();
     void regenerationFileHasHeaderAndFooter();
@@ -279,6 +283,35 @@ void tst_macroplayControl::statementsEndWherePythonEndsThem()
     QVERIFY(play(path));
     QCOMPARE(mainAttr("ran").cast<std::vector<int>>(), (std::vector<int> { 11, 13 }));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
+}
+
+// Written by hand, event calls need no "#ENDEVENT" line: each runs once, in
+// order, at the line after its closing bracket, and what follows it still runs.
+void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
+{
+    const QString path = writeScript("seen = []\n" // 6
+                                     "macroplay = __import__('types').SimpleNamespace(\n"
+                                     "    event=lambda t, d: seen.append((kqttest.line(), d['n'])))\n"
+                                     "macroplay.event('QT', {\n" // 9
+                                     "'n'  :'1'\n"
+                                     "})\n"
+                                     "macroplay.event('QT', {'n': '2'})\n" // 12
+                                     "macroplay.event('QT', {\n"
+                                     "'n'  :'3'\n"
+                                     "})  # closed\n"
+                                     "\n" // 16
+                                     "macroplay.event('QT', {\n"
+                                     "'n'  :'4'\n"
+                                     "}) \\\n"
+                                     "    or seen.append((kqttest.line(), 'continued'))\n" // 20
+                                     "after = kqttest.line()\n" // 21
+                                     "macroplay = __import__('macroplay')\n"
+                                     "macroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    py::exec("expected = [(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]\n");
+    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+    QCOMPARE(mainAttr("after").cast<int>(), 21);
 }
 
 // A recorded event calls whatever macroplay.event is when it runs, with the
@@ -525,6 +558,48 @@ void tst_macroplayControl::verdictFollowsFailuresAfterStop()
     const QByteArray text = result.readAll();
     QVERIFY2(text.startsWith("failed\nTraceback (most recent call last): | "), text.constData());
     QVERIFY2(text.endsWith(" | RuntimeError: late\n"), text.constData());
+}
+
+void tst_macroplayControl::verdictReplacesItsFileWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("an earlier verdict") << "verdict-old.txt" << true;
+    QTest::newRow("a folder in the way") << "verdict-folder" << false;
+    QTest::newRow("no such folder") << "missing/verdict.txt" << false;
+}
+
+// The verdict replaces what stood there, or says why it cannot; either way
+// it leaves no partial file beside it.
+void tst_macroplayControl::verdictReplacesItsFileWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, writable);
+    const QString verdict = m_dir.filePath(name);
+    QDir folder(QFileInfo(verdict).absolutePath());
+    if (name.contains(QLatin1String("folder")))
+        QVERIFY(QDir().mkpath(verdict));
+    else if (folder.exists()) {
+        QFile old(verdict);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("passed\nleft by an earlier run, longer than the new verdict\n");
+    }
+    ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
+    const QString path = writeScript("macroplay.stop()\n");
+    StderrCapture capture;
+    QVERIFY(play(path));
+    QFile result(verdict);
+    if (writable) {
+        QVERIFY(result.open(QIODevice::ReadOnly));
+        QCOMPARE(result.readAll(), QByteArray("passed\n"));
+    } else {
+        QVERIFY2(capture.text().contains("macroplay: cannot write the result file " + QFile::encodeName(verdict)),
+            capture.text().constData());
+    }
+    if (folder.exists()) {
+        const QStringList parts = folder.entryList({ QStringLiteral("*.part") }, QDir::Files);
+        QVERIFY2(parts.isEmpty(), qPrintable(parts.join(QLatin1Char(' '))));
+    }
 }
 
 void tst_macroplayControl::createEventTakesValuesAsTheyStand()

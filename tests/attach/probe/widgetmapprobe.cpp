@@ -7,6 +7,8 @@
 
 #include "widgetmap.h"
 
+#include "macro/scriptinterpreter.h"
+
 #include <QApplication>
 #include <QTimer>
 
@@ -14,11 +16,14 @@
 
 namespace {
 
-// The interpreter is the one the library started: its functions are looked
-// up in the process, since a probe that linked Python would make the program
-// look like one that embeds a Python of its own.
+// The interpreter is the library's, started for the probe if no statement
+// has needed it yet (once the session can start it). Its functions are
+// looked up in the process, since a probe that linked Python would make the
+// program look like one that embeds a Python of its own.
 void runStateScript()
 {
+    if (!KQScriptInterpreter::instance()->ensureRunning())
+        return;
     using IsInitialized = int (*)();
     using Ensure = int (*)();
     using Release = void (*)(int);
