@@ -2,9 +2,11 @@
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio
 // to the same input injected directly with QTest in the same run. The script
-// plays in three forms: as the recorder wrote it; with its literals in double
-// quotes (which the player also reads without the interpreter); and with the
-// event type named by a variable, which only Python's compiler can read.
+// plays in four forms: as the recorder wrote it; with its literals in double
+// quotes; with the event type named by a variable, as scripts written by
+// hand name their paths (the player reads these three without the
+// interpreter); and with the type given by a call, which only Python's
+// compiler can read.
 //
 //   bench_replay [--short]
 //
@@ -105,13 +107,14 @@ QString doubleQuoted(const QString &script)
     return lines.join(QLatin1Char('\n'));
 }
 
-// Each event statement with its type given by a name the script defines.
-QString typeNamed(const QString &script)
+// Each event statement with its type given by `type` instead of 'QT',
+// after the lines `definitions`.
+QString typeGiven(const QString &script, QLatin1String type, QLatin1String definitions = QLatin1String())
 {
-    QString named = script;
-    named.replace(QLatin1String("macroplay.event('QT', {"), QLatin1String("macroplay.event(QT, {"));
-    const qsizetype body = named.indexOf(QLatin1String("#------------------- EVENT "));
-    return named.left(body) + QLatin1String("QT = 'QT'\n\n") + named.mid(body);
+    QString given = script;
+    given.replace(QLatin1String("macroplay.event('QT', {"), QLatin1String("macroplay.event(%1, {").arg(type));
+    const qsizetype body = given.indexOf(QLatin1String("#------------------- EVENT "));
+    return given.left(body) + definitions + given.mid(body);
 }
 
 } // namespace
@@ -144,16 +147,20 @@ int main(int argc, char **argv)
     const QString quotedName = dir.filePath(QStringLiteral("quoted.py"));
     const QByteArray quotedFile = QFile::encodeName(quotedName);
     writeText(quotedName, doubleQuoted(script));
+    const QString namedName = dir.filePath(QStringLiteral("named.py"));
+    const QByteArray namedFile = QFile::encodeName(namedName);
+    writeText(namedName, typeGiven(script, QLatin1String("QT"), QLatin1String("QT = 'QT'\n\n")));
     const QString compiledName = dir.filePath(QStringLiteral("compiled.py"));
     const QByteArray compiledFile = QFile::encodeName(compiledName);
-    writeText(compiledName, typeNamed(script));
+    writeText(compiledName, typeGiven(script, QLatin1String("str('QT')")));
     const int recorded = countEvents(script);
 
-    // The five variants alternate, and the best run of each counts.
+    // The six variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
     double replay = -1;
     double quoted = -1;
+    double named = -1;
     double compiled = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
@@ -177,6 +184,10 @@ int main(int argc, char **argv)
         same = same && !control->runFailed() && fixture.state() == expected;
 
         fixture.reset();
+        keepBest(&named, cpuNanoseconds([&] { control->startPlayback(namedFile.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
         keepBest(&compiled, cpuNanoseconds([&] { control->startPlayback(compiledFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
     }
@@ -187,11 +198,13 @@ int main(int argc, char **argv)
     std::printf("  the same, GUI running between events   %9.0f events/s\n", rate(directWithGui));
     std::printf("replay, the recorder's form              %9.0f events/s\n", rate(replay));
     std::printf("replay, double quotes                    %9.0f events/s\n", rate(quoted));
-    std::printf("replay, type named (Python compiles)     %9.0f events/s\n", rate(compiled));
+    std::printf("replay, type named                       %9.0f events/s\n", rate(named));
+    std::printf("replay, type from a call (Python compiles) %7.0f events/s\n", rate(compiled));
     std::printf("recorder's form / direct time            %9.2f   (target <= 1.2)%s\n", replay / direct,
         same ? "" : "   WRONG RESULT");
     std::printf("double quotes / direct time              %9.2f   (target <= 1.2)\n", quoted / direct);
-    std::printf("type named / direct time                 %9.2f   (target <= 1.2)\n", compiled / direct);
+    std::printf("type named / direct time                 %9.2f   (target <= 1.2)\n", named / direct);
+    std::printf("type from a call / direct time           %9.2f   (target <= 1.2)\n", compiled / direct);
     std::printf("recorder's form / direct with GUI        %9.2f\n", replay / directWithGui);
     return same ? 0 : 1;
 }

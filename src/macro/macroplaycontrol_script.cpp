@@ -38,6 +38,22 @@ PyObject *toPythonString(const QString &text)
     return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
 }
 
+// What a name in a script statement means, if that is a str: the module's
+// own names first, then the builtins, as Python looks them up.
+std::optional<QString> stringBoundInMain(const QString &name)
+{
+    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+    PyObject *key = toPythonString(name);
+    PyObject *value = key ? PyDict_GetItemWithError(globals, key) : nullptr; // borrowed
+    if (!value && !PyErr_Occurred())
+        value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
+    Py_XDECREF(key);
+    bool ok = false;
+    const QString text = value && PyUnicode_CheckExact(value) ? fromPythonString(value, &ok) : QString();
+    PyErr_Clear();
+    return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
 // Counts the script statements running; when the outermost one has returned,
 // an end of the run that it did not live to see is forgotten.
 class StatementScope
@@ -342,7 +358,8 @@ void macroplayControl::rereadStatement(const QByteArray &currentLine)
 // macroplay.event means nothing in the script) and is left to Python.
 std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralEvent(const QString &statement)
 {
-    const auto call = RecordedEventCall::parse(statement);
+    const auto call = RecordedEventCall::parse(
+        statement, KQScriptInterpreter::isRunning() ? stringBoundInMain : RecordedEventCall::NameResolver());
     if (!call)
         return std::nullopt;
     if (!KQScriptInterpreter::isRunning()) {

@@ -8,8 +8,9 @@ namespace {
 class CallReader
 {
 public:
-    explicit CallReader(QStringView text)
+    CallReader(QStringView text, const RecordedEventCall::NameResolver &names)
         : m_text(text)
+        , m_names(names)
     {
     }
 
@@ -45,15 +46,15 @@ public:
         return m_pos < m_text.size() && m_text.at(m_pos) == c;
     }
 
-    // One string, written as one literal or as several side by side (which
-    // Python joins).
+    // One string: operands joined with +, each one literal, several side by
+    // side (which Python joins), or a name bound to a str.
     bool takeString(QString *value)
     {
         value->clear();
-        if (!takeLiteral(value))
+        if (!takeOperand(value))
             return false;
-        while (startsLiteral()) {
-            if (!takeLiteral(value))
+        while (take(QLatin1String("+"))) {
+            if (!takeOperand(value))
                 return false;
         }
         return true;
@@ -66,6 +67,56 @@ public:
     }
 
 private:
+    bool takeOperand(QString *value)
+    {
+        if (!startsLiteral())
+            return takeName(value);
+        while (startsLiteral()) {
+            if (!takeLiteral(value))
+                return false;
+        }
+        return true;
+    }
+
+    // An ASCII identifier that is not a keyword; whatever follows it (a dot,
+    // a call, a subscript) leaves the statement to Python.
+    bool takeName(QString *value)
+    {
+        if (!m_names)
+            return false;
+        skipBlanks();
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size() && isNameCharacter(m_text.at(m_pos), m_pos == start))
+            ++m_pos;
+        const QString name = m_text.mid(start, m_pos - start).toString();
+        if (name.isEmpty() || isKeyword(name))
+            return false;
+        const std::optional<QString> bound = m_names(name);
+        if (!bound)
+            return false;
+        value->append(*bound);
+        return true;
+    }
+
+    static bool isNameCharacter(QChar c, bool first)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || (!first && u >= '0' && u <= '9');
+    }
+
+    static bool isKeyword(const QString &name)
+    {
+        static const char *const keywords[]
+            = { "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue", "def",
+                  "del", "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in", "is",
+                  "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with", "yield" };
+        for (const char *keyword : keywords) {
+            if (name == QLatin1String(keyword))
+                return true;
+        }
+        return false;
+    }
+
     bool startsLiteral()
     {
         skipBlanks();
@@ -198,12 +249,13 @@ private:
     }
 
     QStringView m_text;
+    const RecordedEventCall::NameResolver &m_names;
     qsizetype m_pos = 0;
 };
 
 } // namespace
 
-std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement)
+std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement, const NameResolver &names)
 {
     if (!statement.endsWith(QLatin1Char('\n')))
         return std::nullopt;
@@ -215,7 +267,7 @@ std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement)
         return std::nullopt;
 
     RecordedEventCall call;
-    CallReader reader(statement);
+    CallReader reader(statement, names);
     if (!reader.take(QLatin1String("macroplay.event(")) || !reader.takeString(&call.type)
         || !reader.take(QLatin1String(",")) || !reader.take(QLatin1String("{")))
         return std::nullopt;

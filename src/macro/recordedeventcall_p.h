@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 #include "kqt_export.h"
@@ -19,15 +20,20 @@
 // or in any other layout of the same call: one call of macroplay.event with
 // a string and a dictionary of strings, each string made of single- or
 // double-quoted literals (u prefix allowed) with the escapes whose meaning
-// every Python version shares; blanks, line feeds, comments and trailing
-// commas where Python allows them. Anything else (raw, byte, formatted or
-// triple-quoted literals, other escapes, names, other code) is left to
-// Python.
+// every Python version shares, and of names bound to strings, joined with +;
+// blanks, line feeds, comments and trailing commas where Python allows them.
+// Anything else (raw, byte, formatted or triple-quoted literals, other
+// escapes, names bound to anything but a str, other code) is left to Python.
 struct KQT_TESTS_EXPORT RecordedEventCall
 {
+    // The str a name is bound to where the statement runs, or nullopt (not
+    // bound, or bound to anything else) to leave the statement to Python.
+    using NameResolver = std::function<std::optional<QString>(const QString &name)>;
+
     QString type;
     QList<QPair<QString, QString>> params; // in the order written, as Python's dict literal would see them
 
     // `statement` is the gathered text, each line followed by a line feed.
-    static std::optional<RecordedEventCall> parse(QStringView statement);
+    // Without `names`, a statement that uses a name is left to Python.
+    static std::optional<RecordedEventCall> parse(QStringView statement, const NameResolver &names = {});
 };

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void endOfFileWithoutStop();
     void statementsEndWherePythonEndsThem();
     void eventCallsWithoutTheirEndEventLine();
+    void namesInEventCallsAreReadWhenTheyRun();
     void eventCallsWhatMacroplayEventIs();
     void longLineIsReadWhole();
     void latin1ScriptPlays();
@@ -312,6 +313,31 @@ void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
     py::exec("expected = [(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]\n");
     QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
     QCOMPARE(mainAttr("after").cast<int>(), 21);
+}
+
+// Hand-written events name their paths: each name counts for what it is
+// bound to when its statement runs.
+void tst_macroplayControl::namesInEventCallsAreReadWhenTheyRun()
+{
+    const QString path = writeScript("seen = []\n"
+                                     "macroplay = __import__('types').SimpleNamespace(\n"
+                                     "    event=lambda t, d: seen.append((t, d['object'])))\n"
+                                     "T = 'QT'\n"
+                                     "P = 'first'\n"
+                                     "macroplay.event(T, {\n"
+                                     "'object'  :P + '/[1]b:QPushButton'\n"
+                                     "})\n"
+                                     "#ENDEVENT\n"
+                                     "P = 'second'\n"
+                                     "macroplay.event(T, {'object': P})\n"
+                                     "P = 3\n"
+                                     "macroplay.event(T, {'object': P})\n"
+                                     "macroplay = __import__('macroplay')\n"
+                                     "macroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    py::exec("expected = [('QT', 'first/[1]b:QPushButton'), ('QT', 'second'), ('QT', 3)]\n");
+    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
 }
 
 // A recorded event calls whatever macroplay.event is when it runs, with the

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void blankAndCommentLines();
     void recordedEventForm_data();
     void recordedEventForm();
+    void namesBoundToStrings_data();
+    void namesBoundToStrings();
 };
 
 void tst_ScriptReading::scannerFollowsBrackets_data()
@@ -194,6 +196,53 @@ void tst_ScriptReading::recordedEventForm()
     QFETCH(bool, taken);
     QCOMPARE(RecordedEventCall::parse(statement).has_value(), taken);
     const QString mismatch = eventFormMismatch(statement);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void tst_ScriptReading::namesBoundToStrings_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<bool>("taken");
+    const auto event = [](const char *type, const char *params) {
+        return QStringLiteral("macroplay.event(%1, {\n%2\n})\n").arg(QLatin1String(type), QLatin1String(params));
+    };
+    QTest::newRow("type") << event("QT", "'a':'b'") << true;
+    QTest::newRow("value") << event("'QT'", "'object':MAIN") << true;
+    QTest::newRow("key") << event("'QT'", "MAIN:'v'") << true;
+    QTest::newRow("joined with +") << event("'QT'", "'object':MAIN + '/[1]b:QPushButton'") << true;
+    QTest::newRow("literals side by side, then +") << event("'Q' 'T'", "'a':'x' \"y\" + MAIN +'z'") << true;
+    QTest::newRow("names only") << event("QT + QT", "'a':MAIN+MAIN") << true;
+    QTest::newRow("in a comment") << event("'QT'", "'a':MAIN # + UNBOUND") << true;
+    QTest::newRow("unbound") << event("'QT'", "'a':UNBOUND") << false;
+    QTest::newRow("bound to an int") << event("'QT'", "'a':COUNT") << false;
+    QTest::newRow("bound to a str subclass") << event("'QT'", "'a':SPECIAL") << false;
+    QTest::newRow("keyword") << event("'QT'", "'a':None") << false;
+    QTest::newRow("attribute") << event("'QT'", "'a':MAIN.upper()") << false;
+    QTest::newRow("subscript") << event("'QT'", "'a':MAIN[1:]") << false;
+    QTest::newRow("call") << event("'QT'", "'a':str(MAIN)") << false;
+    QTest::newRow("unary plus") << event("'QT'", "'a':+MAIN") << false;
+    QTest::newRow("+ with nothing after") << event("'QT'", "'a':MAIN +") << false;
+    QTest::newRow("a literal after a name") << event("'QT'", "'a':MAIN 'x'") << false;
+    QTest::newRow("other operator") << event("'QT'", "'a':MAIN * 2") << false;
+    QTest::newRow("prefix of a raw literal") << event("'QT'", "'a':r'x'") << false;
+    QTest::newRow("digit first") << event("'QT'", "'a':2MAIN") << false;
+}
+
+// A name counts for the str it is bound to, as Python would read it;
+// anything else bound, or nothing, leaves the statement to Python.
+void tst_ScriptReading::namesBoundToStrings()
+{
+    QFETCH(QString, statement);
+    QFETCH(bool, taken);
+    py::dict names;
+    py::exec("class Special(str):\n    def __add__(self, other): return 'special'\n", names);
+    names["QT"] = "QT";
+    names["MAIN"] = "[1]w:QWidget";
+    names["COUNT"] = 3;
+    names["SPECIAL"] = names["Special"]("x");
+    QCOMPARE(RecordedEventCall::parse(statement, stringsIn(names)).has_value(), taken);
+    QVERIFY(!RecordedEventCall::parse(statement)); // nothing is bound without a resolver
+    const QString mismatch = eventFormMismatch(statement, names);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 

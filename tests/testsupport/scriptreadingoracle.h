@@ -81,11 +81,23 @@ inline QString brokenPromise(const QStringList &lines)
     return QString();
 }
 
-// Empty unless `statement` is taken as the recorder's event form and means
-// to Python something else than the type and parameters read from it.
-inline QString eventFormMismatch(const QString &statement)
+// The names of `scope` bound to a str, as the player resolves names.
+inline RecordedEventCall::NameResolver stringsIn(const py::dict &scope)
 {
-    const std::optional<RecordedEventCall> call = RecordedEventCall::parse(statement);
+    return [scope](const QString &name) -> std::optional<QString> {
+        const py::str key(name.toStdString());
+        if (!scope.contains(key) || !PyUnicode_CheckExact(py::object(scope[key]).ptr()))
+            return std::nullopt;
+        return QString::fromStdString(py::object(scope[key]).cast<std::string>());
+    };
+}
+
+// Empty unless `statement` is taken as the recorder's event form and means
+// to Python, run with the names in `names`, something else than the type and
+// parameters read from it.
+inline QString eventFormMismatch(const QString &statement, const py::dict &names = py::dict())
+{
+    const std::optional<RecordedEventCall> call = RecordedEventCall::parse(statement, stringsIn(names));
     if (!call)
         return QString();
     // The player builds the dictionary from the pairs in order, as the literal does.
@@ -93,7 +105,7 @@ inline QString eventFormMismatch(const QString &statement)
     for (const auto &[key, value] : call->params)
         params[py::str(key.toStdString())] = py::str(value.toStdString());
     py::list calls;
-    py::dict scope;
+    py::dict scope = names.attr("copy")();
     scope["calls"] = calls;
     py::exec("class Recorder:\n"
              "    def event(self, type, params):\n"
