@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
-from xsession import XSession, wait_until  # noqa: E402
+from xsession import ProbeMap, XSession, wait_until  # noqa: E402
 
 WINDOW = "[1]attachFixture:QWidget"
 EDIT = WINDOW + "/[1]nameEdit:QLineEdit"
@@ -84,12 +84,7 @@ def killed_recording(attach, fixture, probe, work):
         launcher = subprocess.Popen([attach, "--record", recording, fixture, os.path.join(work, "killed.state")],
                                     env=env, stderr=subprocess.PIPE, text=True)
         try:
-            def edit_centre():
-                lines = open(widget_map).read().splitlines() if os.path.exists(widget_map) else []
-                return next((tuple(map(int, line.split("\t")[1:])) for line in lines
-                             if line.startswith("nameEdit\t")), None)
-            wait_until(lambda: edit_centre() is not None, 30, "the fixture's line edit on screen")
-            x.click(*edit_centre())
+            x.click(*ProbeMap(widget_map)["nameEdit"])
             x.type("Ada")
             wait_until(lambda: recording_text(recording).count("'eventName'        :'KeyRelease'") >= 3, 30,
                        "three recorded key releases")

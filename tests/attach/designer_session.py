@@ -19,33 +19,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
-from xsession import XSession, wait_until  # noqa: E402
+from xsession import ProbeMap, XSession, wait_until  # noqa: E402
 
 STATE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "designer_state.py")
-
-
-class ProbeMap:
-    """The widget map the probe writes a few times a second; on-screen targets only."""
-
-    def __init__(self, path):
-        self.path = path
-
-    def targets(self):
-        try:
-            with open(self.path) as f:
-                lines = f.read().splitlines()[1:]
-        except FileNotFoundError:
-            return {}
-        found = {}
-        for line in lines:
-            key, x, y = line.split("\t")
-            if int(x) >= 0 and int(y) >= 0:
-                found.setdefault(key, (int(x), int(y)))
-        return found
-
-    def __getitem__(self, key):
-        wait_until(lambda: key in self.targets(), 20, f"{key} on screen; known: {sorted(self.targets())[:60]}")
-        return self.targets()[key]
 
 
 def fresh(folder):

@@ -36,6 +36,21 @@ class XSession:
         time.sleep(0.15)
 
 
+def read_widget_map(path):
+    """The header line of a widget map file and its targets as (key, x, y),
+    in the order written; ("", []) while there is no file."""
+    try:
+        with open(path) as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        return "", []
+    targets = []
+    for line in lines[1:]:
+        key, x, y = line.split("\t")
+        targets.append((key, int(x), int(y)))
+    return (lines[0] if lines else ""), targets
+
+
 class WidgetMap:
     """Reads the targets a host writes with --widget-map; SIGUSR2 asks it for a fresh map."""
 
@@ -51,17 +66,10 @@ class WidgetMap:
             self.process.send_signal(12)  # SIGUSR2
         deadline = time.time() + timeout
         while time.time() < deadline:
-            try:
-                with open(self.path) as f:
-                    lines = f.read().splitlines()
-            except FileNotFoundError:
-                lines = []
-            if lines and lines[0] == f"generation {wanted}":
+            header, targets = read_widget_map(self.path)
+            if header == f"generation {wanted}":
                 self.generation = wanted
-                self.targets = {}
-                for line in lines[1:]:
-                    key, x, y = line.split("\t")
-                    self.targets[key] = (int(x), int(y))
+                self.targets = {key: (x, y) for key, x, y in targets}
                 return
             time.sleep(0.05)
         raise TimeoutError(f"no widget map generation {wanted} in {self.path}")
@@ -70,6 +78,25 @@ class WidgetMap:
         if key not in self.targets:
             raise KeyError(f"{key} not on screen; known: {sorted(self.targets)[:40]}")
         return self.targets[key]
+
+
+class ProbeMap:
+    """The widget map the attach probe rewrites a few times a second;
+    on-screen targets only, the first of each name."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def targets(self):
+        found = {}
+        for key, x, y in read_widget_map(self.path)[1]:
+            if x >= 0 and y >= 0:
+                found.setdefault(key, (x, y))
+        return found
+
+    def __getitem__(self, key):
+        wait_until(lambda: key in self.targets(), 30, f"{key} on screen; known: {sorted(self.targets())[:60]}")
+        return self.targets()[key]
 
 
 def wait_until(predicate, timeout=20, what="condition"):
