@@ -19,7 +19,9 @@
 // The session starts the embedded Python interpreter when the first script
 // statement needs it, unless one runs (and ends it again), and installs the
 // modules scripts use (KQPythonModules): a recording, and a played script made
-// only of recorded events and macroplay.stop(), never start one. It installs
+// only of recorded events and macroplay.stop(), never start one (a host that
+// runs Python code of its own starts its interpreter before the session, or
+// asks for the session's with KQScriptInterpreter::ensureRunning()). It installs
 // the failure evidence the environment asks for (KQFailureEvidence), and takes
 // "--play SCRIPT" or "--record SCRIPT" from the command line
 // (QCoreApplication::arguments(); "--play=SCRIPT" and "-play SCRIPT" as well).
