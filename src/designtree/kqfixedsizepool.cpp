@@ -16,7 +16,7 @@ void KQFixedSizePool::release(void *block, std::size_t size)
     if (!block)
         return;
     if (size > m_blockSize) {
-        ::operator delete(block, size);
+        ::operator delete(block); // unsized: clang declares the sized form only with -fsized-deallocation
         return;
     }
     auto *freed = static_cast<FreeBlock *>(block);
