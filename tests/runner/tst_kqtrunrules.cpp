@@ -24,6 +24,18 @@ using RunnerProcess::Output;
 using RunnerProcess::run;
 using RunnerProcess::writeFile;
 
+// Built with AddressSanitizer (GCC says so in a macro, clang in a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KQT_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KQT_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef KQT_ADDRESS_SANITIZER
+#define KQT_ADDRESS_SANITIZER 0
+#endif
+
 namespace {
 
 // Python that writes the verdict file the runner names.
@@ -440,8 +452,14 @@ void tst_KqtRunRules::outputIsBounded()
     QCOMPARE(figures.size(), 2);
     QCOMPARE(figures.at(0), QStringLiteral("1"));
     const qint64 maxResidentKiB = figures.at(1).trimmed().toLongLong();
-    // Holding either stream whole would take 64 MB at least.
+    // Holding either stream whole would take 64 MB at least. AddressSanitizer
+    // keeps freed memory resident (its quarantine), so there the size says
+    // nothing about what the runner holds.
+#if !KQT_ADDRESS_SANITIZER
     QVERIFY2(maxResidentKiB < 48 * 1024, qPrintable(figures.at(1)));
+#else
+    Q_UNUSED(maxResidentKiB)
+#endif
 
     QVERIFY(QFileInfo(junit).size() < 1024 * 1024);
     const JUnitCheck::Report report = JUnitCheck::read(junit);
