@@ -11,9 +11,11 @@
 //   "macroplay.event(", is complete (with its "#ENDEVENT" line) exactly when
 //   it compiles, and never incomplete;
 // - a statement taken as the recorder's event form means to Python exactly
-//   the type and parameters read from it.
+//   the type and parameters read from it, with the names QT and MAIN bound
+//   to strings and COUNT to an int.
 //
-// Nothing is run but the recorder's form, which holds plain literals only.
+// Nothing is run but the recorder's form, which holds literals and names
+// only.
 // The checks are shared with tests/macro/tst_scriptreading.cpp.
 #include "fuzzapp.h"
 
@@ -48,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!broken.isEmpty())
         KQtFuzz::fail(qPrintable(broken), text);
     const QString statement = lines.mid(0, lines.size() - 1).join(QLatin1Char('\n')) + QLatin1Char('\n');
-    const QString mismatch = ScriptReadingOracle::eventFormMismatch(statement);
+    pybind11::dict names;
+    names["QT"] = "QT";
+    names["MAIN"] = "[1]w:QWidget";
+    names["COUNT"] = 3;
+    const QString mismatch = ScriptReadingOracle::eventFormMismatch(statement, names);
     if (!mismatch.isEmpty())
         KQtFuzz::fail(qPrintable(mismatch), statement);
     return 0;
