@@ -262,8 +262,9 @@ std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement,
     // Nothing may come before the call: Python would take it as an indent.
     if (!statement.startsWith(QLatin1String("macroplay.event(")))
         return std::nullopt;
-    // Python ends a line at a carriage return, even inside a comment.
-    if (statement.contains(QLatin1Char('\r')))
+    // Python ends a line at a carriage return, even inside a comment, and
+    // takes no NUL anywhere in source text.
+    if (statement.contains(QLatin1Char('\r')) || statement.contains(QChar(0)))
         return std::nullopt;
 
     RecordedEventCall call;

@@ -187,6 +187,7 @@ void tst_ScriptReading::recordedEventForm_data()
     QTest::newRow("more after the call") << "macroplay.event('QT', {\n'a':'b'\n}) or 1\n" << false;
     QTest::newRow("other function") << "macroplay.events('QT', {\n'a':'b'\n})\n" << false;
     QTest::newRow("indented") << " macroplay.event('QT', {\n})\n" << false;
+    QTest::newRow("NUL in a comment") << QString::fromLatin1("macroplay.event('QT', { # a\0b\n})\n", 33) << false;
     QTest::newRow("no final line feed") << "macroplay.event('QT', {\n})" << false;
 }
 
