@@ -587,7 +587,8 @@ void tst_EventRecording::fileBrowserEvent()
     const QList<macroplayEvent> all = stopAndRead();
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first().getType(), QStringLiteral("FILEBROWSER"));
-    QCOMPARE(all.first().params(), (Params { { "path", "/tmp/it's a file.txt" } }));
+    QCOMPARE(all.first().params().size(), 1);
+    QCOMPARE(all.first().param(QStringLiteral("path")), QStringLiteral("/tmp/it's a file.txt"));
 }
 
 void tst_EventRecording::nativeDialogsOffWhileRecording()

@@ -50,6 +50,12 @@ void tst_macroplayEvent::formatEvent_data()
         << QStringList { "object", "[1]a:QWidget", "eventName", "MouseButtonPress", "x", "12" }
         << "'QT', {\n'eventName'         :'MouseButtonPress'\n,'object'           :'[1]a:QWidget'\n"
            ",'x'                :'12'\n}";
+    QTest::newRow("a key given again keeps its last value") << QStringList { "x", "1", "y", "2", "x",
+        "3" } << "'QT', {\n'x'                 :'3'\n,'y'                :'2'\n}";
+    QTest::newRow("keys in UTF-16 order whatever the order given")
+        << QStringList { "b", "2", "~", "6", "ab", "3", "a", "1", "B", "5", "aa", "4" }
+        << "'QT', {\n'B'                 :'5'\n,'a'                :'1'\n,'aa'               :'4'\n,'ab'               "
+           ":'3'\n,'b'                :'2'\n,'~'                :'6'\n}";
 }
 
 void tst_macroplayEvent::formatEvent()
@@ -199,6 +205,11 @@ void tst_macroplayEvent::writtenBytesAreTheTextEncoded()
         event.addParam(QStringLiteral("a"), value);
         event.addParam(QStringLiteral("z"), value);
         QCOMPARE(event.formatEvent8Bit(), KQ8BitText::fromUnicode(event.formatEvent()));
+        // Appended after what a buffer holds, which stays, also when the
+        // block is not ASCII and is made from the text after all.
+        QByteArray block("#head\n");
+        event.appendFormatted8Bit(block);
+        QCOMPARE(block, "#head\n" + KQ8BitText::fromUnicode(event.formatEvent()));
     }
 }
 
@@ -218,6 +229,16 @@ void tst_macroplayEvent::parameters()
     event.addParam(QStringLiteral("word"), QStringLiteral("abc"));
     QCOMPARE(event.getParam(QStringLiteral("word"), &value), 1);
     QCOMPARE(value, 0);
+
+    event.addParam(QStringLiteral("a"), QStringLiteral("first"));
+    event.removeParam(QStringLiteral("x"));
+    event.removeParam(QStringLiteral("absent"));
+    QVERIFY(!event.hasParam(QStringLiteral("x")));
+    QCOMPARE(event.param(QStringLiteral("x")), QString());
+    QStringList keys;
+    for (auto it = event.params().cbegin(); it != event.params().cend(); ++it)
+        keys << it.key() + QLatin1Char('=') + it.value();
+    QCOMPARE(keys, (QStringList { "a=first", "word=abc" }));
 }
 
 void tst_macroplayEvent::copiesAreIndependent()
