@@ -19,16 +19,46 @@ macroplayEvent::macroplayEvent(const macroplayEvent *other)
 {
 }
 
-QList<macroplayEvent::Param>::const_iterator macroplayEvent::Params::lowerBound(const QString &key) const
+namespace {
+
+// The order of QString's operator<, UTF-16 code unit by code unit, which a
+// Latin-1 key keeps. Inline: keys mostly differ in their first character.
+template <typename Key> int compareKeys(const QString &a, const Key &b)
 {
-    return std::lower_bound(
-        m_list.cbegin(), m_list.cend(), key, [](const Param &param, const QString &k) { return param.key < k; });
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int x = a.at(i).unicode();
+        const int y = b.at(i).unicode();
+        if (x != y)
+            return x - y;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-const macroplayEvent::Param *macroplayEvent::Params::find(const QString &key) const
+} // namespace
+
+template <typename Key>
+QList<macroplayEvent::Param>::const_iterator macroplayEvent::Params::lowerBound(const Key &key) const
+{
+    return std::lower_bound(m_list.cbegin(), m_list.cend(), key,
+        [](const Param &param, const Key &k) { return compareKeys(param.key, k) < 0; });
+}
+
+template <typename Key> const macroplayEvent::Param *macroplayEvent::Params::find(const Key &key) const
 {
     const auto it = lowerBound(key);
-    return it != m_list.cend() && it->key == key ? &*it : nullptr;
+    return it != m_list.cend() && compareKeys(it->key, key) == 0 ? &*it : nullptr;
+}
+
+template <typename Key> void macroplayEvent::Params::remove(const Key &key)
+{
+    if (const Param *found = find(key))
+        m_list.removeAt(found - m_list.constData());
+}
+
+bool macroplayEvent::hasParam(const QString &key) const
+{
+    return m_params.find(key) != nullptr;
 }
 
 QString macroplayEvent::param(const QString &key) const
@@ -39,9 +69,12 @@ QString macroplayEvent::param(const QString &key) const
 
 void macroplayEvent::removeParam(const QString &key)
 {
-    const auto it = m_params.lowerBound(key);
-    if (it != m_params.m_list.cend() && it->key == key)
-        m_params.m_list.erase(it);
+    m_params.remove(key);
+}
+
+void macroplayEvent::removeParam(QLatin1String key)
+{
+    m_params.remove(key);
 }
 
 int macroplayEvent::addParam(const QString &key, const QString &value)
@@ -51,11 +84,11 @@ int macroplayEvent::addParam(const QString &key, const QString &value)
     // scripts list them in key order, which appends.
     if (list.isEmpty())
         list.reserve(16);
-    if (list.isEmpty() || list.constLast().key < key) {
+    if (list.isEmpty() || compareKeys(list.constLast().key, key) < 0) {
         list.append(Param { key, value });
     } else {
         const qsizetype at = m_params.lowerBound(key) - list.cbegin();
-        if (list.at(at).key == key)
+        if (compareKeys(list.at(at).key, key) == 0)
             list[at].value = value;
         else
             list.insert(at, Param { key, value });

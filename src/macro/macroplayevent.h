@@ -64,8 +64,9 @@ public:
     private:
         friend class macroplayEvent;
         // The entry of `key`, or where it belongs.
-        QList<Param>::const_iterator lowerBound(const QString &key) const;
-        const Param *find(const QString &key) const;
+        template <typename Key> QList<Param>::const_iterator lowerBound(const Key &key) const;
+        template <typename Key> const Param *find(const Key &key) const;
+        template <typename Key> void remove(const Key &key);
 
         QList<Param> m_list;
     };
@@ -77,9 +78,11 @@ public:
 
     QString getType() const { return m_type; }
     const Params &params() const { return m_params; }
-    bool hasParam(const QString &key) const { return m_params.find(key) != nullptr; }
+    bool hasParam(const QString &key) const;
     QString param(const QString &key) const;
     void removeParam(const QString &key);
+    // The same without making a QString of a key the code spells out.
+    void removeParam(QLatin1String key);
 
     int addParam(const QString &key, const QString &value);
     int addParam(const QString &key, int value);

@@ -234,6 +234,13 @@ void tst_macroplayEvent::parameters()
     event.removeParam(QStringLiteral("x"));
     event.removeParam(QStringLiteral("absent"));
     QVERIFY(!event.hasParam(QStringLiteral("x")));
+    // Spelled in Latin-1, a key is the same key; one that only starts like
+    // a present key, or is a longer one's start, is another.
+    event.addParam(QStringLiteral("caf\u00e9"), 1);
+    event.removeParam(QLatin1String("caf"));
+    event.removeParam(QLatin1String("wordy"));
+    event.removeParam(QLatin1String("caf\xe9"));
+    QVERIFY(!event.hasParam(QStringLiteral("caf\u00e9")));
     QCOMPARE(event.param(QStringLiteral("x")), QString());
     QStringList keys;
     for (auto it = event.params().cbegin(); it != event.params().cend(); ++it)
