@@ -44,10 +44,15 @@ QList<macroplayEvent::Param>::const_iterator macroplayEvent::Params::lowerBound(
         [](const Param &param, const Key &k) { return compareKeys(param.key, k) < 0; });
 }
 
+// A plain scan: among a dozen keys, comparing lengths rejects nearly all
+// of them at once, where a binary search compares text at every step.
 template <typename Key> const macroplayEvent::Param *macroplayEvent::Params::find(const Key &key) const
 {
-    const auto it = lowerBound(key);
-    return it != m_list.cend() && compareKeys(it->key, key) == 0 ? &*it : nullptr;
+    for (const Param &param : m_list) {
+        if (param.key.size() == key.size() && compareKeys(param.key, key) == 0)
+            return &param;
+    }
+    return nullptr;
 }
 
 template <typename Key> void macroplayEvent::Params::remove(const Key &key)
