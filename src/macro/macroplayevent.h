@@ -25,9 +25,10 @@ public:
 
     // The parameters in the order of their keys (UTF-16 code units), which
     // is the order a script file lists them in. A recorded event has a
-    // dozen or so: a sorted list finds a key in a few comparisons and
-    // costs one allocation, where a hash would hash every key and allocate
-    // its buckets and entries.
+    // dozen or so: the list is written out as it stands, costs one
+    // allocation and finds a key by comparing lengths first, where a hash
+    // would hash every key, allocate its buckets and entries and be sorted
+    // for every block written.
     class Params
     {
     public:
