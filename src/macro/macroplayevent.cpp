@@ -6,6 +6,7 @@
 #include <QTextCodec>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 macroplayEvent::macroplayEvent(const QString &type)
@@ -105,6 +106,17 @@ int macroplayEvent::addParam(const QString &key, const QString &value)
 
 int macroplayEvent::addParam(const QString &key, int value)
 {
+    // Most recorded numbers (positions, modifiers, counts, delays) are
+    // small: their texts are made once and shared.
+    constexpr int smallCount = 1024;
+    static const std::array<QString, smallCount> small = [] {
+        std::array<QString, smallCount> texts;
+        for (int i = 0; i < smallCount; ++i)
+            texts[size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    if (value >= 0 && value < smallCount)
+        return addParam(key, small[size_t(value)]);
     char digits[16];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return addParam(key, QString::fromLatin1(digits, end - digits));

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void writtenBytesAreTheTextEncoded_data();
     void writtenBytesAreTheTextEncoded();
     void parameters();
+    void integerParameters_data();
+    void integerParameters();
     void copiesAreIndependent();
     void eightBitParameters();
 };
@@ -246,6 +248,32 @@ void tst_macroplayEvent::parameters()
     for (auto it = event.params().cbegin(); it != event.params().cend(); ++it)
         keys << it.key() + QLatin1Char('=') + it.value();
     QCOMPARE(keys, (QStringList { "a=first", "word=abc" }));
+}
+
+void tst_macroplayEvent::integerParameters_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("one digit") << 7 << "7";
+    QTest::newRow("largest shared text") << 1023 << "1023";
+    QTest::newRow("first made on the spot") << 1024 << "1024";
+    QTest::newRow("negative") << -1 << "-1";
+    QTest::newRow("largest int") << INT_MAX << "2147483647";
+    QTest::newRow("smallest int") << INT_MIN << "-2147483648";
+}
+
+// Integers are stored as their decimal text, small ones from texts made once.
+void tst_macroplayEvent::integerParameters()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    macroplayEvent event(QStringLiteral("QT"));
+    event.addParam(QStringLiteral("n"), value);
+    QCOMPARE(event.param(QStringLiteral("n")), text);
+    int back = 0;
+    QCOMPARE(event.getParam(QStringLiteral("n"), &back), 1);
+    QCOMPARE(back, value);
 }
 
 void tst_macroplayEvent::copiesAreIndependent()
