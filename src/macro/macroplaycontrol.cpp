@@ -37,6 +37,7 @@ QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
     char digits[16];
     const qsizetype width = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
     const qsizetype zeros = qMax<qsizetype>(0, 8 - width);
+    // Made of '0's, so that the number's padding is already in place.
     QByteArray block(qsizetype(sizeof headStart - 1) + zeros + width + qsizetype(sizeof headEnd - 1), '0');
     char *out = std::copy_n(headStart, sizeof headStart - 1, block.data()) + zeros;
     std::copy_n(headEnd, sizeof headEnd - 1, std::copy_n(digits, width, out));

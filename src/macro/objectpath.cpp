@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 
 int KeltaQtMacro::findNumbering(QObject *object)
