@@ -45,18 +45,21 @@ void addKeyParams(macroplayEvent &record, const QKeyEvent *key)
 }
 
 // What a paste will insert comes from outside the application; the record
-// carries it so replay can put it back first.
-void addPastedText(macroplayEvent &record, const QEvent *event)
+// carries it so replay can put it back first. A key pastes when one of the
+// standard keys it means is Paste (QKeyEvent::matches(QKeySequence::Paste)
+// would ask the platform theme for every key again).
+void addPastedText(macroplayEvent &record, const QString &meaning)
+{
+    if (!meaning.isEmpty() && QStringView(meaning).split(u',').contains(u"Paste"))
+        record.addParam(QStringLiteral("clipboardText"), QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void addPastedSelection(macroplayEvent &record, const QMouseEvent *mouse)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
-        && static_cast<const QKeyEvent *>(event)->matches(QKeySequence::Paste)) {
-        record.addParam(QStringLiteral("clipboardText"), clipboard->text(QClipboard::Clipboard));
-    } else if (type == QEvent::MouseButtonPress && static_cast<const QMouseEvent *>(event)->button() == Qt::MiddleButton
-        && clipboard->supportsSelection()) {
+    if (mouse->type() == QEvent::MouseButtonPress && mouse->button() == Qt::MiddleButton
+        && clipboard->supportsSelection())
         record.addParam(QStringLiteral("selectionText"), clipboard->text(QClipboard::Selection));
-    }
 }
 
 void addMouseParams(macroplayEvent &record, const QMouseEvent *mouse)
@@ -119,16 +122,18 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         addKeyParams(record, static_cast<QKeyEvent *>(event));
-        if (type != QEvent::KeyRelease)
-            record.addParam(QStringLiteral("standardKey"), KQtKeyScheme::meaningOf(static_cast<QKeyEvent *>(event)));
-        addPastedText(record, event);
+        if (type != QEvent::KeyRelease) {
+            const QString meaning = KQtKeyScheme::meaningOf(static_cast<QKeyEvent *>(event));
+            record.addParam(QStringLiteral("standardKey"), meaning);
+            addPastedText(record, meaning);
+        }
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         addMouseParams(record, static_cast<QMouseEvent *>(event));
-        addPastedText(record, event);
+        addPastedSelection(record, static_cast<QMouseEvent *>(event));
         break;
     case QEvent::Wheel:
         addWheelParams(record, static_cast<QWheelEvent *>(event));

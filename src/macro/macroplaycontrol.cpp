@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace {
@@ -24,19 +26,31 @@ QByteArray logFileHeader()
     return QByteArray(kDashLine) + "# MACROPLAY RECORDED SCRIPT VERSION 1.00\n" + kDashLine + "\n\n";
 }
 
-// One numbered event block, built whole so that it is written whole; the
-// pieces are echoed to the trace channel when the script is "SCREEN".
+// One numbered event block, built whole in one buffer so that it is written
+// whole; the pieces are echoed to the trace channel when the script is
+// "SCREEN".
 QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
 {
-    const QByteArray head = QByteArray("#------------------- EVENT ")
-        + QByteArray::number(number).rightJustified(8, '0') + QByteArray(" -------------------\n");
-    const QByteArray body = QByteArray("macroplay.event(") + event.formatEvent8Bit() + QByteArray(")\n");
-    const QByteArray tail("#ENDEVENT\n\n");
+    static const char headStart[] = "#------------------- EVENT ";
+    static const char headEnd[] = " -------------------\nmacroplay.event(";
+    static const char tail[] = ")\n#ENDEVENT\n\n";
+    char digits[16];
+    const qsizetype width = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
+    const qsizetype zeros = qMax<qsizetype>(0, 8 - width);
+    // Made of '0's, so that the number's padding is already in place.
+    QByteArray block(qsizetype(sizeof headStart - 1) + zeros + width + qsizetype(sizeof headEnd - 1), '0');
+    char *out = std::copy_n(headStart, sizeof headStart - 1, block.data()) + zeros;
+    std::copy_n(headEnd, sizeof headEnd - 1, std::copy_n(digits, width, out));
+    event.appendFormatted8Bit(block);
+    block.append(tail, qsizetype(sizeof tail - 1));
     if (echo) {
-        for (const QByteArray *piece : { &head, &body, &tail })
-            qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(*piece);
+        const qsizetype bodyStart = block.indexOf('\n') + 1;
+        const qsizetype bodyEnd = block.size() - qsizetype(sizeof tail - 1) + 2;
+        for (const QByteArray &piece :
+            { block.first(bodyStart), block.sliced(bodyStart, bodyEnd - bodyStart), block.sliced(bodyEnd) })
+            qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(piece);
     }
-    return head + body + tail;
+    return block;
 }
 
 // Reports that concern files name them as the platform spells them.

@@ -4,9 +4,10 @@
 
 #include <QStringList>
 #include <QTextCodec>
-#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 macroplayEvent::macroplayEvent(const QString &type)
     : m_type(type)
@@ -15,40 +16,130 @@ macroplayEvent::macroplayEvent(const QString &type)
 
 macroplayEvent::macroplayEvent(const macroplayEvent *other)
     : m_type(other ? other->m_type : QString())
-    , m_params(other ? other->m_params : QHash<QString, QString>())
+    , m_params(other ? other->m_params : Params())
 {
+}
+
+namespace {
+
+// The order of QString's operator<, UTF-16 code unit by code unit, which a
+// Latin-1 key keeps. Inline: keys mostly differ in their first character.
+template <typename Key> int compareKeys(const QString &a, const Key &b)
+{
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int x = a.at(i).unicode();
+        const int y = b.at(i).unicode();
+        if (x != y)
+            return x - y;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+} // namespace
+
+template <typename Key>
+QList<macroplayEvent::Param>::const_iterator macroplayEvent::Params::lowerBound(const Key &key) const
+{
+    return std::lower_bound(m_list.cbegin(), m_list.cend(), key,
+        [](const Param &param, const Key &k) { return compareKeys(param.key, k) < 0; });
+}
+
+// A plain scan: among a dozen keys, comparing lengths rejects nearly all
+// of them at once, where a binary search compares text at every step.
+template <typename Key> const macroplayEvent::Param *macroplayEvent::Params::find(const Key &key) const
+{
+    for (const Param &param : m_list) {
+        if (param.key.size() == key.size() && compareKeys(param.key, key) == 0)
+            return &param;
+    }
+    return nullptr;
+}
+
+template <typename Key> void macroplayEvent::Params::remove(const Key &key)
+{
+    if (const Param *found = find(key))
+        m_list.removeAt(found - m_list.constData());
+}
+
+bool macroplayEvent::hasParam(const QString &key) const
+{
+    return m_params.find(key) != nullptr;
+}
+
+QString macroplayEvent::param(const QString &key) const
+{
+    const Param *found = m_params.find(key);
+    return found ? found->value : QString();
+}
+
+void macroplayEvent::removeParam(const QString &key)
+{
+    m_params.remove(key);
+}
+
+void macroplayEvent::removeParam(QLatin1String key)
+{
+    m_params.remove(key);
 }
 
 int macroplayEvent::addParam(const QString &key, const QString &value)
 {
-    m_params.insert(key, value);
-    m_8bitCache.remove(key);
+    QList<Param> &list = m_params.m_list;
+    // Recorded events get a dozen parameters, in no particular order;
+    // scripts list them in key order, which appends.
+    if (list.isEmpty())
+        list.reserve(16);
+    if (list.isEmpty() || compareKeys(list.constLast().key, key) < 0) {
+        list.append(Param { key, value });
+    } else {
+        const qsizetype at = m_params.lowerBound(key) - list.cbegin();
+        if (compareKeys(list.at(at).key, key) == 0)
+            list[at].value = value;
+        else
+            list.insert(at, Param { key, value });
+    }
+    if (!m_8bitCache.isEmpty())
+        m_8bitCache.remove(key);
     return 1;
 }
 
 int macroplayEvent::addParam(const QString &key, int value)
 {
-    return addParam(key, QString::number(value));
+    // Most recorded numbers (positions, modifiers, counts, delays) are
+    // small: their texts are made once and shared.
+    constexpr int smallCount = 1024;
+    static const std::array<QString, smallCount> small = [] {
+        std::array<QString, smallCount> texts;
+        for (int i = 0; i < smallCount; ++i)
+            texts[size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    if (value >= 0 && value < smallCount)
+        return addParam(key, small[size_t(value)]);
+    char digits[16];
+    const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return addParam(key, QString::fromLatin1(digits, end - digits));
 }
 
 int macroplayEvent::getParam(const QString &key, int *value) const
 {
-    const auto it = m_params.constFind(key);
-    if (it == m_params.constEnd())
+    const Param *found = m_params.find(key);
+    if (!found)
         return 0;
     if (value)
-        *value = it.value().toInt();
+        *value = found->value.toInt();
     return 1;
 }
 
 int macroplayEvent::getParam(const QString &key, const char **value) const
 {
-    const auto it = m_params.constFind(key);
-    if (it == m_params.constEnd())
+    const Param *found = m_params.find(key);
+    if (!found)
         return 0;
     if (value) {
         QByteArray &bytes = m_8bitCache[key];
-        bytes = KQ8BitText::fromUnicode(it.value());
+        bytes = KQ8BitText::fromUnicode(found->value);
         *value = bytes.constData();
     }
     return 1;
@@ -104,30 +195,6 @@ QString macroplayEvent::escapeValue(const QString &value)
 
 namespace {
 
-struct Param
-{
-    const QString *key;
-    const QString *value;
-};
-
-// The parameters in the order of their keys: a script recorded twice, or
-// regenerated, diffs cleanly against the original.
-QVarLengthArray<Param, 32> sortedParams(const QHash<QString, QString> &params)
-{
-    QVarLengthArray<Param, 32> sorted;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        sorted.append({ &it.key(), &it.value() });
-    std::sort(sorted.begin(), sorted.end(), [](const Param &a, const Param &b) {
-        // Keys mostly differ in their first character.
-        const QString &x = *a.key;
-        const QString &y = *b.key;
-        if (!x.isEmpty() && !y.isEmpty() && x.front() != y.front())
-            return x.front() < y.front();
-        return x < y;
-    });
-    return sorted;
-}
-
 // Writes the text as Unicode, every string escaped by escapeValue().
 class UnicodeSink
 {
@@ -150,14 +217,16 @@ private:
 // Writes the text as bytes when every string is printable ASCII, which most
 // events are made of entirely: escaping is then a backslash before a
 // backslash or an apostrophe, and the codec has nothing to do (see
-// codecKeepsAscii()). The room is reserved once.
+// codecKeepsAscii()). The room is made once, at the end of `out`.
 class AsciiSink
 {
 public:
-    explicit AsciiSink(qsizetype room)
-        : m_bytes(room, Qt::Uninitialized)
-        , m_next(m_bytes.data())
+    AsciiSink(QByteArray &out, qsizetype room)
+        : m_out(out)
+        , m_start(out.size())
     {
+        m_out.resize(m_start + room);
+        m_next = m_out.data() + m_start;
     }
     void literal(const char *text)
     {
@@ -183,20 +252,18 @@ public:
         for (; count > 0; --count)
             *m_next++ = ' ';
     }
-    qsizetype size() const { return m_next - m_bytes.constData(); }
-    QByteArray take()
-    {
-        m_bytes.truncate(size());
-        return std::move(m_bytes);
-    }
+    qsizetype size() const { return m_next - m_out.constData(); }
+    // Keeps what was written, or nothing of it.
+    void finish(bool keep) { m_out.truncate(keep ? size() : m_start); }
 
 private:
-    QByteArray m_bytes;
+    QByteArray &m_out;
+    const qsizetype m_start;
     char *m_next;
 };
 
 // The text `'type', {...}` into `sink`; false when the sink refused a string.
-template <typename Sink> bool format(Sink &sink, const QString &type, const QHash<QString, QString> &params)
+template <typename Sink> bool format(Sink &sink, const QString &type, const macroplayEvent::Params &params)
 {
     // The type and the keys are escaped like values: a hand-written key must
     // not become code in a regenerated script.
@@ -205,18 +272,18 @@ template <typename Sink> bool format(Sink &sink, const QString &type, const QHas
         return false;
     sink.literal("', {");
     bool first = true;
-    for (const Param &param : sortedParams(params)) {
+    for (const macroplayEvent::Param &param : params) {
         sink.literal(first ? "\n'" : "\n,'");
         const qsizetype itemStart = sink.size() - (first ? 1 : 2);
         first = false;
-        if (!sink.escaped(*param.key))
+        if (!sink.escaped(param.key))
             return false;
         sink.literal("'");
         const qsizetype itemSize = sink.size() - itemStart;
         if (itemSize < 20)
             sink.pad(20 - itemSize);
         sink.literal(":'");
-        if (!sink.escaped(*param.value))
+        if (!sink.escaped(param.value))
             return false;
         sink.literal("'");
     }
@@ -254,15 +321,24 @@ QString macroplayEvent::formatEvent() const
 
 QByteArray macroplayEvent::formatEvent8Bit() const
 {
+    QByteArray out;
+    appendFormatted8Bit(out);
+    return out;
+}
+
+void macroplayEvent::appendFormatted8Bit(QByteArray &out) const
+{
     if (codecKeepsAscii()) {
         // Each character takes at most two bytes; a parameter's layout at
         // most 24 more.
         qsizetype room = 16 + 2 * m_type.size();
-        for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
-            room += 24 + 2 * (it.key().size() + it.value().size());
-        AsciiSink sink(room);
-        if (format(sink, m_type, m_params))
-            return sink.take();
+        for (const Param &param : m_params)
+            room += 24 + 2 * (param.key.size() + param.value.size());
+        AsciiSink sink(out, room);
+        const bool ascii = format(sink, m_type, m_params);
+        sink.finish(ascii);
+        if (ascii)
+            return;
     }
-    return KQ8BitText::fromUnicode(formatEvent());
+    out += KQ8BitText::fromUnicode(formatEvent());
 }

@@ -2,9 +2,18 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include "kqt_export.h"
+
+// One parameter of a macroplayEvent (macroplayEvent::Param).
+struct macroplayEventParam
+{
+    QString key;
+    QString value;
+};
+Q_DECLARE_TYPEINFO(macroplayEventParam, Q_RELOCATABLE_TYPE);
 
 // One recorded or replayed user-interface event: a type ("QT", "QTSIG",
 // "FILEBROWSER", "UIC") and named text parameters. Integers are stored as
@@ -12,16 +21,69 @@
 class KQT_EXPORT macroplayEvent
 {
 public:
+    using Param = macroplayEventParam;
+
+    // The parameters in the order of their keys (UTF-16 code units), which
+    // is the order a script file lists them in. A recorded event has a
+    // dozen or so: the list is written out as it stands, costs one
+    // allocation and finds a key by comparing lengths first, where a hash
+    // would hash every key, allocate its buckets and entries and be sorted
+    // for every block written.
+    class Params
+    {
+    public:
+        class const_iterator
+        {
+        public:
+            explicit const_iterator(const Param *at)
+                : m_at(at)
+            {
+            }
+            const QString &key() const { return m_at->key; }
+            const QString &value() const { return m_at->value; }
+            const Param &operator*() const { return *m_at; }
+            const Param *operator->() const { return m_at; }
+            const_iterator &operator++()
+            {
+                ++m_at;
+                return *this;
+            }
+            bool operator==(const const_iterator &other) const { return m_at == other.m_at; }
+            bool operator!=(const const_iterator &other) const { return m_at != other.m_at; }
+
+        private:
+            const Param *m_at;
+        };
+
+        bool isEmpty() const { return m_list.isEmpty(); }
+        qsizetype size() const { return m_list.size(); }
+        const_iterator begin() const { return const_iterator(m_list.constData()); }
+        const_iterator end() const { return const_iterator(m_list.constData() + m_list.size()); }
+        const_iterator cbegin() const { return begin(); }
+        const_iterator cend() const { return end(); }
+
+    private:
+        friend class macroplayEvent;
+        // The entry of `key`, or where it belongs.
+        template <typename Key> QList<Param>::const_iterator lowerBound(const Key &key) const;
+        template <typename Key> const Param *find(const Key &key) const;
+        template <typename Key> void remove(const Key &key);
+
+        QList<Param> m_list;
+    };
+
     explicit macroplayEvent(const QString &type = QString());
     macroplayEvent(const macroplayEvent &other) = default;
     explicit macroplayEvent(const macroplayEvent *other);
     macroplayEvent &operator=(const macroplayEvent &other) = default;
 
     QString getType() const { return m_type; }
-    const QHash<QString, QString> &params() const { return m_params; }
-    bool hasParam(const QString &key) const { return m_params.contains(key); }
-    QString param(const QString &key) const { return m_params.value(key); }
-    void removeParam(const QString &key) { m_params.remove(key); }
+    const Params &params() const { return m_params; }
+    bool hasParam(const QString &key) const;
+    QString param(const QString &key) const;
+    void removeParam(const QString &key);
+    // The same without making a QString of a key the code spells out.
+    void removeParam(QLatin1String key);
 
     int addParam(const QString &key, const QString &value);
     int addParam(const QString &key, int value);
@@ -36,6 +98,9 @@ public:
     QString formatEvent() const;
     // The same text in the library's 8-bit codec, as a script file holds it.
     QByteArray formatEvent8Bit() const;
+    // formatEvent8Bit() appended to `out`, so that a block built around the
+    // event is made in one buffer.
+    void appendFormatted8Bit(QByteArray &out) const;
 
     // A value as the body of a Python string literal: backslash, LF, CR, TAB
     // and apostrophe escaped in that order; other control characters as \xNN;
@@ -44,6 +109,6 @@ public:
 
 private:
     QString m_type;
-    QHash<QString, QString> m_params;
+    Params m_params;
     mutable QHash<QString, QByteArray> m_8bitCache;
 };

@@ -6,18 +6,8 @@
 #include <QVarLengthArray>
 #include <QWidget>
 
-namespace {
-
-void appendDecimal(QString &text, int value)
-{
-    // Ordinals are nearly always one digit.
-    if (value >= 0 && value < 10)
-        text += QLatin1Char(char('0' + value));
-    else
-        text += QString::number(value);
-}
-
-} // namespace
+#include <algorithm>
+#include <charconv>
 
 int KeltaQtMacro::findNumbering(QObject *object)
 {
@@ -63,23 +53,48 @@ int KeltaQtMacro::findNumbering(QObject *object)
 
 QString KeltaQtMacro::convertQTObjectToString(QObject *object)
 {
-    // Built in one string, top level first: the recorder writes one path
-    // per event.
-    QVarLengthArray<QObject *, 16> levels;
-    for (QObject *level = object; level; level = level->parent())
-        levels.append(level);
-    QString path;
-    path.reserve(48 * levels.size());
+    // Measured first and then written into one allocation, top level first:
+    // the recorder writes one path per event.
+    struct Level
+    {
+        QString name;
+        const char *className;
+        qsizetype classNameSize;
+        char ordinal[12];
+        qsizetype ordinalSize;
+    };
+    QVarLengthArray<Level, 16> levels;
+    qsizetype size = 0;
+    for (QObject *level = object; level; level = level->parent()) {
+        Level &entry = levels.emplace_back();
+        entry.name = level->objectName();
+        entry.className = level->metaObject()->className();
+        entry.classNameSize = qsizetype(qstrlen(entry.className));
+        const int ordinal = findNumbering(level);
+        entry.ordinalSize
+            = std::to_chars(entry.ordinal, entry.ordinal + sizeof entry.ordinal, ordinal).ptr - entry.ordinal;
+        // "/[n]name:Class"
+        size += 4 + entry.ordinalSize + entry.name.size() + entry.classNameSize;
+    }
+    if (levels.isEmpty())
+        return QString();
+    QString path(size - 1, Qt::Uninitialized);
+    QChar *out = path.data();
+    const auto putLatin1 = [&out](const char *text, qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i)
+            *out++ = QLatin1Char(text[i]);
+    };
     for (qsizetype i = levels.size() - 1; i >= 0; --i) {
-        QObject *level = levels.at(i);
+        const Level &level = levels.at(i);
         if (i != levels.size() - 1)
-            path += QLatin1Char('/');
-        path += QLatin1Char('[');
-        appendDecimal(path, findNumbering(level));
-        path += QLatin1Char(']');
-        path += level->objectName();
-        path += QLatin1Char(':');
-        path += QLatin1String(level->metaObject()->className());
+            *out++ = u'/';
+        *out++ = u'[';
+        putLatin1(level.ordinal, level.ordinalSize);
+        *out++ = u']';
+        std::copy_n(level.name.constData(), level.name.size(), out);
+        out += level.name.size();
+        *out++ = u':';
+        putLatin1(level.className, level.classNameSize);
     }
     return path;
 }

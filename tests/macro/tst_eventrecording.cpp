@@ -6,6 +6,7 @@
 #include "macro/macroplaycontrol.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void mouseFacts_data();
     void mouseFacts();
     void keyEvent();
+    void pastedText_data();
+    void pastedText();
     void mouseMoveRule_data();
     void mouseMoveRule();
     void buttonsParameter_data();
@@ -319,6 +322,42 @@ void tst_EventRecording::keyEvent()
     QCOMPARE(press.param(QStringLiteral("count")), QStringLiteral("1"));
     QVERIFY(!press.hasParam(QStringLiteral("x")));
     QCOMPARE(eventsNamed(all, QStringLiteral("KeyRelease"), QStringLiteral("[1]edit:QLineEdit")).size(), 2);
+}
+
+void tst_EventRecording::pastedText_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<bool>("pastes");
+    const QList<QKeySequence> pasteKeys = QKeySequence::keyBindings(QKeySequence::Paste);
+    QVERIFY(!pasteKeys.isEmpty());
+    QTest::newRow("the platform's paste key") << pasteKeys.first()[0] << true;
+    QTest::newRow("select all") << QKeySequence::keyBindings(QKeySequence::SelectAll).value(0)[0] << false;
+    QTest::newRow("a letter") << QKeyCombination(Qt::Key_V) << false;
+}
+
+// A key that pastes carries what it pastes, which comes from outside the
+// application; no other key does.
+void tst_EventRecording::pastedText()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(bool, pastes);
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted words"));
+    m_fixture->edit->setFocus();
+    QTest::keyClick(m_fixture->edit, key.key(), key.keyboardModifiers());
+    const QList<macroplayEvent> all = stopAndRead();
+    QList<macroplayEvent> presses;
+    for (const macroplayEvent &press :
+        eventsNamed(all, QStringLiteral("KeyPress"), QStringLiteral("[1]edit:QLineEdit"))) {
+        if (press.param(QStringLiteral("key")) == QString::number(int(key.key())))
+            presses << press;
+    }
+    QCOMPARE(presses.size(), 1);
+    const macroplayEvent &press = presses.first();
+    QCOMPARE(
+        press.param(QStringLiteral("standardKey")).split(QLatin1Char(',')).contains(QLatin1String("Paste")), pastes);
+    QCOMPARE(press.hasParam(QStringLiteral("clipboardText")), pastes);
+    if (pastes)
+        QCOMPARE(press.param(QStringLiteral("clipboardText")), QStringLiteral("pasted words"));
 }
 
 void tst_EventRecording::mouseMoveRule_data()
@@ -587,7 +626,8 @@ void tst_EventRecording::fileBrowserEvent()
     const QList<macroplayEvent> all = stopAndRead();
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first().getType(), QStringLiteral("FILEBROWSER"));
-    QCOMPARE(all.first().params(), (Params { { "path", "/tmp/it's a file.txt" } }));
+    QCOMPARE(all.first().params().size(), 1);
+    QCOMPARE(all.first().param(QStringLiteral("path")), QStringLiteral("/tmp/it's a file.txt"));
 }
 
 void tst_EventRecording::nativeDialogsOffWhileRecording()

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void writtenBytesAreTheTextEncoded_data();
     void writtenBytesAreTheTextEncoded();
     void parameters();
+    void integerParameters_data();
+    void integerParameters();
     void copiesAreIndependent();
     void eightBitParameters();
 };
@@ -50,6 +52,12 @@ void tst_macroplayEvent::formatEvent_data()
         << QStringList { "object", "[1]a:QWidget", "eventName", "MouseButtonPress", "x", "12" }
         << "'QT', {\n'eventName'         :'MouseButtonPress'\n,'object'           :'[1]a:QWidget'\n"
            ",'x'                :'12'\n}";
+    QTest::newRow("a key given again keeps its last value") << QStringList { "x", "1", "y", "2", "x",
+        "3" } << "'QT', {\n'x'                 :'3'\n,'y'                :'2'\n}";
+    QTest::newRow("keys in UTF-16 order whatever the order given")
+        << QStringList { "b", "2", "~", "6", "ab", "3", "a", "1", "B", "5", "aa", "4" }
+        << "'QT', {\n'B'                 :'5'\n,'a'                :'1'\n,'aa'               :'4'\n,'ab'               "
+           ":'3'\n,'b'                :'2'\n,'~'                :'6'\n}";
 }
 
 void tst_macroplayEvent::formatEvent()
@@ -199,6 +207,11 @@ void tst_macroplayEvent::writtenBytesAreTheTextEncoded()
         event.addParam(QStringLiteral("a"), value);
         event.addParam(QStringLiteral("z"), value);
         QCOMPARE(event.formatEvent8Bit(), KQ8BitText::fromUnicode(event.formatEvent()));
+        // Appended after what a buffer holds, which stays, also when the
+        // block is not ASCII and is made from the text after all.
+        QByteArray block("#head\n");
+        event.appendFormatted8Bit(block);
+        QCOMPARE(block, "#head\n" + KQ8BitText::fromUnicode(event.formatEvent()));
     }
 }
 
@@ -218,6 +231,49 @@ void tst_macroplayEvent::parameters()
     event.addParam(QStringLiteral("word"), QStringLiteral("abc"));
     QCOMPARE(event.getParam(QStringLiteral("word"), &value), 1);
     QCOMPARE(value, 0);
+
+    event.addParam(QStringLiteral("a"), QStringLiteral("first"));
+    event.removeParam(QStringLiteral("x"));
+    event.removeParam(QStringLiteral("absent"));
+    QVERIFY(!event.hasParam(QStringLiteral("x")));
+    // Spelled in Latin-1, a key is the same key; one that only starts like
+    // a present key, or is a longer one's start, is another.
+    event.addParam(QStringLiteral("caf\u00e9"), 1);
+    event.removeParam(QLatin1String("caf"));
+    event.removeParam(QLatin1String("wordy"));
+    event.removeParam(QLatin1String("caf\xe9"));
+    QVERIFY(!event.hasParam(QStringLiteral("caf\u00e9")));
+    QCOMPARE(event.param(QStringLiteral("x")), QString());
+    QStringList keys;
+    for (auto it = event.params().cbegin(); it != event.params().cend(); ++it)
+        keys << it.key() + QLatin1Char('=') + it.value();
+    QCOMPARE(keys, (QStringList { "a=first", "word=abc" }));
+}
+
+void tst_macroplayEvent::integerParameters_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0 << "0";
+    QTest::newRow("one digit") << 7 << "7";
+    QTest::newRow("largest shared text") << 1023 << "1023";
+    QTest::newRow("first made on the spot") << 1024 << "1024";
+    QTest::newRow("negative") << -1 << "-1";
+    QTest::newRow("largest int") << INT_MAX << "2147483647";
+    QTest::newRow("smallest int") << INT_MIN << "-2147483648";
+}
+
+// Integers are stored as their decimal text, small ones from texts made once.
+void tst_macroplayEvent::integerParameters()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    macroplayEvent event(QStringLiteral("QT"));
+    event.addParam(QStringLiteral("n"), value);
+    QCOMPARE(event.param(QStringLiteral("n")), text);
+    int back = 0;
+    QCOMPARE(event.getParam(QStringLiteral("n"), &back), 1);
+    QCOMPARE(back, value);
 }
 
 void tst_macroplayEvent::copiesAreIndependent()

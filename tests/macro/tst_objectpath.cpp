@@ -21,6 +21,7 @@ class tst_ObjectPath : public QObject
 private Q_SLOTS:
     void unnamedAndNamedWidgets();
     void likeSiblingsAreNumberedInChildOrder();
+    void longOrdinalsAndNamesOutsideAscii();
     void subclassAndBaseNumberedIndependently();
     void topLevelWindowsOfTheSameName();
     void applicationObjectAndParentlessObjects();
@@ -58,6 +59,22 @@ void tst_ObjectPath::likeSiblingsAreNumberedInChildOrder()
     QCOMPARE(KeltaQtMacro::findNumbering(named), 1);
     QCOMPARE(KeltaQtMacro::convertQTObjectToString(b3), QStringLiteral("[1]p:QWidget/[3]:QPushButton"));
     QCOMPARE(KeltaQtMacro::convertQTObjectToString(label), QStringLiteral("[1]p:QWidget/[1]:QLabel"));
+}
+
+// Every level's text is measured before the path is written: ordinals of
+// several digits and names beyond Latin-1 come out whole.
+void tst_ObjectPath::longOrdinalsAndNamesOutsideAscii()
+{
+    QWidget parent;
+    parent.setObjectName(QStringLiteral("K\u00e4se\u65e5\u672c"));
+    QList<QPushButton *> buttons;
+    for (int i = 0; i < 12; ++i)
+        buttons << new QPushButton(&parent);
+    QCOMPARE(KeltaQtMacro::convertQTObjectToString(buttons.at(9)),
+        QStringLiteral("[1]K\u00e4se\u65e5\u672c:QWidget/[10]:QPushButton"));
+    QCOMPARE(KeltaQtMacro::convertQTObjectToString(buttons.last()),
+        QStringLiteral("[1]K\u00e4se\u65e5\u672c:QWidget/[12]:QPushButton"));
+    QCOMPARE(KeltaQtMacro::convertQTObjectToString(nullptr), QString());
 }
 
 void tst_ObjectPath::subclassAndBaseNumberedIndependently()
