@@ -137,6 +137,9 @@ def interpreter_on_demand(problems):
     recorded, statement = os.path.join(folder, "recorded.py"), os.path.join(folder, "statement.py")
     write(recorded, MOVE_EVENT * 3 + "macroplay.stop()\n")
     write(statement, "import json\nmacroplay.stop()\n")
+    # a character after the call that Python refuses, though Qt counts it as a blank
+    odd_stop = os.path.join(folder, "odd_stop.py")
+    write(odd_stop, "macroplay.stop()\v\n")
     # as written by hand: no "#ENDEVENT" lines, other blanks and comments
     by_hand = os.path.join(folder, "by_hand.py")
     call = MOVE_EVENT[MOVE_EVENT.index("macroplay"):MOVE_EVENT.index("#ENDEVENT")]
@@ -147,6 +150,7 @@ def interpreter_on_demand(problems):
         ("recorded events", recorded, {}, 0, [], False),
         ("recorded events, no Python", recorded, no_python, 0, [], False),
         ("events written by hand", by_hand, {}, 0, [], False),
+        ("a stop Python refuses", odd_stop, {}, 1, ["at line #1 of " + odd_stop], True),
         ("a statement", statement, {}, 0, [], True),
         ("a statement, no Python", statement, no_python, 1,
          [f"cannot run line #1 of {statement}: cannot start the Python interpreter"], None),
