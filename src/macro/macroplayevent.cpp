@@ -67,7 +67,18 @@ bool macroplayEvent::hasParam(const QString &key) const
     return m_params.find(key) != nullptr;
 }
 
+bool macroplayEvent::hasParam(QLatin1String key) const
+{
+    return m_params.find(key) != nullptr;
+}
+
 QString macroplayEvent::param(const QString &key) const
+{
+    const Param *found = m_params.find(key);
+    return found ? found->value : QString();
+}
+
+QString macroplayEvent::param(QLatin1String key) const
 {
     const Param *found = m_params.find(key);
     return found ? found->value : QString();

@@ -83,6 +83,8 @@ public:
     QString param(const QString &key) const;
     void removeParam(const QString &key);
     // The same without making a QString of a key the code spells out.
+    bool hasParam(QLatin1String key) const;
+    QString param(QLatin1String key) const;
     void removeParam(QLatin1String key);
 
     int addParam(const QString &key, const QString &value);

@@ -239,6 +239,10 @@ void tst_macroplayEvent::parameters()
     // Spelled in Latin-1, a key is the same key; one that only starts like
     // a present key, or is a longer one's start, is another.
     event.addParam(QStringLiteral("caf\u00e9"), 1);
+    QVERIFY(event.hasParam(QLatin1String("caf\xe9")));
+    QCOMPARE(event.param(QLatin1String("caf\xe9")), QStringLiteral("1"));
+    QVERIFY(!event.hasParam(QLatin1String("caf")));
+    QCOMPARE(event.param(QLatin1String("wordy")), QString());
     event.removeParam(QLatin1String("caf"));
     event.removeParam(QLatin1String("wordy"));
     event.removeParam(QLatin1String("caf\xe9"));
