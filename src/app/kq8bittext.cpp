@@ -30,7 +30,12 @@ QByteArray KQ8BitText::fromUnicode(const QString &text)
 
 QString KQ8BitText::toUnicode(const QByteArray &bytes)
 {
-    return codec()->toUnicode(bytes);
+    return toUnicode(QByteArrayView(bytes));
+}
+
+QString KQ8BitText::toUnicode(QByteArrayView bytes)
+{
+    return codec()->toUnicode(bytes.data(), int(bytes.size()));
 }
 
 QString KQ8BitText::toUnicode(const char *bytes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,7 @@ public:
 
     static QByteArray fromUnicode(const QString &text);
     static QString toUnicode(const QByteArray &bytes);
+    static QString toUnicode(QByteArrayView bytes);
     static QString toUnicode(const char *bytes);
     // Whether the text is written and read back unchanged; some codecs
     // accept characters they read back as others (Shift-JIS: U+F86F).

@@ -296,7 +296,9 @@ QByteArray macroplayControl::readScriptLine(bool *reread)
         return QByteArray();
     const qsizetype feed = m_scriptText.indexOf('\n', m_scriptPos);
     const qsizetype end = feed < 0 ? m_scriptText.size() : feed + 1;
-    const QByteArray line = m_scriptText.mid(m_scriptPos, end - m_scriptPos);
+    // A view of the script, which stays as it is while the run lasts: the
+    // lines a statement keeps for reading again are views too.
+    const QByteArray line = QByteArray::fromRawData(m_scriptText.constData() + m_scriptPos, end - m_scriptPos);
     m_scriptPos = end;
     return line;
 }
@@ -448,12 +450,12 @@ macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
         return Executed;
     }
     if (original.startsWith(kEventHeader)) {
-        const QByteArray rest = original.mid(int(sizeof(kEventHeader)) - 1);
-        const int space = rest.indexOf(' ');
-        m_playEventNum = rest.left(space < 0 ? rest.size() : space).toInt();
+        const QByteArrayView rest = QByteArrayView(original).sliced(qsizetype(sizeof(kEventHeader)) - 1);
+        const qsizetype space = rest.indexOf(' ');
+        m_playEventNum = rest.first(space < 0 ? rest.size() : space).toInt();
     }
     ++m_playLineNum;
-    QByteArray raw = original;
+    QByteArrayView raw(original);
     if (static_cast<unsigned char>(raw.back()) < 0x20)
         raw.chop(1);
     if (raw.endsWith('\r'))
