@@ -250,11 +250,13 @@ macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(
 // has run, so macroplay can only be the library's module.
 bool macroplayControl::stopWithoutInterpreter(const QString &line)
 {
+    if (KQScriptInterpreter::isRunning())
+        return false;
     // Only the blanks Python itself ignores may follow.
     QStringView code(line);
     while (code.endsWith(QLatin1Char(' ')) || code.endsWith(QLatin1Char('\t')) || code.endsWith(QLatin1Char('\f')))
         code.chop(1);
-    if (KQScriptInterpreter::isRunning() || code != QLatin1String("macroplay.stop()"))
+    if (code != QLatin1String("macroplay.stop()"))
         return false;
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << line;
     StatementScope scope(&m_statementDepth);

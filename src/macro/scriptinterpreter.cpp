@@ -13,8 +13,11 @@ bool KQScriptInterpreter::isRunning()
     return Py_IsInitialized() != 0;
 }
 
-void KQScriptInterpreter::setStarter(Starter starter)
+void KQScriptInterpreter::setStarter(QObject *owner, Starter starter)
 {
+    if (!starter && owner != m_starterOwner)
+        return; // another owner's starter stands
+    m_starterOwner = owner;
     m_starter = std::move(starter);
 }
 
@@ -23,7 +26,7 @@ bool KQScriptInterpreter::ensureRunning(QString *error)
     if (isRunning())
         return true;
     QString why = QStringLiteral("no Python interpreter runs and the host starts none");
-    if (m_starter && m_starter(&why) && isRunning()) {
+    if (m_starterOwner && m_starter && m_starter(&why) && isRunning()) {
         Q_EMIT started();
         return true;
     }

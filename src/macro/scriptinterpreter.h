@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -24,8 +25,9 @@ public:
     static KQScriptInterpreter *instance();
 
     static bool isRunning();
-    // An empty starter withdraws the one set before.
-    void setStarter(Starter starter);
+    // The starter replaces the one set before; it is forgotten when `owner`
+    // is destroyed, or when the same owner sets an empty one.
+    void setStarter(QObject *owner, Starter starter);
     // True once the interpreter runs, after starting it if it did not.
     bool ensureRunning(QString *error = nullptr);
 
@@ -36,5 +38,6 @@ Q_SIGNALS:
 private:
     KQScriptInterpreter() = default;
 
+    QPointer<QObject> m_starterOwner;
     Starter m_starter;
 };

@@ -286,7 +286,8 @@ void KQHostSession::Private::restoreSignalHandling()
             handler.release(); // the interpreter that owned it is gone
     }
     pythonWatchesSignals = false;
-    s_signalNoticeFd = -1;
+    if (s_signalNoticeFd == signalSocket[1])
+        s_signalNoticeFd = -1;
     delete signalNotifier;
     signalNotifier = nullptr;
     ::close(signalSocket[0]);
@@ -460,7 +461,7 @@ void KQHostSession::Private::start()
         if (!installModules(&startError))
             return;
     } else {
-        KQScriptInterpreter::instance()->setStarter([this](QString *error) { return startPython(error); });
+        KQScriptInterpreter::instance()->setStarter(q, [this](QString *error) { return startPython(error); });
     }
     KQFailureEvidence::installFromEnvironment();
     installSignalHandling();
@@ -489,7 +490,7 @@ KQHostSession::KQHostSession(Mode mode, const QString &script, QObject *parent)
 
 KQHostSession::~KQHostSession()
 {
-    KQScriptInterpreter::instance()->setStarter({});
+    KQScriptInterpreter::instance()->setStarter(this, {});
     d->restoreSignalHandling();
     d->interpreter.reset();
 }

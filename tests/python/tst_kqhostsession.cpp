@@ -12,7 +12,8 @@
 namespace py = pybind11;
 
 // The session's interpreter starts when something needs it, once, with the
-// modules scripts use; once the session is gone nothing starts one.
+// modules scripts use; once the session is gone nothing starts one, and a
+// session that goes after another has come takes nothing of the other's.
 class tst_KQHostSession : public QObject
 {
     Q_OBJECT
@@ -25,7 +26,9 @@ void tst_KQHostSession::interpreterStartsOnDemand()
 {
     KQScriptInterpreter *interpreter = KQScriptInterpreter::instance();
     QSignalSpy started(interpreter, &KQScriptInterpreter::started);
+    auto replaced = std::make_unique<KQHostSession>(KQHostSession::Interactive, QString());
     auto session = std::make_unique<KQHostSession>(KQHostSession::Interactive, QString());
+    replaced.reset(); // leaves the starter of the session that replaced it
     QVERIFY(!KQScriptInterpreter::isRunning());
 
     QString error;
