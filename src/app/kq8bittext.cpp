@@ -23,6 +23,11 @@ void KQ8BitText::setCodec(QTextCodec *codec)
     currentCodec() = codec;
 }
 
+bool KQ8BitText::isLatin1()
+{
+    return codec()->mibEnum() == 4; // ISO-8859-1
+}
+
 QByteArray KQ8BitText::fromUnicode(const QString &text)
 {
     return codec()->fromUnicode(text);

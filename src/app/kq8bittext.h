@@ -17,6 +17,8 @@ class KQT_EXPORT KQ8BitText
 public:
     static QTextCodec *codec();
     static void setCodec(QTextCodec *codec); // null restores Latin-1
+    // Whether every byte is the character of the same number.
+    static bool isLatin1();
 
     static QByteArray fromUnicode(const QString &text);
     static QString toUnicode(const QByteArray &bytes);

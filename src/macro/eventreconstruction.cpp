@@ -49,24 +49,52 @@ bool isDroppedType(int type)
     }
 }
 
-int intParam(const macroplayEvent &record, const QString &key, int fallback)
+namespace {
+
+// What QString::toInt() makes of the text once trimmed; the usual case, a
+// few digits and maybe a sign, is read without the locale's number parser.
+int toNumber(QStringView text, bool *ok)
 {
-    if (!record.hasParam(key))
+    text = text.trimmed();
+    qsizetype i = 0;
+    if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+')))
+        ++i;
+    if (i == text.size() || text.size() - i > 9)
+        return text.toInt(ok);
+    int value = 0;
+    for (qsizetype at = i; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c < '0' || c > '9')
+            return text.toInt(ok);
+        value = value * 10 + (c - '0');
+    }
+    *ok = true;
+    return text.front() == QLatin1Char('-') ? -value : value;
+}
+
+} // namespace
+
+int intParam(const macroplayEvent &record, QLatin1String key, int fallback)
+{
+    const QString *value = record.paramValue(key);
+    if (!value)
         return fallback;
-    return record.param(key).trimmed().toInt();
+    bool ok = false;
+    const int number = toNumber(*value, &ok);
+    return ok ? number : 0;
 }
 
 void warnAboutNonNumbers(const macroplayEvent &record)
 {
-    for (const QLatin1String &name : KQtEventParameters::numericKeys()) {
-        if (!record.hasParam(name))
+    for (const macroplayEvent::Param &param : record.params()) {
+        if (!KQtEventParameters::isNumericKey(param.key))
             continue;
         bool ok = false;
-        record.param(name).trimmed().toInt(&ok);
+        toNumber(param.value, &ok);
         if (!ok) {
             const macroplayControl *control = macroplayControl::getInstance();
             qCWarning(lcMacroReplay).noquote().nospace()
-                << "parameter '" << name << "' is not a number: '" << record.param(name) << "', read as 0 (line "
+                << "parameter '" << param.key << "' is not a number: '" << param.value << "', read as 0 (line "
                 << control->getPlayLineNum() << " event " << control->getPlayEventNum() << " file "
                 << control->getPlayFilename() << ")";
         }
@@ -109,7 +137,7 @@ Qt::MouseButton buttonParam(const macroplayEvent &record, const QString &key)
 
 Qt::KeyboardModifiers modifiersParam(const macroplayEvent &record)
 {
-    return Qt::KeyboardModifiers(intParam(record, QStringLiteral("modifiers")));
+    return Qt::KeyboardModifiers(intParam(record, QLatin1String("modifiers")));
 }
 
 } // namespace
@@ -135,7 +163,7 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
     case QEvent::NonClientAreaMouseButtonPress:
     case QEvent::NonClientAreaMouseButtonRelease:
     case QEvent::NonClientAreaMouseButtonDblClick: {
-        const QPointF pos(intParam(record, QStringLiteral("x")), intParam(record, QStringLiteral("y")));
+        const QPointF pos(intParam(record, QLatin1String("x")), intParam(record, QLatin1String("y")));
         return std::make_unique<QMouseEvent>(qtType, pos, globalPosition(target, pos),
             buttonParam(record, QStringLiteral("button")),
             Qt::MouseButtons(buttonParam(record, QStringLiteral("buttons"))), modifiersParam(record));
@@ -146,12 +174,12 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
         // "state" is part of every recorded key event but carries nothing
         // that the modifiers do not. A shortcut override stays one: replaying
         // it as a key press would type every recorded key twice.
-        return std::make_unique<QKeyEvent>(qtType, intParam(record, QStringLiteral("key")), modifiersParam(record),
-            record.param(QStringLiteral("text")), intParam(record, QStringLiteral("isAutoRepeat")) != 0,
-            ushort(qBound(1, intParam(record, QStringLiteral("count"), 1), 0xffff)));
+        return std::make_unique<QKeyEvent>(qtType, intParam(record, QLatin1String("key")), modifiersParam(record),
+            record.param(QStringLiteral("text")), intParam(record, QLatin1String("isAutoRepeat")) != 0,
+            ushort(qBound(1, intParam(record, QLatin1String("count"), 1), 0xffff)));
     case QEvent::Wheel: {
-        const QPointF pos(intParam(record, QStringLiteral("x")), intParam(record, QStringLiteral("y")));
-        const int delta = intParam(record, QStringLiteral("delta"), 120);
+        const QPointF pos(intParam(record, QLatin1String("x")), intParam(record, QLatin1String("y")));
+        const int delta = intParam(record, QLatin1String("delta"), 120);
         int orientation = Qt::Vertical;
         if (!KQtMacroNames::orientationFromName(record.param(QStringLiteral("orientation")), &orientation))
             orientation = Qt::Vertical;
@@ -208,8 +236,8 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
     case QEvent::InputMethod:
         return std::make_unique<QInputMethodEvent>();
     case QEvent::Shortcut:
-        return std::make_unique<QShortcutEvent>(QKeySequence(intParam(record, QStringLiteral("key"))),
-            intParam(record, QStringLiteral("shortcutId")), intParam(record, QStringLiteral("isAmbiguous")) != 0);
+        return std::make_unique<QShortcutEvent>(QKeySequence(intParam(record, QLatin1String("key"))),
+            intParam(record, QLatin1String("shortcutId")), intParam(record, QLatin1String("isAmbiguous")) != 0);
     case QEvent::WindowStateChange: {
         // The window keeps its state: the record does not say what it was.
         const Qt::WindowStates state = target && target->isWidgetType() ? static_cast<QWidget *>(target)->windowState()

@@ -105,7 +105,7 @@ QByteArray failureBody(const macroplayEvent &record, const QString &path)
 // blocks the GUI thread on purpose: nothing queued may run in between.
 void pace(const macroplayEvent &record, bool gap, int minimumDelay)
 {
-    const int delay = intParam(record, QStringLiteral("delay"));
+    const int delay = intParam(record, QLatin1String("delay"));
     if (delay <= 0)
         return;
     int ms = qMin(delay, QApplication::doubleClickInterval());

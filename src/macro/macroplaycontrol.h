@@ -182,13 +182,16 @@ private:
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
     std::optional<StatementOutcome> callLiteralEvent(const QString &statement);
+    std::optional<StatementOutcome> callParsedEvent(
+        const std::optional<RecordedEventCall> &call, QAnyStringView statement);
+    bool playEventBlock(QByteArrayView firstLine);
     void runEventCall(const QByteArray &endLine);
     StatementOutcome runStatement(const QString &statement, int firstLine);
     PyObject *compileStatement(const QString &statement, int firstLine);
     StatementOutcome runCompiled(PyObject *code, const QString &statement);
     PyObject *eventFunction();
-    StatementOutcome callEventFunction(PyObject *function, const RecordedEventCall &call, const QString &statement);
-    StatementOutcome playLiteralEvent(const RecordedEventCall &call, const QString &statement);
+    StatementOutcome callEventFunction(PyObject *function, const RecordedEventCall &call, QAnyStringView statement);
+    StatementOutcome playLiteralEvent(const RecordedEventCall &call, QAnyStringView statement);
     bool stopWithoutInterpreter(const QString &line);
     void runPendingAtEndOfFile();
     void reportScriptError(int number, const QString &code);

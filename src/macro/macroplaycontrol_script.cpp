@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace {
 
 const char kEventHeader[] = "#------------------- EVENT ";
@@ -38,11 +40,46 @@ PyObject *toPythonString(const QString &text)
     return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
 }
 
+// The names looked up for every event statement, made once for the
+// interpreter that installed the library's modules (an earlier
+// interpreter's are neither released nor used again).
+struct StatementNames
+{
+    PyObject *main = nullptr;
+    PyObject *macroplay = nullptr;
+    PyObject *event = nullptr;
+};
+
+StatementNames &statementNames()
+{
+    static StatementNames names;
+    return names;
+}
+
+// Forgets the names when their interpreter ends.
+void forgetStatementNames()
+{
+    statementNames() = {};
+}
+
+// The namespace script statements run in.
+PyObject *mainGlobals()
+{
+    const StatementNames &names = statementNames();
+    if (names.main) {
+        PyObject *modules = PyImport_GetModuleDict(); // borrowed
+        if (PyObject *module = PyDict_GetItemWithError(modules, names.main); module && PyModule_Check(module))
+            return PyModule_GetDict(module); // borrowed
+        PyErr_Clear();
+    }
+    return PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+}
+
 // What a name in a script statement means, if that is a str: the module's
 // own names first, then the builtins, as Python looks them up.
 std::optional<QString> stringBoundInMain(const QString &name)
 {
-    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+    PyObject *globals = mainGlobals();
     PyObject *key = toPythonString(name);
     PyObject *value = key ? PyDict_GetItemWithError(globals, key) : nullptr; // borrowed
     if (!value && !PyErr_Occurred())
@@ -52,6 +89,12 @@ std::optional<QString> stringBoundInMain(const QString &name)
     const QString text = value && PyUnicode_CheckExact(value) ? fromPythonString(value, &ok) : QString();
     PyErr_Clear();
     return ok ? std::optional<QString>(text) : std::nullopt;
+}
+
+// Names are looked up only where statements may have bound them.
+RecordedEventCall::NameResolver nameResolver()
+{
+    return KQScriptInterpreter::isRunning() ? stringBoundInMain : RecordedEventCall::NameResolver();
 }
 
 // Counts the script statements running; when the outermost one has returned,
@@ -179,11 +222,16 @@ macroplayControl::StatementOutcome macroplayControl::takeStatementFailure()
 // it means nothing there (Python then says why, running the statement).
 PyObject *macroplayControl::eventFunction()
 {
-    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
-    PyObject *module = PyDict_GetItemString(globals, "macroplay"); // borrowed
-    if (!module)
-        module = PyDict_GetItemString(PyEval_GetBuiltins(), "macroplay");
-    PyObject *function = module ? PyObject_GetAttrString(module, "event") : nullptr;
+    const StatementNames &names = statementNames();
+    PyObject *globals = mainGlobals();
+    PyObject *module = names.macroplay ? PyDict_GetItemWithError(globals, names.macroplay)
+                                       : PyDict_GetItemString(globals, "macroplay"); // borrowed
+    if (!module && !PyErr_Occurred())
+        module = names.macroplay ? PyDict_GetItemWithError(PyEval_GetBuiltins(), names.macroplay)
+                                 : PyDict_GetItemString(PyEval_GetBuiltins(), "macroplay");
+    PyObject *function = nullptr;
+    if (module)
+        function = names.event ? PyObject_GetAttr(module, names.event) : PyObject_GetAttrString(module, "event");
     if (!function)
         PyErr_Clear();
     return function;
@@ -194,11 +242,19 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
     // An earlier interpreter's function is neither released nor used again.
     Py_XINCREF(function);
     m_libraryEventFunction = function;
+    StatementNames &names = statementNames();
+    const bool forgetting = names.main != nullptr; // registered for this interpreter already
+    names = { PyUnicode_InternFromString("__main__"), PyUnicode_InternFromString("macroplay"),
+        PyUnicode_InternFromString("event") };
+    if (!names.main || !names.macroplay || !names.event || (!forgetting && Py_AtExit(forgetStatementNames) != 0)) {
+        PyErr_Clear();
+        names = {};
+    }
 }
 
 // The call a recorded event statement makes, made directly; takes `function`.
 macroplayControl::StatementOutcome macroplayControl::callEventFunction(
-    PyObject *function, const RecordedEventCall &call, const QString &statement)
+    PyObject *function, const RecordedEventCall &call, QAnyStringView statement)
 {
     if (function == m_libraryEventFunction) {
         Py_DECREF(function);
@@ -234,9 +290,9 @@ macroplayControl::StatementOutcome macroplayControl::callEventFunction(
 // be given: the type passes through the 8-bit text as a C string, the
 // parameters as they are.
 macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(
-    const RecordedEventCall &call, const QString &statement)
+    const RecordedEventCall &call, QAnyStringView statement)
 {
-    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
+    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement.toString();
     const QByteArray type = KQ8BitText::fromUnicode(call.type);
     macroplayEvent event(KQ8BitText::toUnicode(QByteArray(type.constData())));
     for (const auto &[key, value] : call.params)
@@ -267,7 +323,7 @@ bool macroplayControl::stopWithoutInterpreter(const QString &line)
 macroplayControl::StatementOutcome macroplayControl::runCompiled(PyObject *code, const QString &statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement;
-    PyObject *globals = PyModule_GetDict(PyImport_AddModule("__main__")); // borrowed
+    PyObject *globals = mainGlobals();
     PyObject *result = nullptr;
     {
         StatementScope scope(&m_statementDepth);
@@ -365,8 +421,12 @@ void macroplayControl::rereadStatement(const QByteArray &currentLine)
 // macroplay.event means nothing in the script) and is left to Python.
 std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralEvent(const QString &statement)
 {
-    const auto call = RecordedEventCall::parse(
-        statement, KQScriptInterpreter::isRunning() ? stringBoundInMain : RecordedEventCall::NameResolver());
+    return callParsedEvent(RecordedEventCall::parse(statement, nameResolver()), statement);
+}
+
+std::optional<macroplayControl::StatementOutcome> macroplayControl::callParsedEvent(
+    const std::optional<RecordedEventCall> &call, QAnyStringView statement)
+{
     if (!call)
         return std::nullopt;
     if (!KQScriptInterpreter::isRunning()) {
@@ -379,6 +439,46 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralE
         return std::nullopt;
     endStatement();
     return callEventFunction(function, *call, statement);
+}
+
+// An event statement that starts a statement of its own, read straight from
+// the script: the call, and the "#ENDEVENT" line after it when there is one.
+// It takes scripts in Latin-1, where a byte is a character, and calls that
+// end their logical line; false leaves the line to be read as any other.
+bool macroplayControl::playEventBlock(QByteArrayView firstLine)
+{
+    if (!KQ8BitText::isLatin1())
+        return false;
+    const QByteArrayView rest(firstLine.data(), m_scriptText.constData() + m_scriptText.size() - firstLine.data());
+    qsizetype length = 0;
+    const auto call = RecordedEventCall::parseLatin1(rest, &length, nameResolver());
+    if (!call)
+        return false;
+    const QByteArrayView statement = rest.first(length);
+    const int extraLines = int(std::count(statement.begin(), statement.end(), '\n')) - 1;
+    QByteArrayView after = rest.sliced(length);
+    // A recording cut off inside its last event is not played: a multi-line
+    // call is complete only once a line follows it.
+    if (after.isEmpty() && extraLines > 0)
+        return false;
+    const QByteArrayView endLine = after.first(after.indexOf('\n') + 1);
+    const bool endEvent = endLine == "#ENDEVENT\n" || endLine == "#ENDEVENT\r\n" || after == "#ENDEVENT";
+    // The event plays at the line where reading line by line would find it
+    // complete: its own line for a call on one line, else the line after.
+    const int firstLineNum = m_playLineNum;
+    const int lastLineNum = firstLineNum + extraLines;
+    m_playLineNum = lastLineNum + (extraLines > 0 ? 1 : 0);
+    const auto outcome = callParsedEvent(call, QLatin1String(statement.data(), statement.size()));
+    if (!outcome) {
+        m_playLineNum = firstLineNum;
+        return false;
+    }
+    m_scriptPos = (endEvent ? after.data() + (endLine.isEmpty() ? after.size() : endLine.size()) : after.data())
+        - m_scriptText.constData();
+    if (*outcome == Raised)
+        reportScriptError(1, QString::fromLatin1(statement.data(), statement.size()));
+    m_playLineNum = lastLineNum + (endEvent ? 1 : 0); // the next line read is numbered after it
+    return true;
 }
 
 // A recorded event at its "#ENDEVENT" line: one logical line, starting with
@@ -457,6 +557,8 @@ macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
         m_playEventNum = rest.first(space < 0 ? rest.size() : space).toInt();
     }
     ++m_playLineNum;
+    if (!reread && !statementPending() && original.startsWith(kEventCall) && playEventBlock(original))
+        return Executed; // a failure is reported; the run goes on unless under AUTOTEST
     QByteArrayView raw(original);
     if (static_cast<unsigned char>(raw.back()) < 0x20)
         raw.chop(1);

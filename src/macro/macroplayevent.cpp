@@ -84,6 +84,12 @@ QString macroplayEvent::param(QLatin1String key) const
     return found ? found->value : QString();
 }
 
+const QString *macroplayEvent::paramValue(QLatin1String key) const
+{
+    const Param *found = m_params.find(key);
+    return found ? &found->value : nullptr;
+}
+
 void macroplayEvent::removeParam(const QString &key)
 {
     m_params.remove(key);

@@ -86,6 +86,9 @@ public:
     bool hasParam(QLatin1String key) const;
     QString param(QLatin1String key) const;
     void removeParam(QLatin1String key);
+    // The value of `key` without a copy, or null when absent; valid while
+    // the event is unchanged.
+    const QString *paramValue(QLatin1String key) const;
 
     int addParam(const QString &key, const QString &value);
     int addParam(const QString &key, int value);

@@ -522,7 +522,9 @@ void collectLikeObject(void *context, QObject *object, int)
 
 namespace KQT::Lookup {
 
-bool parseObjectPath(const QString &path, QList<PathComponent> *components)
+namespace {
+
+bool splitObjectPath(const QString &path, QList<PathComponent> *components)
 {
     components->clear();
     const QStringList pieces = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -552,6 +554,25 @@ bool parseObjectPath(const QString &path, QList<PathComponent> *components)
         component.classLatin1 = component.className.toLatin1();
         components->append(component);
     }
+    return true;
+}
+
+} // namespace
+
+bool parseObjectPath(const QString &path, QList<PathComponent> *components)
+{
+    // A script names the same few paths event after event.
+    constexpr qsizetype kKept = 256;
+    thread_local QHash<QString, QList<PathComponent>> parsed;
+    if (const auto found = parsed.constFind(path); found != parsed.constEnd()) {
+        *components = *found;
+        return true;
+    }
+    if (!splitObjectPath(path, components))
+        return false;
+    if (parsed.size() >= kKept)
+        parsed.clear();
+    parsed.insert(path, *components);
     return true;
 }
 

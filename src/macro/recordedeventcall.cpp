@@ -1,29 +1,89 @@
 #include "recordedeventcall_p.h"
 
+#include <cstring>
+
 namespace {
+
+// The characters of a statement: UTF-16 text, or Latin-1 bytes, where every
+// byte is the character of the same number.
+char16_t characterAt(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+char16_t characterAt(QByteArrayView text, qsizetype i)
+{
+    return static_cast<unsigned char>(text[i]);
+}
+
+// Whether a literal may hold the character as it stands: no escape, and no
+// control character other than a tab.
+bool isPlainInLiteral(char16_t c)
+{
+    return c != '\\' && (c >= 0x20 || c == '\t') && c != 0x7f;
+}
+
+// Where the literal whose text starts at `from` ends (its closing quote),
+// or -1 when an escape, a control character or the end comes first.
+qsizetype plainLiteralEnd(QStringView text, qsizetype from, char16_t quote)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == quote)
+            return i;
+        if (!isPlainInLiteral(c))
+            return -1;
+    }
+    return -1;
+}
+
+qsizetype plainLiteralEnd(QByteArrayView text, qsizetype from, char16_t quote)
+{
+    const char *begin = text.data() + from;
+    const auto *end = static_cast<const char *>(std::memchr(begin, int(quote), size_t(text.size() - from)));
+    if (!end)
+        return -1;
+    for (const char *at = begin; at != end; ++at) {
+        if (!isPlainInLiteral(static_cast<unsigned char>(*at)))
+            return -1;
+    }
+    return end - text.data();
+}
+
+void appendText(QString *value, QStringView text)
+{
+    value->append(text);
+}
+
+void appendText(QString *value, QByteArrayView text)
+{
+    value->append(QLatin1String(text.data(), text.size()));
+}
 
 // Reads the tokens of one event call the way Python's tokenizer would, and
 // gives up (the statement then goes to the interpreter) on anything whose
 // meaning it does not know for certain.
-class CallReader
+template <typename View> class CallReader
 {
 public:
-    CallReader(QStringView text, const RecordedEventCall::NameResolver &names)
+    CallReader(View text, const RecordedEventCall::NameResolver &names)
         : m_text(text)
         , m_names(names)
     {
     }
+
+    qsizetype position() const { return m_pos; }
 
     // Blanks, line feeds and comments; all of them sit inside the call's
     // brackets, where Python ignores them.
     void skipBlanks()
     {
         while (m_pos < m_text.size()) {
-            const QChar c = m_text.at(m_pos);
-            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f') || c == QLatin1Char('\n')) {
+            const char16_t c = at(m_pos);
+            if (c == ' ' || c == '\t' || c == '\f' || c == '\n') {
                 ++m_pos;
-            } else if (c == QLatin1Char('#')) {
-                while (m_pos < m_text.size() && m_text.at(m_pos) != QLatin1Char('\n'))
+            } else if (c == '#') {
+                while (m_pos < m_text.size() && at(m_pos) != '\n')
                     ++m_pos;
             } else {
                 return;
@@ -31,29 +91,52 @@ public:
         }
     }
 
-    bool take(QLatin1String token)
+    // The end of the logical line after the call: blanks, maybe a comment,
+    // and the line feed.
+    bool takeLineEnd()
     {
-        skipBlanks();
-        if (!m_text.mid(m_pos).startsWith(token))
+        while (m_pos < m_text.size() && (at(m_pos) == ' ' || at(m_pos) == '\t' || at(m_pos) == '\f'))
+            ++m_pos;
+        if (m_pos < m_text.size() && at(m_pos) == '#') {
+            while (m_pos < m_text.size() && at(m_pos) != '\n')
+                ++m_pos;
+        }
+        if (m_pos == m_text.size() || at(m_pos) != '\n')
             return false;
-        m_pos += token.size();
+        ++m_pos;
         return true;
     }
 
-    bool peek(QLatin1Char c)
+    bool take(const char *token)
     {
         skipBlanks();
-        return m_pos < m_text.size() && m_text.at(m_pos) == c;
+        const qsizetype length = qsizetype(std::strlen(token));
+        if (m_text.size() - m_pos < length)
+            return false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (at(m_pos + i) != char16_t(token[i]))
+                return false;
+        }
+        m_pos += length;
+        return true;
+    }
+
+    bool peek(char c)
+    {
+        skipBlanks();
+        return m_pos < m_text.size() && at(m_pos) == char16_t(c);
     }
 
     // One string: operands joined with +, each one literal, several side by
     // side (which Python joins), or a name bound to a str.
     bool takeString(QString *value)
     {
+        if (takePlainString(value))
+            return true;
         value->clear();
         if (!takeOperand(value))
             return false;
-        while (take(QLatin1String("+"))) {
+        while (take("+")) {
             if (!takeOperand(value))
                 return false;
         }
@@ -67,6 +150,32 @@ public:
     }
 
 private:
+    char16_t at(qsizetype i) const { return characterAt(m_text, i); }
+
+    // The common case read at once: one quoted literal without escapes,
+    // neither joined to another nor added to anything.
+    bool takePlainString(QString *value)
+    {
+        skipBlanks();
+        const qsizetype start = m_pos;
+        if (start >= m_text.size() || (at(start) != '\'' && at(start) != '"'))
+            return false;
+        const qsizetype end = plainLiteralEnd(m_text, start + 1, at(start));
+        if (end <= start + 1)
+            return false; // an escape, unterminated, or empty: perhaps the start of triple quotes
+        m_pos = end + 1;
+        if (startsLiteral() || peek('+')) {
+            m_pos = start;
+            return false;
+        }
+        *value = makeText(m_text.sliced(start + 1, end - start - 1));
+        return true;
+    }
+
+    static QString makeText(QByteArrayView text) { return QString::fromLatin1(text); }
+
+    static QString makeText(QStringView text) { return text.toString(); }
+
     bool takeOperand(QString *value)
     {
         if (!startsLiteral())
@@ -86,9 +195,10 @@ private:
             return false;
         skipBlanks();
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && isNameCharacter(m_text.at(m_pos), m_pos == start))
+        while (m_pos < m_text.size() && isNameCharacter(at(m_pos), m_pos == start))
             ++m_pos;
-        const QString name = m_text.mid(start, m_pos - start).toString();
+        QString name;
+        appendText(&name, m_text.sliced(start, m_pos - start));
         if (name.isEmpty() || isKeyword(name))
             return false;
         const std::optional<QString> bound = m_names(name);
@@ -98,9 +208,8 @@ private:
         return true;
     }
 
-    static bool isNameCharacter(QChar c, bool first)
+    static bool isNameCharacter(char16_t u, bool first)
     {
-        const char16_t u = c.unicode();
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || (!first && u >= '0' && u <= '9');
     }
 
@@ -122,10 +231,10 @@ private:
         skipBlanks();
         if (m_pos >= m_text.size())
             return false;
-        QChar c = m_text.at(m_pos);
-        if ((c == QLatin1Char('u') || c == QLatin1Char('U')) && m_pos + 1 < m_text.size())
-            c = m_text.at(m_pos + 1);
-        return c == QLatin1Char('\'') || c == QLatin1Char('"');
+        char16_t c = at(m_pos);
+        if ((c == 'u' || c == 'U') && m_pos + 1 < m_text.size())
+            c = at(m_pos + 1);
+        return c == '\'' || c == '"';
     }
 
     // A single- or double-quoted literal, u-prefixed or not, appended to
@@ -135,23 +244,23 @@ private:
     {
         if (!startsLiteral())
             return false;
-        if (m_text.at(m_pos) != QLatin1Char('\'') && m_text.at(m_pos) != QLatin1Char('"'))
+        if (at(m_pos) != '\'' && at(m_pos) != '"')
             ++m_pos; // the u prefix
-        const QChar quote = m_text.at(m_pos++);
-        if (m_pos + 1 < m_text.size() && m_text.at(m_pos) == quote && m_text.at(m_pos + 1) == quote)
+        const char16_t quote = at(m_pos++);
+        if (m_pos + 1 < m_text.size() && at(m_pos) == quote && at(m_pos + 1) == quote)
             return false; // triple quotes
         qsizetype plain = m_pos;
         while (m_pos < m_text.size()) {
-            const QChar c = m_text.at(m_pos);
+            const char16_t c = at(m_pos);
             if (c == quote) {
-                value->append(m_text.mid(plain, m_pos - plain));
+                appendText(value, m_text.sliced(plain, m_pos - plain));
                 ++m_pos;
                 return true;
             }
-            if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+            if ((c < 0x20 && c != '\t') || c == 0x7f)
                 return false;
-            if (c == QLatin1Char('\\')) {
-                value->append(m_text.mid(plain, m_pos - plain));
+            if (c == '\\') {
+                appendText(value, m_text.sliced(plain, m_pos - plain));
                 if (!takeEscape(value))
                     return false;
                 plain = m_pos;
@@ -168,13 +277,13 @@ private:
     {
         if (++m_pos >= m_text.size())
             return false;
-        const char c = m_text.at(m_pos).toLatin1();
+        const char16_t c = at(m_pos);
         ++m_pos;
         switch (c) {
         case '\\':
         case '\'':
         case '"':
-            value->append(QLatin1Char(c));
+            value->append(QChar(c));
             return true;
         case 'a':
             value->append(QLatin1Char('\a'));
@@ -222,7 +331,7 @@ private:
         uint code = 0;
         int taken = 0;
         while (taken < digits && m_pos < m_text.size()) {
-            const int digit = digitValue(m_text.at(m_pos));
+            const int digit = digitValue(at(m_pos));
             if (digit < 0 || digit >= base)
                 break;
             code = code * uint(base) + uint(digit);
@@ -236,9 +345,8 @@ private:
         return true;
     }
 
-    static int digitValue(QChar c)
+    static int digitValue(char16_t u)
     {
-        const char16_t u = c.unicode();
         if (u >= '0' && u <= '9')
             return u - '0';
         if (u >= 'a' && u <= 'f')
@@ -248,10 +356,35 @@ private:
         return -1;
     }
 
-    QStringView m_text;
+    View m_text;
     const RecordedEventCall::NameResolver &m_names;
     qsizetype m_pos = 0;
 };
+
+const char kCallStart[] = "macroplay.event(";
+
+// The call from its opening bracket to its closing one.
+template <typename View> std::optional<RecordedEventCall> readCall(CallReader<View> &reader)
+{
+    RecordedEventCall call;
+    call.params.reserve(16); // a recorded event has a dozen
+    if (!reader.take(kCallStart) || !reader.takeString(&call.type) || !reader.take(",") || !reader.take("{"))
+        return std::nullopt;
+    while (!reader.peek('}')) {
+        QString key;
+        QString value;
+        if (!reader.takeString(&key) || !reader.take(":") || !reader.takeString(&value))
+            return std::nullopt;
+        call.params.append({ std::move(key), std::move(value) });
+        if (!reader.take(",") && !reader.peek('}'))
+            return std::nullopt;
+    }
+    reader.take("}");
+    reader.take(",");
+    if (!reader.take(")"))
+        return std::nullopt;
+    return call;
+}
 
 } // namespace
 
@@ -260,30 +393,32 @@ std::optional<RecordedEventCall> RecordedEventCall::parse(QStringView statement,
     if (!statement.endsWith(QLatin1Char('\n')))
         return std::nullopt;
     // Nothing may come before the call: Python would take it as an indent.
-    if (!statement.startsWith(QLatin1String("macroplay.event(")))
+    if (!statement.startsWith(QLatin1String(kCallStart)))
         return std::nullopt;
     // Python ends a line at a carriage return, even inside a comment, and
     // takes no NUL anywhere in source text.
     if (statement.contains(QLatin1Char('\r')) || statement.contains(QChar(0)))
         return std::nullopt;
 
-    RecordedEventCall call;
-    CallReader reader(statement, names);
-    if (!reader.take(QLatin1String("macroplay.event(")) || !reader.takeString(&call.type)
-        || !reader.take(QLatin1String(",")) || !reader.take(QLatin1String("{")))
+    CallReader<QStringView> reader(statement, names);
+    auto call = readCall(reader);
+    if (!call || !reader.atEnd())
         return std::nullopt;
-    while (!reader.peek(QLatin1Char('}'))) {
-        QString key;
-        QString value;
-        if (!reader.takeString(&key) || !reader.take(QLatin1String(":")) || !reader.takeString(&value))
-            return std::nullopt;
-        call.params.append({ key, value });
-        if (!reader.take(QLatin1String(",")) && !reader.peek(QLatin1Char('}')))
-            return std::nullopt;
-    }
-    reader.take(QLatin1String("}"));
-    reader.take(QLatin1String(","));
-    if (!reader.take(QLatin1String(")")) || !reader.atEnd())
+    return call;
+}
+
+std::optional<RecordedEventCall> RecordedEventCall::parseLatin1(
+    QByteArrayView text, qsizetype *length, const NameResolver &names)
+{
+    if (!text.startsWith(kCallStart))
         return std::nullopt;
+    CallReader<QByteArrayView> reader(text, names);
+    auto call = readCall(reader);
+    if (!call || !reader.takeLineEnd())
+        return std::nullopt;
+    const QByteArrayView statement = text.first(reader.position());
+    if (statement.contains('\r') || statement.contains('\0'))
+        return std::nullopt;
+    *length = reader.position();
     return call;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -26,6 +27,7 @@
 // escapes, names bound to anything but a str, other code) is left to Python.
 struct KQT_TESTS_EXPORT RecordedEventCall
 {
+
     // The str a name is bound to where the statement runs, or nullopt (not
     // bound, or bound to anything else) to leave the statement to Python.
     using NameResolver = std::function<std::optional<QString>(const QString &name)>;
@@ -36,4 +38,9 @@ struct KQT_TESTS_EXPORT RecordedEventCall
     // `statement` is the gathered text, each line followed by a line feed.
     // Without `names`, a statement that uses a name is left to Python.
     static std::optional<RecordedEventCall> parse(QStringView statement, const NameResolver &names = {});
+    // The same call at the start of Latin-1 text, ending the logical line it
+    // starts on; `*length` is then the length of that line through its line
+    // feed. What follows the line is not looked at.
+    static std::optional<RecordedEventCall> parseLatin1(
+        QByteArrayView text, qsizetype *length, const NameResolver &names = {});
 };

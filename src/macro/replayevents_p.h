@@ -22,7 +22,7 @@ bool isDroppedType(int type);
 
 // An integer parameter: `fallback` when absent; text that is no number reads
 // as 0.
-int intParam(const macroplayEvent &record, const QString &key, int fallback = 0);
+int intParam(const macroplayEvent &record, QLatin1String key, int fallback = 0);
 // Warns, with the script position, about each numeric parameter of a record
 // that holds no number.
 void warnAboutNonNumbers(const macroplayEvent &record);

@@ -162,10 +162,12 @@ def interpreter_on_demand(problems):
         if started is not None and bool(python_imports(result.stderr)) != started:
             problems.append(f"{name}: the interpreter {'never started' if started else 'started'}")
 
-    # Long enough to be playing when the signal comes: the session's own
-    # handler answers it while no interpreter runs.
+    # Still playing when the signal comes (each event paced to 0.1 s), however
+    # fast replay is: the session's own handler answers it while no
+    # interpreter runs.
     long_script = os.path.join(folder, "long.py")
-    write(long_script, MOVE_EVENT * 50000 + "macroplay.stop()\n")
+    paced = MOVE_EVENT.replace(",'delay'            :'0'", ",'delay'            :'100'\n,'usegap'           :'1'")
+    write(long_script, paced * 300 + "macroplay.stop()\n")
     for sig, wanted in ((signal.SIGTERM, 143), (signal.SIGINT, 130)):
         name = f"recorded events, {sig.name}"
         process = subprocess.Popen([HOST, "--play", long_script], env=host_env(name, PYTHONVERBOSE="1"),

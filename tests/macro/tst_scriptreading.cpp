@@ -21,6 +21,24 @@ QString scan(PythonBracketScanner &scanner, const QStringList &lines)
     return marks;
 }
 
+// The player reads a Latin-1 script's event calls from its bytes: that
+// reading must take exactly what the reading of decoded text takes.
+void compareLatin1Reading(const QString &statement, const RecordedEventCall::NameResolver &names = {})
+{
+    const QByteArray bytes = statement.toLatin1();
+    if (QString::fromLatin1(bytes) != statement)
+        return; // not Latin-1 text
+    const auto fromText = RecordedEventCall::parse(statement, names);
+    qsizetype length = -1;
+    const auto fromBytes = RecordedEventCall::parseLatin1(bytes, &length, names);
+    QCOMPARE(fromBytes.has_value(), fromText.has_value());
+    if (!fromText)
+        return;
+    QCOMPARE(fromBytes->type, fromText->type);
+    QCOMPARE(fromBytes->params, fromText->params);
+    QCOMPARE(length, bytes.size());
+}
+
 } // namespace
 
 class tst_ScriptReading : public QObject
@@ -39,6 +57,8 @@ private Q_SLOTS:
     void recordedEventForm();
     void namesBoundToStrings_data();
     void namesBoundToStrings();
+    void latin1CallEndsItsLine_data();
+    void latin1CallEndsItsLine();
 };
 
 void tst_ScriptReading::scannerFollowsBrackets_data()
@@ -196,6 +216,7 @@ void tst_ScriptReading::recordedEventForm()
     QFETCH(QString, statement);
     QFETCH(bool, taken);
     QCOMPARE(RecordedEventCall::parse(statement).has_value(), taken);
+    compareLatin1Reading(statement);
     const QString mismatch = eventFormMismatch(statement);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
@@ -243,8 +264,42 @@ void tst_ScriptReading::namesBoundToStrings()
     names["SPECIAL"] = names["Special"]("x");
     QCOMPARE(RecordedEventCall::parse(statement, stringsIn(names)).has_value(), taken);
     QVERIFY(!RecordedEventCall::parse(statement)); // nothing is bound without a resolver
+    compareLatin1Reading(statement, stringsIn(names));
     const QString mismatch = eventFormMismatch(statement, names);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+}
+
+void tst_ScriptReading::latin1CallEndsItsLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("length"); // -1: not taken
+    QTest::addColumn<QString>("value");
+    const QByteArray call = "macroplay.event('QT', {\n'a':'b'\n})\n";
+    QTest::newRow("the next line is not read") << call + "#ENDEVENT\n" << int(call.size()) << "b";
+    QTest::newRow("comment after the close") << QByteArray("macroplay.event('QT', {'a':'b'})  # c\nx = 1\n") << 38
+                                             << "b";
+    QTest::newRow("a Latin-1 byte") << QByteArray("macroplay.event('QT', {'a':'caf\xe9'})\n") << 36
+                                    << QStringLiteral("caf\u00e9");
+    QTest::newRow("carriage return in a comment") << QByteArray("macroplay.event('QT', {})  # c\r\n") << -1 << "";
+    QTest::newRow("CRLF line ends") << QByteArray("macroplay.event('QT', {\r\n})\r\n") << -1 << "";
+    QTest::newRow("no line feed") << QByteArray("macroplay.event('QT', {})") << -1 << "";
+    QTest::newRow("joined to the next line") << QByteArray("macroplay.event('QT', {}) \\\n+ 1\n") << -1 << "";
+}
+
+// The player reads an event call straight from the script when it ends its
+// logical line, and leaves every other line to be read as it comes.
+void tst_ScriptReading::latin1CallEndsItsLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, length);
+    QFETCH(QString, value);
+    qsizetype read = -1;
+    const auto call = RecordedEventCall::parseLatin1(text, &read);
+    QCOMPARE(call.has_value(), length >= 0);
+    if (!call)
+        return;
+    QCOMPARE(read, qsizetype(length));
+    QCOMPARE(call->params.value(0).second, value);
 }
 
 QTEST_APPLESS_MAIN(tst_ScriptReading)

@@ -1,5 +1,7 @@
 #include "macro/widgetkinds/eventparameters_p.h"
 
+#include <algorithm>
+
 namespace KQtEventParameters {
 
 const QList<Parameter> &all()
@@ -76,6 +78,24 @@ const QList<QLatin1String> &numericKeys()
             || p.unit == Unit::Flags;
     });
     return keys;
+}
+
+bool isNumericKey(QStringView key)
+{
+    // Ordered by length first: most keys are told apart without comparing text.
+    const auto shorter = [](QStringView a, QStringView b) {
+        return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0;
+    };
+    static const QList<QString> keys = [&] {
+        QList<QString> sorted;
+        for (const QLatin1String &k : numericKeys())
+            sorted.append(QString(k));
+        std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) { return shorter(a, b); });
+        return sorted;
+    }();
+    return std::binary_search(keys.cbegin(), keys.cend(), key, [&](const auto &a, const auto &b) {
+        return shorter(QStringView(a), QStringView(b));
+    });
 }
 
 const QList<QLatin1String> &regeneratedKeys()

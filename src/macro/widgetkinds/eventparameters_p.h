@@ -22,6 +22,7 @@ struct Parameter
 const QList<Parameter> &all();
 // Keys whose value must read as an integer.
 const QList<QLatin1String> &numericKeys();
+bool isNumericKey(QStringView key);
 // Keys regeneration drops before describing an event afresh.
 const QList<QLatin1String> &regeneratedKeys();
 

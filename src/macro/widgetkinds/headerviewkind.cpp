@@ -50,7 +50,7 @@ KQWidgetKind::Identity HeaderViewKind::identify(
     if (!isMouseEvent(event) || !header->model())
         return KQWidgetKind::identify(record, target, event);
     const int count = header->count();
-    int recordedSection = KQtMacroReplay::intParam(record, QStringLiteral("headerIndex"), -1);
+    int recordedSection = KQtMacroReplay::intParam(record, QLatin1String("headerIndex"), -1);
     if (recordedSection >= count)
         recordedSection = -1;
 

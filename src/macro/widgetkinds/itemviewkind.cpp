@@ -101,8 +101,8 @@ Identity headerFact(QObject *target, const QAbstractItemModel *model, Qt::Orient
 Identity identifyCell(const macroplayEvent &record, QObject *target, QTableView *table, const QModelIndex &parent)
 {
     const QAbstractItemModel *model = table->model();
-    const int recordedRow = intParam(record, QStringLiteral("viewRow"), -1);
-    const int recordedColumn = intParam(record, QStringLiteral("viewCol"), -1);
+    const int recordedRow = intParam(record, QLatin1String("viewRow"), -1);
+    const int recordedColumn = intParam(record, QLatin1String("viewCol"), -1);
 
     QList<int> columns { recordedColumn };
     const QString columnHead = record.param(QStringLiteral("viewColHead"));
@@ -176,8 +176,8 @@ Identity identifyCell(const macroplayEvent &record, QObject *target, QTableView 
 Identity identifyRow(
     const macroplayEvent &record, QObject *target, const QAbstractItemModel *model, const QModelIndex &parent)
 {
-    const int recordedRow = intParam(record, QStringLiteral("viewRow"), -1);
-    const int column = intParam(record, QStringLiteral("viewCol"), -1);
+    const int recordedRow = intParam(record, QLatin1String("viewRow"), -1);
+    const int column = intParam(record, QLatin1String("viewCol"), -1);
     const QString text = record.param(QStringLiteral("viewText"));
     Identity identity;
     if (text.isEmpty() || column < 0) {
@@ -267,8 +267,8 @@ KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObj
 {
     QAbstractItemView *view = viewOf(target);
     const QAbstractItemModel *model = view->model();
-    if (!isMouseEvent(event) || !model || intParam(record, QStringLiteral("viewRow"), -1) < 0
-        || intParam(record, QStringLiteral("viewCol"), -1) < 0)
+    if (!isMouseEvent(event) || !model || intParam(record, QLatin1String("viewRow"), -1) < 0
+        || intParam(record, QLatin1String("viewCol"), -1) < 0)
         return KQWidgetKind::identify(record, target, event);
 
     QModelIndex parent;
@@ -290,8 +290,8 @@ KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObj
     if (!identity.item.isValid() || view->visualRect(identity.item).isEmpty()) {
         // Gone, or in a hidden row or column: a click there would hit
         // something else.
-        const int row = intParam(record, QStringLiteral("viewRow"));
-        const int column = intParam(record, QStringLiteral("viewCol"));
+        const int row = intParam(record, QLatin1String("viewRow"));
+        const int column = intParam(record, QLatin1String("viewCol"));
         if (identity.fact.isEmpty()) {
             identity.fact = QStringLiteral("viewRow");
             identity.recorded = cellName(row, column);
@@ -313,10 +313,10 @@ KQWidgetKind::Correction ItemViewKind::correct(
             return {};
     }
     QAbstractItemView *view = viewOf(identity.target);
-    const int viewX = intParam(record, QStringLiteral("viewX"));
-    const int viewY = intParam(record, QStringLiteral("viewY"));
-    const int viewW = intParam(record, QStringLiteral("viewW"));
-    const int viewH = intParam(record, QStringLiteral("viewH"));
+    const int viewX = intParam(record, QLatin1String("viewX"));
+    const int viewY = intParam(record, QLatin1String("viewY"));
+    const int viewW = intParam(record, QLatin1String("viewW"));
+    const int viewH = intParam(record, QLatin1String("viewH"));
     if (viewW <= 0 || viewH <= 0) {
         qCWarning(lcMacroReplay).noquote() << "recorded item rectangle of" << view->objectName() << "has no area;"
                                            << "the click is played at its recorded position";

@@ -36,7 +36,7 @@ KQWidgetKind::Correction LineEditKind::correct(
     auto *edit = qobject_cast<QLineEdit *>(identity.target);
     if (!edit || !record.hasParam(QStringLiteral("lineEditCursor")))
         return {};
-    const int cursor = KQtMacroReplay::intParam(record, QStringLiteral("lineEditCursor"));
+    const int cursor = KQtMacroReplay::intParam(record, QLatin1String("lineEditCursor"));
     edit->setCursorPosition(cursor);
     KQtMacroReport::trace(2, "using high level info [lineEditCursor=%d] for class/subclass of QLineEdit\n", cursor);
     return { Correction::Performed, {} };

@@ -25,7 +25,7 @@ KQWidgetKind::Correction ListBoxKind::correct(
     auto *listBox = target ? qobject_cast<Q3ListBox *>(target->parent()) : nullptr;
     if (!listBox || !record.hasParam(QStringLiteral("Q3ListBoxRow")))
         return {};
-    const int row = KQtMacroReplay::intParam(record, QStringLiteral("Q3ListBoxRow"));
+    const int row = KQtMacroReplay::intParam(record, QLatin1String("Q3ListBoxRow"));
     KQtMacroReport::trace(2, "trying to use high level info [Q3ListBoxRow=%d] on class/subclass of Q3ListBox\n", row);
     const QRect rect = listBox->itemRect(row);
     if (rect.isNull() || !KQtWidgetKindSupport::isClickOrMove(event))

@@ -36,7 +36,7 @@ KQWidgetKind::Correction ScrollBarKind::correct(
     auto *bar = qobject_cast<QScrollBar *>(identity.target);
     if (!bar || !record.hasParam(QStringLiteral("scrollValue")))
         return {};
-    const int value = KQtMacroReplay::intParam(record, QStringLiteral("scrollValue"));
+    const int value = KQtMacroReplay::intParam(record, QLatin1String("scrollValue"));
     bar->setValue(value);
     KQtMacroReport::trace(2, "using high level info [scrollvalue=%d] on class/subclass of QScrollBar\n", value);
     return { Correction::Performed, {} };
