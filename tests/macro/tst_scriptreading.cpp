@@ -276,8 +276,8 @@ void tst_ScriptReading::latin1CallEndsItsLine_data()
     QTest::addColumn<QString>("value");
     const QByteArray call = "macroplay.event('QT', {\n'a':'b'\n})\n";
     QTest::newRow("the next line is not read") << call + "#ENDEVENT\n" << int(call.size()) << "b";
-    QTest::newRow("comment after the close") << QByteArray("macroplay.event('QT', {'a':'b'})  # c\nx = 1\n") << 38
-                                             << "b";
+    QTest::newRow("comment after the close")
+        << QByteArray("macroplay.event('QT', {'a':'b'})  # c\nx = 1\n") << 38 << "b";
     QTest::newRow("a Latin-1 byte") << QByteArray("macroplay.event('QT', {'a':'caf\xe9'})\n") << 36
                                     << QStringLiteral("caf\u00e9");
     QTest::newRow("carriage return in a comment") << QByteArray("macroplay.event('QT', {})  # c\r\n") << -1 << "";

@@ -83,9 +83,8 @@ const QList<QLatin1String> &numericKeys()
 bool isNumericKey(QStringView key)
 {
     // Ordered by length first: most keys are told apart without comparing text.
-    const auto shorter = [](QStringView a, QStringView b) {
-        return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0;
-    };
+    const auto shorter
+        = [](QStringView a, QStringView b) { return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0; };
     static const QList<QString> keys = [&] {
         QList<QString> sorted;
         for (const QLatin1String &k : numericKeys())
@@ -93,9 +92,8 @@ bool isNumericKey(QStringView key)
         std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) { return shorter(a, b); });
         return sorted;
     }();
-    return std::binary_search(keys.cbegin(), keys.cend(), key, [&](const auto &a, const auto &b) {
-        return shorter(QStringView(a), QStringView(b));
-    });
+    return std::binary_search(keys.cbegin(), keys.cend(), key,
+        [&](const auto &a, const auto &b) { return shorter(QStringView(a), QStringView(b)); });
 }
 
 const QList<QLatin1String> &regeneratedKeys()
