@@ -12,7 +12,9 @@
 //   it compiles, and never incomplete;
 // - a statement taken as the recorder's event form means to Python exactly
 //   the type and parameters read from it, with the names QT and MAIN bound
-//   to strings and COUNT to an int.
+//   to strings and COUNT to an int;
+// - a statement read with expressions parses, part by part, to the trees
+//   Python makes of the whole statement (nothing of it is run).
 //
 // Nothing is run but the recorder's form, which holds literals and names
 // only.
@@ -57,5 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString mismatch = ScriptReadingOracle::eventFormMismatch(statement, names);
     if (!mismatch.isEmpty())
         KQtFuzz::fail(qPrintable(mismatch), statement);
+    const QString codeMismatch = ScriptReadingOracle::codeFormMismatch(statement);
+    if (!codeMismatch.isEmpty())
+        KQtFuzz::fail(qPrintable(codeMismatch), statement);
     return 0;
 }

@@ -185,6 +185,7 @@ private:
     std::optional<StatementOutcome> callParsedEvent(
         const std::optional<RecordedEventCall> &call, QAnyStringView statement);
     bool playEventBlock(QByteArrayView firstLine);
+    std::optional<StatementOutcome> callEventWithCode(RecordedEventCall call, QAnyStringView statement, int firstLine);
     void runEventCall(const QByteArray &endLine);
     StatementOutcome runStatement(const QString &statement, int firstLine);
     PyObject *compileStatement(const QString &statement, int firstLine);

@@ -48,6 +48,10 @@ struct StatementNames
     PyObject *main = nullptr;
     PyObject *macroplay = nullptr;
     PyObject *event = nullptr;
+    // The expressions of event calls compiled for the script that ran them
+    // last, by their source: scripts repeat the same few event after event.
+    QString fileName;
+    QHash<QByteArray, PyObject *> expressions;
 };
 
 StatementNames &statementNames()
@@ -56,10 +60,30 @@ StatementNames &statementNames()
     return names;
 }
 
-// Forgets the names when their interpreter ends.
+// Forgets the names when their interpreter ends (and with it what they name).
 void forgetStatementNames()
 {
     statementNames() = {};
+}
+
+// An expression of an event call compiled for `fileName`; null with the
+// Python error set when it does not compile.
+ScriptStatement::PyRef compiledExpression(const QByteArray &source, const QString &fileName)
+{
+    constexpr qsizetype kKept = 512;
+    StatementNames &names = statementNames();
+    if (names.fileName != fileName || names.expressions.size() >= kKept) {
+        for (PyObject *code : std::as_const(names.expressions))
+            Py_DECREF(code);
+        names.expressions.clear();
+        names.fileName = fileName;
+    }
+    if (PyObject *known = names.expressions.value(source))
+        return ScriptStatement::PyRef(Py_NewRef(known));
+    PyObject *code = ScriptStatement::compileExpression(source, fileName);
+    if (code && names.main) // kept only while the interpreter is known to live
+        names.expressions.insert(source, Py_NewRef(code));
+    return ScriptStatement::PyRef(code);
 }
 
 // The namespace script statements run in.
@@ -244,10 +268,13 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
     m_libraryEventFunction = function;
     StatementNames &names = statementNames();
     const bool forgetting = names.main != nullptr; // registered for this interpreter already
-    names = { PyUnicode_InternFromString("__main__"), PyUnicode_InternFromString("macroplay"),
-        PyUnicode_InternFromString("event") };
+    names.main = PyUnicode_InternFromString("__main__");
+    names.macroplay = PyUnicode_InternFromString("macroplay");
+    names.event = PyUnicode_InternFromString("event");
     if (!names.main || !names.macroplay || !names.event || (!forgetting && Py_AtExit(forgetStatementNames) != 0)) {
         PyErr_Clear();
+        for (PyObject *code : std::as_const(names.expressions))
+            Py_DECREF(code);
         names = {};
     }
 }
@@ -441,6 +468,90 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callParsedEv
     return callEventFunction(function, *call, statement);
 }
 
+// An event call some of whose strings are expressions. All of them are
+// compiled first, so that one that does not compile leaves the statement to
+// Python before anything of it has run; then, as Python would, the function
+// is looked up and the expressions are evaluated in the order written, and
+// the call is made with what they give.
+std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWithCode(
+    RecordedEventCall call, QAnyStringView statement, int firstLine)
+{
+    using ScriptStatement::PyRef;
+    if (!needInterpreter())
+        return Ended;
+    std::vector<PyRef> codes;
+    for (const RecordedEventCall::Expression &expression : std::as_const(call.expressions)) {
+        const PyRef code = compiledExpression(RecordedEventCall::compilableSource(expression), m_fileName);
+        // The source starts on its second line.
+        PyRef moved(code ? ScriptStatement::relocated(code.get(), firstLine + expression.line - 2) : nullptr);
+        if (!moved) {
+            PyErr_Clear();
+            return std::nullopt;
+        }
+        codes.push_back(std::move(moved));
+    }
+    PyObject *function = eventFunction();
+    if (!function)
+        return std::nullopt;
+    PyRef functionRef(function);
+    endStatement();
+    qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement.toString();
+
+    // Every string of the call, in the order Python evaluates them.
+    const qsizetype slots = 1 + 2 * call.params.size();
+    std::vector<PyRef> strings;
+    strings.resize(size_t(slots));
+    {
+        StatementScope scope(&m_statementDepth);
+        PyObject *globals = mainGlobals();
+        for (qsizetype i = 0; i < call.expressions.size(); ++i) {
+            PyObject *value = PyEval_EvalCode(codes[size_t(i)].get(), globals, globals);
+            if (!value)
+                return takeStatementFailure();
+            strings[size_t(call.expressions.at(i).slot)].reset(value);
+        }
+    }
+    bool allStrings = true;
+    for (qsizetype slot = 0; slot < slots; ++slot) {
+        PyRef &string = strings[size_t(slot)];
+        if (!string) {
+            const QString &literal = slot == 0
+                ? call.type
+                : (slot % 2 ? call.params.at((slot - 1) / 2).first : call.params.at((slot - 1) / 2).second);
+            string.reset(toPythonString(literal));
+            if (!string)
+                return takeStatementFailure(); // the expressions have run: the statement is not run again
+        }
+        allStrings = allStrings && PyUnicode_CheckExact(string.get());
+    }
+    if (function == m_libraryEventFunction && allStrings) {
+        bool ok = true;
+        for (qsizetype slot = 0; slot < slots && ok; ++slot) {
+            QString text = fromPythonString(strings[size_t(slot)].get(), &ok);
+            if (slot == 0)
+                call.type = std::move(text);
+            else if (slot % 2)
+                call.params[(slot - 1) / 2].first = std::move(text);
+            else
+                call.params[(slot - 1) / 2].second = std::move(text);
+        }
+        if (ok)
+            return playLiteralEvent(call, statement);
+    }
+    PyRef params(PyDict_New());
+    bool built = bool(params);
+    for (qsizetype slot = 1; built && slot < slots; slot += 2)
+        built = PyDict_SetItem(params.get(), strings[size_t(slot)].get(), strings[size_t(slot + 1)].get()) == 0;
+    PyRef result;
+    if (built) {
+        StatementScope scope(&m_statementDepth);
+        result.reset(PyObject_CallFunctionObjArgs(function, strings[0].get(), params.get(), nullptr));
+    }
+    if (!result)
+        return takeStatementFailure();
+    return Ran;
+}
+
 // An event statement that starts a statement of its own, read straight from
 // the script: the call, and the "#ENDEVENT" line after it when there is one.
 // It takes scripts in Latin-1, where a byte is a character, and calls that
@@ -451,7 +562,9 @@ bool macroplayControl::playEventBlock(QByteArrayView firstLine)
         return false;
     const QByteArrayView rest(firstLine.data(), m_scriptText.constData() + m_scriptText.size() - firstLine.data());
     qsizetype length = 0;
-    const auto call = RecordedEventCall::parseLatin1(rest, &length, nameResolver());
+    auto call = RecordedEventCall::parseLatin1(rest, &length, nameResolver());
+    if (!call)
+        call = RecordedEventCall::parseLatin1WithCode(rest, &length);
     if (!call)
         return false;
     const QByteArrayView statement = rest.first(length);
@@ -468,7 +581,9 @@ bool macroplayControl::playEventBlock(QByteArrayView firstLine)
     const int firstLineNum = m_playLineNum;
     const int lastLineNum = firstLineNum + extraLines;
     m_playLineNum = lastLineNum + (extraLines > 0 ? 1 : 0);
-    const auto outcome = callParsedEvent(call, QLatin1String(statement.data(), statement.size()));
+    const QLatin1String text(statement.data(), statement.size());
+    const auto outcome = call->expressions.isEmpty() ? callParsedEvent(call, text)
+                                                     : callEventWithCode(std::move(*call), text, firstLineNum);
     if (!outcome) {
         m_playLineNum = firstLineNum;
         return false;

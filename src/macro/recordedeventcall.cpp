@@ -66,10 +66,27 @@ void appendText(QString *value, QByteArrayView text)
 template <typename View> class CallReader
 {
 public:
-    CallReader(View text, const RecordedEventCall::NameResolver &names)
+    CallReader(View text, const RecordedEventCall::NameResolver &names,
+        QList<RecordedEventCall::Expression> *expressions = nullptr)
         : m_text(text)
         , m_names(names)
+        , m_expressions(expressions)
     {
+    }
+
+    // One string of the call, ended by one of `ends`: read from literals
+    // and names, or, where expressions are taken, kept as an expression.
+    bool takeSlot(int slot, QString *value, const char *ends)
+    {
+        skipBlanks();
+        const qsizetype start = m_pos;
+        if (takeString(value) && peekAny(ends))
+            return true;
+        if (!m_expressions)
+            return false;
+        m_pos = start;
+        value->clear();
+        return takeExpression(slot, ends);
     }
 
     qsizetype position() const { return m_pos; }
@@ -125,6 +142,18 @@ public:
     {
         skipBlanks();
         return m_pos < m_text.size() && at(m_pos) == char16_t(c);
+    }
+
+    bool peekAny(const char *chars)
+    {
+        skipBlanks();
+        if (m_pos >= m_text.size())
+            return false;
+        for (const char *c = chars; *c; ++c) {
+            if (at(m_pos) == char16_t(*c))
+                return !(*c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=');
+        }
+        return false;
     }
 
     // One string: operands joined with +, each one literal, several side by
@@ -356,8 +385,123 @@ private:
         return -1;
     }
 
+    // Python code up to one of `ends` outside brackets, strings and
+    // comments. Given up on: nothing but blanks, a comprehension's "for",
+    // an unbracketed ":=", a bracket closed that was not opened here, or
+    // a string left open.
+    bool takeExpression(int slot, const char *ends)
+    {
+        const qsizetype start = m_pos;
+        int depth = 0;
+        bool code = false;
+        while (m_pos < m_text.size()) {
+            const char16_t c = at(m_pos);
+            if (depth == 0 && std::strchr(ends, int(c)) && c != 0) {
+                if (c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
+                    return false;
+                break;
+            }
+            if (c == '#') {
+                while (m_pos < m_text.size() && at(m_pos) != '\n')
+                    ++m_pos;
+                continue;
+            }
+            if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\\') {
+                ++m_pos;
+                continue;
+            }
+            code = true;
+            if (depth == 0 && c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
+                return false; // Python takes ":=" only in brackets here
+            if (startsAnyString()) {
+                if (!skipAnyString())
+                    return false;
+            } else if (isNameCharacter(c, true)) {
+                const qsizetype name = m_pos;
+                while (m_pos < m_text.size() && isNameCharacter(at(m_pos), false))
+                    ++m_pos;
+                if (depth == 0 && (isWord(name, "for") || isWord(name, "async")))
+                    return false;
+            } else if (c == '(' || c == '[' || c == '{') {
+                ++depth;
+                ++m_pos;
+            } else if (c == ')' || c == ']' || c == '}') {
+                if (--depth < 0)
+                    return false;
+                ++m_pos;
+            } else {
+                ++m_pos;
+            }
+        }
+        if (!code || m_pos == m_text.size())
+            return false;
+        RecordedEventCall::Expression expression;
+        expression.slot = slot;
+        expression.source = sourceOf(m_text.sliced(start, m_pos - start));
+        qsizetype lineStart = start;
+        while (lineStart > 0 && at(lineStart - 1) != '\n')
+            --lineStart;
+        for (qsizetype i = 0; i < lineStart; ++i)
+            expression.line += at(i) == '\n' ? 1 : 0;
+        expression.column = int(QString(makeText(m_text.sliced(lineStart, start - lineStart))).toUtf8().size());
+        m_expressions->append(expression);
+        return true;
+    }
+
+    bool isWord(qsizetype start, const char *word) const
+    {
+        const qsizetype length = qsizetype(std::strlen(word));
+        if (m_pos - start != length)
+            return false;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (at(start + i) != char16_t(word[i]))
+                return false;
+        }
+        return true;
+    }
+
+    // A literal of any kind: up to two prefix letters and a quote.
+    bool startsAnyString() const
+    {
+        qsizetype i = m_pos;
+        while (i < m_text.size() && i - m_pos < 2 && std::strchr("rRbBuUfF", int(at(i))) && at(i) != 0)
+            ++i;
+        return i < m_text.size() && (at(i) == '\'' || at(i) == '"');
+    }
+
+    // Past the literal at m_pos, whatever its kind: only where it ends
+    // matters here. False when it does not end.
+    bool skipAnyString()
+    {
+        while (at(m_pos) != '\'' && at(m_pos) != '"')
+            ++m_pos;
+        const char16_t quote = at(m_pos);
+        const bool triple = m_pos + 2 < m_text.size() && at(m_pos + 1) == quote && at(m_pos + 2) == quote;
+        m_pos += triple ? 3 : 1;
+        while (m_pos < m_text.size()) {
+            const char16_t c = at(m_pos);
+            if (c == '\\') {
+                m_pos += 2;
+                continue;
+            }
+            if (c == '\n' && !triple)
+                return false;
+            if (c == quote
+                && (!triple || (m_pos + 2 < m_text.size() && at(m_pos + 1) == quote && at(m_pos + 2) == quote))) {
+                m_pos += triple ? 3 : 1;
+                return true;
+            }
+            ++m_pos;
+        }
+        return false;
+    }
+
+    static QByteArray sourceOf(QByteArrayView text) { return text.toByteArray(); }
+    static QByteArray sourceOf(QStringView text) { return text.toLatin1(); }
+
     View m_text;
     const RecordedEventCall::NameResolver &m_names;
+    QList<RecordedEventCall::Expression> *m_expressions;
     qsizetype m_pos = 0;
 };
 
@@ -368,12 +512,13 @@ template <typename View> std::optional<RecordedEventCall> readCall(CallReader<Vi
 {
     RecordedEventCall call;
     call.params.reserve(16); // a recorded event has a dozen
-    if (!reader.take(kCallStart) || !reader.takeString(&call.type) || !reader.take(",") || !reader.take("{"))
+    if (!reader.take(kCallStart) || !reader.takeSlot(0, &call.type, ",") || !reader.take(",") || !reader.take("{"))
         return std::nullopt;
     while (!reader.peek('}')) {
         QString key;
         QString value;
-        if (!reader.takeString(&key) || !reader.take(":") || !reader.takeString(&value))
+        const int slot = int(call.params.size()) * 2 + 1;
+        if (!reader.takeSlot(slot, &key, ":") || !reader.take(":") || !reader.takeSlot(slot + 1, &value, ",}"))
             return std::nullopt;
         call.params.append({ std::move(key), std::move(value) });
         if (!reader.take(",") && !reader.peek('}'))
@@ -383,6 +528,19 @@ template <typename View> std::optional<RecordedEventCall> readCall(CallReader<Vi
     reader.take(",");
     if (!reader.take(")"))
         return std::nullopt;
+    return call;
+}
+
+template <typename View>
+std::optional<RecordedEventCall> readLine(CallReader<View> &reader, QByteArrayView text, qsizetype *length)
+{
+    auto call = readCall(reader);
+    if (!call || !reader.takeLineEnd())
+        return std::nullopt;
+    const QByteArrayView statement = text.first(reader.position());
+    if (statement.contains('\r') || statement.contains('\0'))
+        return std::nullopt;
+    *length = reader.position();
     return call;
 }
 
@@ -413,12 +571,23 @@ std::optional<RecordedEventCall> RecordedEventCall::parseLatin1(
     if (!text.startsWith(kCallStart))
         return std::nullopt;
     CallReader<QByteArrayView> reader(text, names);
-    auto call = readCall(reader);
-    if (!call || !reader.takeLineEnd())
+    return readLine(reader, text, length);
+}
+
+std::optional<RecordedEventCall> RecordedEventCall::parseLatin1WithCode(QByteArrayView text, qsizetype *length)
+{
+    if (!text.startsWith(kCallStart))
         return std::nullopt;
-    const QByteArrayView statement = text.first(reader.position());
-    if (statement.contains('\r') || statement.contains('\0'))
-        return std::nullopt;
-    *length = reader.position();
+    QList<Expression> expressions;
+    const NameResolver noNames; // names are expressions too, evaluated in order
+    CallReader<QByteArrayView> reader(text, noNames, &expressions);
+    auto call = readLine(reader, text, length);
+    if (call)
+        call->expressions = std::move(expressions);
     return call;
+}
+
+QByteArray RecordedEventCall::compilableSource(const Expression &expression)
+{
+    return "(\n" + QByteArray(expression.column, ' ') + QString::fromLatin1(expression.source).toUtf8() + "\n)";
 }

@@ -7,13 +7,14 @@
 
 #include <memory>
 
+void ScriptStatement::PyDecRef::operator()(PyObject *object) const
+{
+    Py_XDECREF(object);
+}
+
 namespace {
 
-struct PyDecRef
-{
-    void operator()(PyObject *object) const { Py_XDECREF(object); }
-};
-using PyRef = std::unique_ptr<PyObject, PyDecRef>;
+using ScriptStatement::PyRef;
 
 // Enough frames to see where the script called into a failing function.
 constexpr int kLastFrames = 8;
@@ -22,7 +23,7 @@ const char kRunEndedKey[] = "kqt.macroplay.RunEnded";
 // `code` with every line moved down by `offset`, the code of the functions
 // and classes it defines included (their line tables are relative to their
 // own first lines).
-PyObject *relocated(PyObject *code, int offset)
+PyObject *moveLines(PyObject *code, int offset)
 {
     PyRef consts(PyObject_GetAttrString(code, "co_consts"));
     PyRef first(PyObject_GetAttrString(code, "co_firstlineno"));
@@ -34,7 +35,7 @@ PyObject *relocated(PyObject *code, int offset)
         return nullptr;
     for (Py_ssize_t i = 0; i < count; ++i) {
         PyObject *item = PyTuple_GET_ITEM(consts.get(), i);
-        PyObject *movedItem = PyCode_Check(item) ? relocated(item, offset) : Py_NewRef(item);
+        PyObject *movedItem = PyCode_Check(item) ? moveLines(item, offset) : Py_NewRef(item);
         if (!movedItem)
             return nullptr;
         PyTuple_SET_ITEM(moved.get(), i, movedItem);
@@ -132,9 +133,23 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine)
         moveSyntaxError(offset);
         return nullptr;
     }
-    PyObject *moved = relocated(code, offset);
+    PyObject *moved = moveLines(code, offset);
     Py_DECREF(code);
     return moved;
+}
+
+PyObject *compileExpression(const QByteArray &source, const QString &fileName)
+{
+    const QByteArray name = QFile::encodeName(fileName);
+    PyRef filename(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
+    if (!filename)
+        return nullptr;
+    return Py_CompileStringObject(source.constData(), filename.get(), Py_eval_input, nullptr, -1);
+}
+
+PyObject *relocated(PyObject *code, int offset)
+{
+    return offset == 0 ? Py_NewRef(code) : moveLines(code, offset);
 }
 
 int runningLine(const QString &fileName)

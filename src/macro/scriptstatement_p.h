@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <memory>
 
 typedef struct _object PyObject;
 
@@ -12,9 +15,21 @@ typedef struct _object PyObject;
 // without encoding the message strictly, which a lone surrogate would break.
 namespace ScriptStatement {
 
+struct PyDecRef
+{
+    void operator()(PyObject *object) const;
+};
+using PyRef = std::unique_ptr<PyObject, PyDecRef>;
+
 // Compiled code starting at `firstLine` of `fileName`; null with the Python
 // error set when it does not compile (a SyntaxError then names the real line).
 PyObject *compile(const QString &text, const QString &fileName, int firstLine);
+// An expression (UTF-8 source) compiled under `fileName` at its first line,
+// to be moved with relocated(); null with the Python error set when it does
+// not compile.
+PyObject *compileExpression(const QByteArray &source, const QString &fileName);
+// `code` with every line moved down by `offset`; a new reference.
+PyObject *relocated(PyObject *code, int offset);
 
 // The line of the innermost frame of `fileName` running now, or 0 when none
 // runs (a recorded event is called without a frame of the script).

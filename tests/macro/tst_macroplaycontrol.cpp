@@ -66,6 +66,8 @@ private Q_SLOTS:
     void eventCallsWithoutTheirEndEventLine();
     void namesInEventCallsAreReadWhenTheyRun();
     void eventCallsWhatMacroplayEventIs();
+    void expressionsInEventCallsRunAsPythonRunsThem_data();
+    void expressionsInEventCallsRunAsPythonRunsThem();
     void longLineIsReadWhole();
     void latin1ScriptPlays();
     void nestedKickDoesNotStallPlayback();
@@ -338,6 +340,61 @@ void tst_macroplayControl::namesInEventCallsAreReadWhenTheyRun()
     QVERIFY(!macroplayControl::getInstance()->runFailed());
     py::exec("expected = [('QT', 'first/[1]b:QPushButton'), ('QT', 'second'), ('QT', 3)]\n");
     QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+}
+
+void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem_data()
+{
+    QTest::addColumn<QByteArray>("body"); // from line 10
+    QTest::addColumn<QByteArray>("expectedSeen");
+    QTest::addColumn<QByteArray>("expectedCalls"); // (argument of f, line f was called from)
+    QTest::newRow("call in the type") << QByteArray("macroplay.event(f('QT'), {'a': 'b'})\n")
+                                      << QByteArray("[('QT', {'a': 'b'})]") << QByteArray("[('QT', 10)]");
+    QTest::newRow("in the order written")
+        << QByteArray("macroplay.event(f('T'), {f('k'): f('v'), 'x': f('w')})\n")
+        << QByteArray("[('T', {'k': 'v', 'x': 'w'})]") << QByteArray("[('T', 10), ('k', 10), ('v', 10), ('w', 10)]");
+    QTest::newRow("at their own lines") << QByteArray("macroplay.event('QT', {\n'a': f('1'),\n'b'  : f('2')\n})\n"
+                                                      "#ENDEVENT\n")
+                                        << QByteArray("[('QT', {'a': '1', 'b': '2'})]")
+                                        << QByteArray("[('1', 11), ('2', 12)]");
+    QTest::newRow("a name after an expression that rebinds it")
+        << QByteArray("N = 'old'\ndef rebind():\n    global N\n    N = 'new'\n    return 'x'\n"
+                      "macroplay.event('QT', {'a': rebind(), 'b': N})\n")
+        << QByteArray("[('QT', {'a': 'x', 'b': 'new'})]") << QByteArray("[]");
+    QTest::newRow("brackets and quotes in strings")
+        << QByteArray("macroplay.event('QT', {'a': f('}, ' + \"{\" + '''x''' + r'\\d')})  # ) }\n")
+        << QByteArray("[('QT', {'a': '}, {x\\\\d'})]") << QByteArray("[('}, {x\\\\d', 10)]");
+    QTest::newRow("values that are no strings")
+        << QByteArray("macroplay.event('QT', {'n': len('ab'), 'l': [f('x')]})\n")
+        << QByteArray("[('QT', {'n': 2, 'l': ['x']})]") << QByteArray("[('x', 10)]");
+    QTest::newRow("a comprehension") << QByteArray("macroplay.event('QT', {k: f(k) for k in 'ab'})\n")
+                                     << QByteArray("[('QT', {'a': 'a', 'b': 'b'})]")
+                                     << QByteArray("[('a', 10), ('b', 10)]");
+    QTest::newRow("an operator ending a line") << QByteArray("macroplay.event('QT', {'a': 'x' +\n    f('y')})\n")
+                                               << QByteArray("[('QT', {'a': 'xy'})]") << QByteArray("[('y', 11)]");
+    QTest::newRow("a dictionary by name") << QByteArray("D = {'a': 'b'}\nmacroplay.event(f('QT'), D)\n")
+                                          << QByteArray("[('QT', {'a': 'b'})]") << QByteArray("[('QT', 11)]");
+}
+
+// Event calls written by hand compute their strings: each expression is
+// evaluated once, in the order and at the line Python would evaluate it,
+// however the player reads the statement.
+void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, expectedSeen);
+    QFETCH(QByteArray, expectedCalls);
+    const QString path
+        = writeScript("import sys\n" // 6
+                      "seen = []; calls = []\n"
+                      "def f(x): calls.append((x, sys._getframe(1).f_lineno)); return x\n"
+                      "macroplay = __import__('types').SimpleNamespace(event=lambda t, d: seen.append((t, d)))\n"
+            + body + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    py::exec("expected = " + expectedSeen.toStdString() + "\nexpectedCalls = " + expectedCalls.toStdString() + "\n");
+    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+    QVERIFY2(
+        mainAttr("calls").equal(mainAttr("expectedCalls")), py::repr(mainAttr("calls")).cast<std::string>().c_str());
 }
 
 // A recorded event calls whatever macroplay.event is when it runs, with the

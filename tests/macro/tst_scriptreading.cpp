@@ -59,6 +59,8 @@ private Q_SLOTS:
     void namesBoundToStrings();
     void latin1CallEndsItsLine_data();
     void latin1CallEndsItsLine();
+    void expressionsInEventCalls_data();
+    void expressionsInEventCalls();
 };
 
 void tst_ScriptReading::scannerFollowsBrackets_data()
@@ -300,6 +302,50 @@ void tst_ScriptReading::latin1CallEndsItsLine()
         return;
     QCOMPARE(read, qsizetype(length));
     QCOMPARE(call->params.value(0).second, value);
+}
+
+void tst_ScriptReading::expressionsInEventCalls_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("expressions"); // -1: not taken
+    const auto event = [](const char *type, const char *params) {
+        return QStringLiteral("macroplay.event(%1, {\n%2\n})\n").arg(QLatin1String(type), QLatin1String(params));
+    };
+    QTest::newRow("literals only") << event("'QT'", "'a':'b'") << 0;
+    QTest::newRow("a call in the type") << event("str('QT')", "'a':'b'") << 1;
+    QTest::newRow("names") << event("QT", "K:MAIN + '/x'") << 3;
+    QTest::newRow("subscript and attribute") << event("'QT'", "'a':d['k'].upper(), 'b':x[1:2]") << 2;
+    QTest::newRow("brackets in strings") << event("'QT'", "'a':f(')}', \"{\", '''],'''), 'b':'c'") << 1;
+    QTest::newRow("prefixed strings") << event("'QT'", "'a':rb'\\\\d'.decode() + f\"{x}}}\"") << 1;
+    QTest::newRow("conditional") << event("'QT'", "'a':'x' if y else 'z'") << 1;
+    QTest::newRow("lambda") << event("'QT'", "'a':lambda: 1") << 1;
+    QTest::newRow("dictionary inside") << event("'QT'", "'a':{'k': 'v'}['k']") << 1;
+    QTest::newRow("expression on its own lines") << event("'QT'", "'a':f(\n  1,\n  2)") << 1;
+    QTest::newRow("comment after an expression") << event("'QT'", "'a':f()  # : , }") << 1;
+    QTest::newRow("comprehension") << QStringLiteral("macroplay.event('QT', {k: 'v' for k in x})\n") << -1;
+    QTest::newRow("walrus") << event("'QT'", "'a':y := 'v'") << -1;
+    QTest::newRow("unpacking") << event("'QT'", "**d") << -1;
+    QTest::newRow("keyword argument") << QStringLiteral("macroplay.event(type='QT', params={})\n") << -1;
+    QTest::newRow("dictionary by name") << QStringLiteral("macroplay.event('QT', d)\n") << -1;
+    QTest::newRow("empty value") << event("'QT'", "'a': ,") << -1;
+    QTest::newRow("unclosed string") << event("'QT'", "'a':f('x)") << -1;
+    QTest::newRow("stray bracket") << event("'QT'", "'a':f())") << -1;
+}
+
+// Strings given by code are kept as expressions, which must mean what the
+// same text means within the whole statement; what cannot be read so is
+// left to Python.
+void tst_ScriptReading::expressionsInEventCalls()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, expressions);
+    qsizetype length = 0;
+    const auto call = RecordedEventCall::parseLatin1WithCode(statement.toLatin1(), &length);
+    QCOMPARE(call.has_value(), expressions >= 0);
+    if (call)
+        QCOMPARE(call->expressions.size(), qsizetype(expressions));
+    const QString mismatch = codeFormMismatch(statement);
+    QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 }
 
 QTEST_APPLESS_MAIN(tst_ScriptReading)

@@ -11,6 +11,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 namespace ScriptReadingOracle {
 
 namespace py = pybind11;
@@ -122,6 +125,84 @@ inline QString eventFormMismatch(const QString &statement, const py::dict &names
         return QStringLiteral("the type reads differently");
     if (!py::list(params.attr("items")()).equal(made[1]))
         return QStringLiteral("the parameters read differently");
+    return QString();
+}
+
+// The tree of Latin-1 source, or None when it does not compile.
+inline py::object parses(const QByteArray &source, const char *mode)
+{
+    try {
+        return py::module_::import("ast").attr("parse")(QString::fromLatin1(source).toStdString(), "<s>", mode);
+    } catch (const py::error_already_set &) {
+        return py::object();
+    }
+}
+
+// A Latin-1 statement read with expressions means to Python what the player
+// makes of it, without running anything: each literal string is the value
+// Python reads there, each expression parses to the same tree as that part of
+// the statement, and a statement Python does not compile is never taken whole
+// (one of its expressions then fails to compile, and Python reads it all).
+inline QString codeFormMismatch(const QString &statement)
+{
+    const QByteArray bytes = statement.toLatin1();
+    if (QString::fromLatin1(bytes) != statement)
+        return QString();
+    qsizetype length = 0;
+    const std::optional<RecordedEventCall> call = RecordedEventCall::parseLatin1WithCode(bytes, &length);
+    if (!call)
+        return QString();
+    const py::module_ ast = py::module_::import("ast");
+    const py::object builtins = py::module_::import("builtins");
+    std::vector<py::object> expressions;
+    bool allCompile = true;
+    for (const RecordedEventCall::Expression &expression : call->expressions) {
+        expressions.push_back(parses(RecordedEventCall::compilableSource(expression), "eval"));
+        allCompile = allCompile && expressions.back();
+    }
+    const py::object tree = parses(bytes.first(length), "exec");
+    if (!tree)
+        return allCompile ? QStringLiteral("taken whole, but Python does not compile it") : QString();
+    if (!allCompile)
+        return QString(); // left to Python as a whole
+    const py::list body = tree.attr("body");
+    if (py::len(body) != 1 || !py::isinstance(body[0], ast.attr("Expr")))
+        return QStringLiteral("not one expression statement");
+    const py::object callNode = body[0].attr("value");
+    if (!py::isinstance(callNode, ast.attr("Call")) || py::len(callNode.attr("args")) != 2
+        || py::len(callNode.attr("keywords")) != 0)
+        return QStringLiteral("not a call with two arguments");
+    const py::list args = callNode.attr("args");
+    const py::object dict = args[1];
+    if (!py::isinstance(dict, ast.attr("Dict")) || qsizetype(py::len(dict.attr("keys"))) != call->params.size())
+        return QStringLiteral("the second argument is no dictionary of as many items");
+    const py::list keys = dict.attr("keys");
+    const py::list values = dict.attr("values");
+    const qsizetype slots = 1 + 2 * call->params.size();
+    for (qsizetype slot = 0; slot < slots; ++slot) {
+        const size_t item = size_t((slot - 1) / 2);
+        const py::object node = slot == 0 ? py::object(args[0]) : py::object(slot % 2 ? keys[item] : values[item]);
+        if (node.is_none())
+            return QStringLiteral("an unpacked dictionary");
+        const auto expression = std::find_if(call->expressions.cbegin(), call->expressions.cend(),
+            [slot](const RecordedEventCall::Expression &e) { return e.slot == slot; });
+        if (expression != call->expressions.cend()) {
+            const py::object parsed = expressions[size_t(expression - call->expressions.cbegin())].attr("body");
+            if (!ast.attr("dump")(parsed).equal(ast.attr("dump")(node)))
+                return QStringLiteral("slot %1 parses differently").arg(slot);
+            continue;
+        }
+        // Literals only: evaluated without a name to look up.
+        py::dict scope;
+        scope["__builtins__"] = py::dict();
+        const py::object value
+            = builtins.attr("eval")(builtins.attr("compile")(ast.attr("Expression")(node), "<slot>", "eval"), scope);
+        const QString &literal = slot == 0
+            ? call->type
+            : (slot % 2 ? call->params.at(qsizetype(item)).first : call->params.at(qsizetype(item)).second);
+        if (!py::isinstance<py::str>(value) || QString::fromStdString(value.cast<std::string>()) != literal)
+            return QStringLiteral("slot %1 reads differently").arg(slot);
+    }
     return QString();
 }
 
