@@ -115,6 +115,18 @@ std::optional<QString> stringBoundInMain(const QString &name)
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
+// The text as it comes back from the 8-bit text as a C string (cut at a NUL,
+// characters the codec lacks replaced); the same string when nothing changes.
+QString throughCString(const QString &text)
+{
+    const bool unchanged = KQ8BitText::isLatin1()
+        && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 1 && c.unicode() <= 0xff; });
+    if (unchanged)
+        return text;
+    const QByteArray bytes = KQ8BitText::fromUnicode(text);
+    return KQ8BitText::toUnicode(QByteArray(bytes.constData()));
+}
+
 // Names are looked up only where statements may have bound them.
 RecordedEventCall::NameResolver nameResolver()
 {
@@ -320,8 +332,7 @@ macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(
     const RecordedEventCall &call, QAnyStringView statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement.toString();
-    const QByteArray type = KQ8BitText::fromUnicode(call.type);
-    macroplayEvent event(KQ8BitText::toUnicode(QByteArray(type.constData())));
+    macroplayEvent event(throughCString(call.type));
     for (const auto &[key, value] : call.params)
         event.addParam(key, value);
     StatementScope scope(&m_statementDepth);

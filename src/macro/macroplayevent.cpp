@@ -123,8 +123,12 @@ int macroplayEvent::addParam(const QString &key, const QString &value)
 
 int macroplayEvent::addParam(const QString &key, int value)
 {
-    // Most recorded numbers (positions, modifiers, counts, delays) are
-    // small: their texts are made once and shared.
+    return addParam(key, numberText(value));
+}
+
+QString macroplayEvent::numberText(int value)
+{
+    // Most recorded numbers (positions, modifiers, counts, delays) are small.
     constexpr int smallCount = 1024;
     static const std::array<QString, smallCount> small = [] {
         std::array<QString, smallCount> texts;
@@ -133,10 +137,10 @@ int macroplayEvent::addParam(const QString &key, int value)
         return texts;
     }();
     if (value >= 0 && value < smallCount)
-        return addParam(key, small[size_t(value)]);
+        return small[size_t(value)];
     char digits[16];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    return addParam(key, QString::fromLatin1(digits, end - digits));
+    return QString::fromLatin1(digits, end - digits);
 }
 
 int macroplayEvent::getParam(const QString &key, int *value) const

@@ -93,6 +93,10 @@ public:
     int addParam(const QString &key, const QString &value);
     int addParam(const QString &key, int value);
 
+    // The decimal text of `value`; for the small numbers most events hold,
+    // one text shared by all of them.
+    static QString numberText(int value);
+
     // 0 and *value untouched when the key is absent; non-numeric text gives 0.
     int getParam(const QString &key, int *value) const;
     // The value as 8-bit text, valid while this event and the entry are unchanged.

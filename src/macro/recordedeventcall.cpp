@@ -1,5 +1,8 @@
 #include "recordedeventcall_p.h"
 
+#include "macro/macroplayevent.h"
+#include "macro/widgetkinds/eventparameters_p.h"
+
 #include <cstring>
 
 namespace {
@@ -201,7 +204,23 @@ private:
         return true;
     }
 
-    static QString makeText(QByteArrayView text) { return QString::fromLatin1(text); }
+    // Keys and small numbers, which every event repeats, are shared texts.
+    static QString makeText(QByteArrayView text)
+    {
+        if (!text.isEmpty() && text.size() <= 4 && (text.front() != '0' || text.size() == 1)) {
+            int number = 0;
+            bool digits = true;
+            for (char c : text) {
+                digits = digits && c >= '0' && c <= '9';
+                number = number * 10 + (c - '0');
+            }
+            if (digits)
+                return macroplayEvent::numberText(number);
+        }
+        if (QString key = KQtEventParameters::knownKey(text); !key.isNull())
+            return key;
+        return QString::fromLatin1(text);
+    }
 
     static QString makeText(QStringView text) { return text.toString(); }
 

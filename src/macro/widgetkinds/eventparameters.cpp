@@ -1,6 +1,7 @@
 #include "macro/widgetkinds/eventparameters_p.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace KQtEventParameters {
 
@@ -94,6 +95,24 @@ bool isNumericKey(QStringView key)
     }();
     return std::binary_search(keys.cbegin(), keys.cend(), key,
         [&](const auto &a, const auto &b) { return shorter(QStringView(a), QStringView(b)); });
+}
+
+QString knownKey(QByteArrayView latin1)
+{
+    // Ordered by length first, as above.
+    const auto before = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() != b.size() ? a.size() < b.size() : std::memcmp(a.data(), b.data(), size_t(a.size())) < 0;
+    };
+    static const QList<std::pair<QByteArrayView, QString>> keys = [&] {
+        QList<std::pair<QByteArrayView, QString>> sorted;
+        for (const Parameter &parameter : all())
+            sorted.append({ QByteArrayView(parameter.key), QString::fromLatin1(parameter.key) });
+        std::sort(sorted.begin(), sorted.end(), [&](const auto &a, const auto &b) { return before(a.first, b.first); });
+        return sorted;
+    }();
+    const auto found = std::lower_bound(keys.cbegin(), keys.cend(), latin1,
+        [&](const auto &entry, QByteArrayView k) { return before(entry.first, k); });
+    return found != keys.cend() && found->first == latin1 ? found->second : QString();
 }
 
 const QList<QLatin1String> &regeneratedKeys()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QLatin1String>
 #include <QList>
 
@@ -23,6 +24,8 @@ const QList<Parameter> &all();
 // Keys whose value must read as an integer.
 const QList<QLatin1String> &numericKeys();
 bool isNumericKey(QStringView key);
+// The key spelled by Latin-1 text, shared; a null string for other text.
+QString knownKey(QByteArrayView latin1);
 // Keys regeneration drops before describing an event afresh.
 const QList<QLatin1String> &regeneratedKeys();
 
