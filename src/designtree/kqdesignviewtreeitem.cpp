@@ -379,19 +379,30 @@ void KQDesignViewTreeItem::makeChildrenReal()
     removeDummyChild();
 
     QList<QTreeWidgetItem *> widgetItems;
+    // New widget items start unselected: only the children recorded as
+    // selected need their selection pushed, and a second walk over a large
+    // level would wait for memory at every item.
+    QList<KQDesignViewTreeItem *> selected;
     if (m_children) {
         widgetItems.reserve(m_children->count());
-        m_children->forEach([&widgetItems](KQDesignViewTreeItem *child) {
+        m_children->forEach([&widgetItems, &selected](KQDesignViewTreeItem *child) {
             child->m_item = child->createWidgetItem();
             if (child->m_children)
                 child->addDummyChild();
+            if (child->m_selected)
+                selected.append(child);
             widgetItems.append(child->m_item);
         });
     }
     // One insertion, so the view lays the level out once.
     m_item->insertChildren(0, widgetItems);
     m_childrenReal = true;
-    updateChildSelections();
+    if (selected.isEmpty())
+        return;
+    // An item with a widget item belongs to a tree.
+    KQDesignViewTreePrivate::SelectionDeferral deferral(m_tree->d.get());
+    for (KQDesignViewTreeItem *child : std::as_const(selected))
+        child->setSelection();
 }
 
 void KQDesignViewTreeItem::addDummyChild()
