@@ -370,16 +370,25 @@ void KQDesignViewTree::expandItem(QTreeWidgetItem *widgetItem)
     KQDesignViewTreeItem *item = d->findItemForWidget(widgetItem);
     if (!item)
         return;
-    start_batch();
+    // Showing the children selects nothing new: their recorded selections
+    // reach the new widget items (announced only if that changes the widget's
+    // selection), and the new rows carry their bold marks from the start.
     item->makeChildrenReal();
     if (columnCount() >= 2) {
         resizeColumnToContents(0);
         resizeColumnToContents(1);
     }
-    if (item->type() == designview_attributename)
+    if (item->type() == designview_attributename) {
+        // The host may fill in the values now: one batch for all of them.
+        start_batch();
         Q_EMIT attributeNameExpanded(item);
+        end_batch();
+    }
     d->processPresetTreeItem(item, false);
-    end_batch();
+    // Selections recorded on hidden items outside a batch leave the marks
+    // behind; the rows just shown catch up.
+    if (!d->haveSelectionCache && !getBatch())
+        selectedItems();
 }
 
 void KQDesignViewTree::collapseItem(QTreeWidgetItem *widgetItem)

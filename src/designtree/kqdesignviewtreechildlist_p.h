@@ -34,11 +34,18 @@ public:
     // `item`, one of the entries, was renamed.
     void nameChanged(const Item *item);
 
+    // Visits the entries in order. The items lie scattered in memory: each is
+    // fetched a few entries ahead, so that a walk over a large level does not
+    // wait for memory at every item.
     template <typename Function> void forEach(Function function) const
     {
         for (const Block &block : m_blocks) {
-            for (Item *item : block)
-                function(item);
+            const size_t size = block.size();
+            for (size_t i = 0; i < size; ++i) {
+                if (i + PrefetchDistance < size)
+                    prefetch(block[i + PrefetchDistance]);
+                function(block[i]);
+            }
         }
     }
 
@@ -54,6 +61,19 @@ private:
 
     static constexpr qsizetype MaxBlock = 256;
     static constexpr qsizetype LargeList = 64;
+
+    static constexpr size_t PrefetchDistance = 8;
+
+    // Both cache lines an item may span.
+    static void prefetch(const Item *item)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(item);
+        __builtin_prefetch(reinterpret_cast<const char *>(item) + sizeof(Item) - 1);
+#else
+        Q_UNUSED(item);
+#endif
+    }
 
     const KQCompactName &nameAt(qsizetype block, qsizetype offset) const
     {

@@ -378,20 +378,43 @@ void KQDesignViewTreeItem::makeChildrenReal()
     KQOverrideCursorGuard waitCursor;
     removeDummyChild();
 
-    QList<QTreeWidgetItem *> widgetItems;
+    // New widget items start unselected: only the children recorded as
+    // selected need their selection pushed, and a second walk over a large
+    // level would wait for memory at every item.
+    QList<KQDesignViewTreeItem *> selected;
     if (m_children) {
-        widgetItems.reserve(m_children->count());
-        m_children->forEach([&widgetItems](KQDesignViewTreeItem *child) {
+        // The children go in by runs of a few hundred: Qt walks each new item
+        // and its placeholder again as it inserts them, and finds a run still
+        // in the cache. The view lays the level out once, after the last run.
+        constexpr qsizetype RunLength = 256;
+        QList<QTreeWidgetItem *> run;
+        run.reserve(qMin(RunLength, m_children->count()));
+        int row = 0;
+        const auto insertRun = [this, &run, &row] {
+            m_item->insertChildren(row, run);
+            row += int(run.size());
+            run.clear();
+        };
+        m_children->forEach([&](KQDesignViewTreeItem *child) {
             child->m_item = child->createWidgetItem();
             if (child->m_children)
                 child->addDummyChild();
-            widgetItems.append(child->m_item);
+            if (child->m_selected)
+                selected.append(child);
+            run.append(child->m_item);
+            if (run.size() == RunLength)
+                insertRun();
         });
+        if (!run.isEmpty())
+            insertRun();
     }
-    // One insertion, so the view lays the level out once.
-    m_item->insertChildren(0, widgetItems);
     m_childrenReal = true;
-    updateChildSelections();
+    if (selected.isEmpty())
+        return;
+    // An item with a widget item belongs to a tree.
+    KQDesignViewTreePrivate::SelectionDeferral deferral(m_tree->d.get());
+    for (KQDesignViewTreeItem *child : std::as_const(selected))
+        child->setSelection();
 }
 
 void KQDesignViewTreeItem::addDummyChild()

@@ -322,6 +322,10 @@ void KQDesignViewTree::clearSelection()
     };
     for (KQDesignViewTreeItem *root : std::as_const(d->topLevel))
         clear(root);
+    // Nothing is selected and no item is marked: the selection is known
+    // without a pass over the tree.
+    d->selectionCache.clear();
+    d->haveSelectionCache = true;
 }
 
 bool KQDesignViewTreePrivate::isRootSelected(Category category) const

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void expandedStateRemembered();
     void expandedDefault();
     void attributeNameExpanded();
+    void expandingShowsRecordedSelection_data();
+    void expandingShowsRecordedSelection();
     void batchEmitsOnce();
     void unbalancedEndBatchIsIgnored();
     void batchedSelectionReachesWidget();
@@ -497,6 +499,57 @@ void tst_KQDesignViewTree::attributeNameExpanded()
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<KQDesignViewTreeItem *>(), height);
     QVERIFY(height->child(0)->item());
+}
+
+void tst_KQDesignViewTree::expandingShowsRecordedSelection_data()
+{
+    QTest::addColumn<QString>("component"); // holds the selection, or none
+    QTest::addColumn<bool>("pin"); // its pin is selected rather than itself
+    QTest::addColumn<bool>("inBatch");
+    QTest::addColumn<int>("announcements");
+    QTest::newRow("nothing selected") << QString() << false << false << 0;
+    QTest::newRow("component, in a batch") << "U2" << false << true << 1;
+    QTest::newRow("pin, in a batch") << "U2" << true << true << 0;
+    // Without a batch nothing walks the tree afterwards: the marks lag
+    // until the expansion.
+    QTest::newRow("component, on the item alone") << "U2" << false << false << 1;
+    QTest::newRow("pin, on the item alone") << "U2" << true << false << 0;
+}
+
+void tst_KQDesignViewTree::expandingShowsRecordedSelection()
+{
+    QFETCH(QString, component);
+    QFETCH(bool, pin);
+    QFETCH(bool, inBatch);
+    QFETCH(int, announcements);
+    for (const char *name : { "U1", "U2", "U3" })
+        m_tree->addComponentPin(name, "1", 0);
+    KQDesignViewTreeItem *root = m_tree->getComponentRoot();
+    if (!component.isEmpty()) {
+        if (inBatch)
+            m_tree->start_batch();
+        KQDesignViewTreeItem *owner = m_tree->findComponent(component);
+        (pin ? owner->child(0) : owner)->setSelected(true);
+        if (inBatch)
+            m_tree->end_batch();
+    }
+
+    QSignalSpy spy(m_tree, &QTreeWidget::itemSelectionChanged);
+    root->item()->setExpanded(true);
+    QCOMPARE(spy.count(), announcements);
+    const QStringList shownSelected = component.isEmpty() || pin ? QStringList() : QStringList { component };
+    QCOMPARE(widgetSelection(m_tree), shownSelected);
+    const auto boldShown = [](const KQDesignViewTreeItem *item) { return item->item()->font(0).bold(); };
+    QCOMPARE(boldShown(root), !component.isEmpty());
+    for (const char *name : { "U1", "U2", "U3" })
+        QCOMPARE(boldShown(m_tree->findComponent(name)), component == QLatin1String(name));
+    // Every component keeps its placeholder until it is expanded itself.
+    for (int row = 0; row < root->item()->childCount(); ++row) {
+        QCOMPARE(root->item()->child(row)->childCount(), 1);
+        QCOMPARE(root->item()->child(row)->child(0)->text(0), QStringLiteral("<Dummy Item>"));
+    }
+    QCOMPARE(names(m_tree->selectedItems()),
+        component.isEmpty() ? QStringList() : QStringList { pin ? QStringLiteral("1") : component });
 }
 
 void tst_KQDesignViewTree::batchEmitsOnce()
