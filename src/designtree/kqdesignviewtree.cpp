@@ -370,25 +370,19 @@ void KQDesignViewTree::expandItem(QTreeWidgetItem *widgetItem)
     KQDesignViewTreeItem *item = d->findItemForWidget(widgetItem);
     if (!item)
         return;
-    // Showing the children selects nothing new: their recorded selections
-    // reach the new widget items (announced only if that changes the widget's
-    // selection), and the new rows carry their bold marks from the start.
+    // One batch, so the expansion announces the selection once; showing
+    // the children selects nothing new (their recorded selections reach the
+    // new widget items, and the new rows carry their bold marks).
+    start_batch();
     item->makeChildrenReal();
     if (columnCount() >= 2) {
         resizeColumnToContents(0);
         resizeColumnToContents(1);
     }
-    if (item->type() == designview_attributename) {
-        // The host may fill in the values now: one batch for all of them.
-        start_batch();
+    if (item->type() == designview_attributename)
         Q_EMIT attributeNameExpanded(item);
-        end_batch();
-    }
     d->processPresetTreeItem(item, false);
-    // Selections recorded on hidden items outside a batch leave the marks
-    // behind; the rows just shown catch up.
-    if (!d->haveSelectionCache && !getBatch())
-        selectedItems();
+    end_batch();
 }
 
 void KQDesignViewTree::collapseItem(QTreeWidgetItem *widgetItem)

@@ -183,6 +183,9 @@ public:
 
     QList<Item *> selectionCache;
     bool haveSelectionCache = false;
+    // Set while a batch that changed no selection announces its end: the
+    // cached list and the marks stay as they are.
+    bool selectionUnchanged = false;
     bool computingSelection = false;
 
     // The items the previous lookups found or created, below a category root

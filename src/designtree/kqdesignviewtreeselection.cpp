@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <functional>
+#include <utility>
 
 using namespace KQDesignTree;
 
@@ -254,7 +255,11 @@ void KQDesignViewTree::end_batch()
         return;
     if (d->deferDepth == 0)
         d->flushSelection();
+    // Nothing in the batch discarded the list: it and the marks still hold,
+    // and walking the tree again (every row of a level just shown) is saved.
+    d->selectionUnchanged = d->haveSelectionCache;
     Q_EMIT itemSelectionChanged();
+    d->selectionUnchanged = false;
 }
 
 bool KQDesignViewTree::getBatch() const
@@ -264,6 +269,10 @@ bool KQDesignViewTree::getBatch() const
 
 void KQDesignViewTree::selectionChanged()
 {
+    // The first slot the announcement reaches is this one; a selection a
+    // host changes in its own slot announces itself again.
+    if (std::exchange(d->selectionUnchanged, false))
+        return;
     d->discardSelectionCache();
     if (d->batch > 0)
         return;

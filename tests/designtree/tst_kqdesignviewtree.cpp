@@ -507,13 +507,14 @@ void tst_KQDesignViewTree::expandingShowsRecordedSelection_data()
     QTest::addColumn<bool>("pin"); // its pin is selected rather than itself
     QTest::addColumn<bool>("inBatch");
     QTest::addColumn<int>("announcements");
-    QTest::newRow("nothing selected") << QString() << false << false << 0;
+    // Expanding runs as one batch: it announces the selection once.
+    QTest::newRow("nothing selected") << QString() << false << false << 1;
     QTest::newRow("component, in a batch") << "U2" << false << true << 1;
-    QTest::newRow("pin, in a batch") << "U2" << true << true << 0;
+    QTest::newRow("pin, in a batch") << "U2" << true << true << 1;
     // Without a batch nothing walks the tree afterwards: the marks lag
     // until the expansion.
     QTest::newRow("component, on the item alone") << "U2" << false << false << 1;
-    QTest::newRow("pin, on the item alone") << "U2" << true << false << 0;
+    QTest::newRow("pin, on the item alone") << "U2" << true << false << 1;
 }
 
 void tst_KQDesignViewTree::expandingShowsRecordedSelection()
