@@ -76,6 +76,7 @@ private Q_SLOTS:
     void attributeNameExpanded();
     void expandingShowsRecordedSelection_data();
     void expandingShowsRecordedSelection();
+    void hostSelectsWhileExpandingIsAnnounced();
     void batchEmitsOnce();
     void unbalancedEndBatchIsIgnored();
     void batchedSelectionReachesWidget();
@@ -551,6 +552,29 @@ void tst_KQDesignViewTree::expandingShowsRecordedSelection()
     }
     QCOMPARE(names(m_tree->selectedItems()),
         component.isEmpty() ? QStringList() : QStringList { pin ? QStringLiteral("1") : component });
+}
+
+// A host that selects from its slot while an expansion that changed nothing
+// is announced gets its selection counted and marked.
+void tst_KQDesignViewTree::hostSelectsWhileExpandingIsAnnounced()
+{
+    for (const char *name : { "U1", "U2", "U3" })
+        m_tree->addComponentPin(name, "1", 0);
+    m_tree->clearSelection();
+    bool selected = false;
+    const QMetaObject::Connection host = connect(m_tree, &QTreeWidget::itemSelectionChanged, m_tree, [&] {
+        if (!std::exchange(selected, true))
+            m_tree->findComponent("U2")->setSelected(true);
+    });
+    KQDesignViewTreeItem *root = m_tree->getComponentRoot();
+    root->item()->setExpanded(true);
+    disconnect(host);
+    QVERIFY(selected);
+    // The marks first: asking for the list would compute them afresh.
+    QVERIFY(root->item()->font(0).bold());
+    QVERIFY(m_tree->findComponent("U2")->item()->font(0).bold());
+    QVERIFY(!m_tree->findComponent("U1")->item()->font(0).bold());
+    QCOMPARE(names(m_tree->selectedItems()), QStringList { "U2" });
 }
 
 void tst_KQDesignViewTree::batchEmitsOnce()
