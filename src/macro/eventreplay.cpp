@@ -244,8 +244,10 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     if (type == QEvent::WindowActivate && !std::getenv("tav_step_delay"))
         gap = true;
 
-    // The lookup looks at the event (its type, and the key of key events).
-    const std::unique_ptr<QEvent> probe = rebuildQtEvent(*record, type, nullptr);
+    // The lookup looks at the event's type, and at the key of key events:
+    // only these are rebuilt for it.
+    const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    const std::unique_ptr<QEvent> probe = keyEvent ? rebuildQtEvent(*record, type, nullptr) : nullptr;
     QEvent plain { QEvent::Type(type) };
     QEvent *lookupEvent = probe ? probe.get() : &plain;
     QObject *target = nullptr;

@@ -68,7 +68,7 @@ void forgetStatementNames()
 
 // An expression of an event call compiled for `fileName`; null with the
 // Python error set when it does not compile.
-ScriptStatement::PyRef compiledExpression(const QByteArray &source, const QString &fileName)
+ScriptStatement::PyRef compiledExpression(const RecordedEventCall::Expression &expression, const QString &fileName)
 {
     constexpr qsizetype kKept = 512;
     StatementNames &names = statementNames();
@@ -78,11 +78,12 @@ ScriptStatement::PyRef compiledExpression(const QByteArray &source, const QStrin
         names.expressions.clear();
         names.fileName = fileName;
     }
-    if (PyObject *known = names.expressions.value(source))
+    const QByteArray key = QByteArray::number(expression.column) + ':' + expression.source;
+    if (PyObject *known = names.expressions.value(key))
         return ScriptStatement::PyRef(Py_NewRef(known));
-    PyObject *code = ScriptStatement::compileExpression(source, fileName);
+    PyObject *code = ScriptStatement::compileExpression(RecordedEventCall::compilableSource(expression), fileName);
     if (code && names.main) // kept only while the interpreter is known to live
-        names.expressions.insert(source, Py_NewRef(code));
+        names.expressions.insert(key, Py_NewRef(code));
     return ScriptStatement::PyRef(code);
 }
 
@@ -492,7 +493,7 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
         return Ended;
     std::vector<PyRef> codes;
     for (const RecordedEventCall::Expression &expression : std::as_const(call.expressions)) {
-        const PyRef code = compiledExpression(RecordedEventCall::compilableSource(expression), m_fileName);
+        const PyRef code = compiledExpression(expression, m_fileName);
         // The source starts on its second line.
         PyRef moved(code ? ScriptStatement::relocated(code.get(), firstLine + expression.line - 2) : nullptr);
         if (!moved) {
@@ -508,46 +509,44 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
     endStatement();
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement.toString();
 
-    // Every string of the call, in the order Python evaluates them.
-    const qsizetype slots = 1 + 2 * call.params.size();
-    std::vector<PyRef> strings;
-    strings.resize(size_t(slots));
+    // The expressions, in the order Python evaluates them.
+    std::vector<PyRef> values;
     {
         StatementScope scope(&m_statementDepth);
         PyObject *globals = mainGlobals();
-        for (qsizetype i = 0; i < call.expressions.size(); ++i) {
-            PyObject *value = PyEval_EvalCode(codes[size_t(i)].get(), globals, globals);
+        for (const PyRef &code : codes) {
+            PyObject *value = PyEval_EvalCode(code.get(), globals, globals);
             if (!value)
                 return takeStatementFailure();
-            strings[size_t(call.expressions.at(i).slot)].reset(value);
+            values.emplace_back(value);
         }
     }
-    bool allStrings = true;
+    const auto textAt = [&call](qsizetype slot) -> QString & {
+        return slot == 0 ? call.type
+                         : (slot % 2 ? call.params[(slot - 1) / 2].first : call.params[(slot - 1) / 2].second);
+    };
+    // What the library's function would do with strings only, done directly.
+    if (function == m_libraryEventFunction
+        && std::all_of(values.cbegin(), values.cend(), [](const PyRef &v) { return PyUnicode_CheckExact(v.get()); })) {
+        bool ok = true;
+        for (size_t i = 0; i < values.size() && ok; ++i)
+            textAt(call.expressions.at(qsizetype(i)).slot) = fromPythonString(values[i].get(), &ok);
+        if (ok)
+            return playLiteralEvent(call, statement);
+    }
+    // Anything else is the call Python would make.
+    const qsizetype slots = 1 + 2 * call.params.size();
+    std::vector<PyRef> strings;
+    strings.resize(size_t(slots));
+    for (size_t i = 0; i < values.size(); ++i)
+        strings[size_t(call.expressions.at(qsizetype(i)).slot)] = std::move(values[i]);
     for (qsizetype slot = 0; slot < slots; ++slot) {
         PyRef &string = strings[size_t(slot)];
         if (!string) {
-            const QString &literal = slot == 0
-                ? call.type
-                : (slot % 2 ? call.params.at((slot - 1) / 2).first : call.params.at((slot - 1) / 2).second);
-            string.reset(toPythonString(literal));
+            string.reset(toPythonString(textAt(slot)));
             if (!string)
                 return takeStatementFailure(); // the expressions have run: the statement is not run again
         }
-        allStrings = allStrings && PyUnicode_CheckExact(string.get());
-    }
-    if (function == m_libraryEventFunction && allStrings) {
-        bool ok = true;
-        for (qsizetype slot = 0; slot < slots && ok; ++slot) {
-            QString text = fromPythonString(strings[size_t(slot)].get(), &ok);
-            if (slot == 0)
-                call.type = std::move(text);
-            else if (slot % 2)
-                call.params[(slot - 1) / 2].first = std::move(text);
-            else
-                call.params[(slot - 1) / 2].second = std::move(text);
-        }
-        if (ok)
-            return playLiteralEvent(call, statement);
     }
     PyRef params(PyDict_New());
     bool built = bool(params);
@@ -690,6 +689,8 @@ macroplayControl::LineOutcome macroplayControl::parseSomeMorePythonScript()
         raw.chop(1);
     if (raw.endsWith('\r'))
         raw.chop(1); // a script saved with CRLF line ends
+    if (!statementPending() && PythonBracketScanner::isBlankOrComment(raw))
+        return Gathered; // a complete statement that does nothing
     const QString line = KQ8BitText::toUnicode(raw);
     const bool mayGuess = !reread;
     LineOutcome ran = Gathered; // a statement this line ends has run

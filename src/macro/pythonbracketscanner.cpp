@@ -3,9 +3,21 @@
 namespace {
 
 // Python ends a comment at a carriage return too, and takes no NUL at all.
-bool commentEndsPlainly(QStringView comment)
+template <typename View> bool commentEndsPlainly(View comment)
 {
-    return !comment.contains(QLatin1Char('\r')) && !comment.contains(QChar(0));
+    return !comment.contains('\r') && !comment.contains(char(0));
+}
+
+template <typename View> bool blankOrComment(View line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = line.at(i);
+        if (c == '#')
+            return commentEndsPlainly(line.sliced(i));
+        if (c != ' ' && c != '\t' && c != '\f')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -20,14 +32,12 @@ void PythonBracketScanner::reset()
 
 bool PythonBracketScanner::isBlankOrComment(QStringView line)
 {
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('#'))
-            return commentEndsPlainly(line.mid(i));
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\f'))
-            return false;
-    }
-    return true;
+    return blankOrComment(line);
+}
+
+bool PythonBracketScanner::isBlankOrComment(QByteArrayView line)
+{
+    return blankOrComment(line);
 }
 
 bool PythonBracketScanner::endsOneLogicalLine() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include "kqt_export.h"
@@ -24,6 +25,9 @@ public:
     // True for a line of nothing but blanks and maybe a comment, which
     // Python takes as a complete statement that does nothing.
     static bool isBlankOrComment(QStringView line);
+    // The same for a line of 8-bit text in an encoding where blanks, "#",
+    // CR and NUL are never part of another character (Latin-1, Shift-JIS).
+    static bool isBlankOrComment(QByteArrayView line);
 
 private:
     QByteArray m_open; // the open brackets, innermost last

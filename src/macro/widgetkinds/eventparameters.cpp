@@ -1,6 +1,7 @@
 #include "macro/widgetkinds/eventparameters_p.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace KQtEventParameters {
@@ -99,20 +100,25 @@ bool isNumericKey(QStringView key)
 
 QString knownKey(QByteArrayView latin1)
 {
-    // Ordered by length first, as above.
-    const auto before = [](QByteArrayView a, QByteArrayView b) {
-        return a.size() != b.size() ? a.size() < b.size() : std::memcmp(a.data(), b.data(), size_t(a.size())) < 0;
-    };
-    static const QList<std::pair<QByteArrayView, QString>> keys = [&] {
-        QList<std::pair<QByteArrayView, QString>> sorted;
-        for (const Parameter &parameter : all())
-            sorted.append({ QByteArrayView(parameter.key), QString::fromLatin1(parameter.key) });
-        std::sort(sorted.begin(), sorted.end(), [&](const auto &a, const auto &b) { return before(a.first, b.first); });
-        return sorted;
+    // By length: most lengths have one or two keys.
+    constexpr qsizetype kLongest = 32;
+    using Key = std::pair<QByteArrayView, QString>;
+    static const std::array<QList<Key>, kLongest + 1> byLength = [] {
+        std::array<QList<Key>, kLongest + 1> keys;
+        for (const Parameter &parameter : all()) {
+            const QByteArrayView key(parameter.key);
+            if (key.size() <= kLongest)
+                keys[size_t(key.size())].append({ key, QString::fromLatin1(key) });
+        }
+        return keys;
     }();
-    const auto found = std::lower_bound(keys.cbegin(), keys.cend(), latin1,
-        [&](const auto &entry, QByteArrayView k) { return before(entry.first, k); });
-    return found != keys.cend() && found->first == latin1 ? found->second : QString();
+    if (latin1.size() > kLongest)
+        return QString();
+    for (const Key &key : byLength[size_t(latin1.size())]) {
+        if (std::memcmp(key.first.data(), latin1.data(), size_t(latin1.size())) == 0)
+            return key.second;
+    }
+    return QString();
 }
 
 const QList<QLatin1String> &regeneratedKeys()
