@@ -406,8 +406,8 @@ private:
 
     // Python code up to one of `ends` outside brackets, strings and
     // comments. Given up on: nothing but blanks, a comprehension's "for",
-    // an unbracketed ":=", a bracket closed that was not opened here, or
-    // a string left open.
+    // an unbracketed ":=" or comma that does not end it, a bracket closed
+    // that was not opened here, or a string left open.
     bool takeExpression(int slot, const char *ends)
     {
         const qsizetype start = m_pos;
@@ -432,6 +432,8 @@ private:
             code = true;
             if (depth == 0 && c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
                 return false; // Python takes ":=" only in brackets here
+            if (depth == 0 && c == ',')
+                return false; // a tuple in brackets, but no string of the call
             if (startsAnyString()) {
                 if (!skipAnyString())
                     return false;

@@ -330,6 +330,7 @@ void tst_ScriptReading::expressionsInEventCalls_data()
     QTest::newRow("empty value") << event("'QT'", "'a': ,") << -1;
     QTest::newRow("unclosed string") << event("'QT'", "'a':f('x)") << -1;
     QTest::newRow("stray bracket") << event("'QT'", "'a':f())") << -1;
+    QTest::newRow("comma in a key") << event("'QT'", "'a'\n,'b':'7'") << -1;
 }
 
 // Strings given by code are kept as expressions, which must mean what the
