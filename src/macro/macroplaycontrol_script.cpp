@@ -600,7 +600,9 @@ bool macroplayControl::playEventBlock(QByteArrayView firstLine)
     }
     m_scriptPos = (endEvent ? after.data() + (endLine.isEmpty() ? after.size() : endLine.size()) : after.data())
         - m_scriptText.constData();
-    if (*outcome == Raised)
+    // A call on one line that raised is reported like any other statement of
+    // one line: the run goes on unless under AUTOTEST.
+    if (*outcome == Raised && extraLines > 0)
         reportScriptError(1, QString::fromLatin1(statement.data(), statement.size()));
     m_playLineNum = lastLineNum + (endEvent ? 1 : 0); // the next line read is numbered after it
     return true;

@@ -537,6 +537,15 @@ void tst_macroplayControl::runEndings_data()
         "macroplay.event('QT', {'eventName': 'MouseButtonPress', 'x': 5})\nLATER\nmacroplay.stop()\n")
                                << true << false
                                << QStringList { badEvent + "the value of 'x' is not a string\n", ended(6) } << false;
+    QTest::newRow("expression in an event call on one line raises")
+        << QByteArray("macroplay.event('QT', {'eventName': str(1 / 0)})\nLATER\nmacroplay.stop()\n") << true << false
+        << QStringList { "ZeroDivisionError: division by zero\n", ended(6) } << false;
+    QTest::newRow("expression in a recorded event raises")
+        << QByteArray("macroplay.event('QT', {\n'eventName' :str(1 / 0)\n})\n#ENDEVENT\nLATER\nmacroplay.stop()\n")
+        << true << false
+        << QStringList { "ZeroDivisionError: division by zero\n",
+               "at line #9 of %1\nmacroplay.event('QT', {\n'eventName' :str(1 / 0)\n})\n", ended(9) }
+        << false;
     QTest::newRow("unknown event kind, recorded form")
         << QByteArray("macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"
                       "macroplay.stop()\n")

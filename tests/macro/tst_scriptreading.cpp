@@ -330,6 +330,7 @@ void tst_ScriptReading::expressionsInEventCalls_data()
     QTest::newRow("empty value") << event("'QT'", "'a': ,") << -1;
     QTest::newRow("unclosed string") << event("'QT'", "'a':f('x)") << -1;
     QTest::newRow("stray bracket") << event("'QT'", "'a':f())") << -1;
+    QTest::newRow("Latin-1 and a control character in an expression") << event("'QT'", "'\xe9':f('caf\xe9\x07')") << 1;
     QTest::newRow("comma in a key") << event("'QT'", "'a'\n,'b':'7'") << -1;
 }
 

@@ -128,11 +128,11 @@ inline QString eventFormMismatch(const QString &statement, const py::dict &names
     return QString();
 }
 
-// The tree of Latin-1 source, or None when it does not compile.
-inline py::object parses(const QByteArray &source, const char *mode)
+// The tree of source text, or None when it does not compile.
+inline py::object parses(const QString &source, const char *mode)
 {
     try {
-        return py::module_::import("ast").attr("parse")(QString::fromLatin1(source).toStdString(), "<s>", mode);
+        return py::module_::import("ast").attr("parse")(source.toStdString(), "<s>", mode);
     } catch (const py::error_already_set &) {
         return py::object();
     }
@@ -157,10 +157,10 @@ inline QString codeFormMismatch(const QString &statement)
     std::vector<py::object> expressions;
     bool allCompile = true;
     for (const RecordedEventCall::Expression &expression : call->expressions) {
-        expressions.push_back(parses(RecordedEventCall::compilableSource(expression), "eval"));
+        expressions.push_back(parses(QString::fromUtf8(RecordedEventCall::compilableSource(expression)), "eval"));
         allCompile = allCompile && expressions.back();
     }
-    const py::object tree = parses(bytes.first(length), "exec");
+    const py::object tree = parses(QString::fromLatin1(bytes.first(length)), "exec");
     if (!tree)
         return allCompile ? QStringLiteral("taken whole, but Python does not compile it") : QString();
     if (!allCompile)
