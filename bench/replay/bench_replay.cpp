@@ -4,9 +4,9 @@
 // to the same input injected directly with QTest in the same run. The script
 // plays in four forms: as the recorder wrote it; with its literals in double
 // quotes; with the event type named by a variable, as scripts written by
-// hand name their paths (the player reads these three without the
-// interpreter); and with the type given by a call, which only Python's
-// compiler can read.
+// hand name their paths (the player reads these three without compiling
+// them); and with the type given by a call, an expression the player has
+// Python compile once and evaluate for each event.
 //
 //   bench_replay [--short]
 //
@@ -199,7 +199,7 @@ int main(int argc, char **argv)
     std::printf("replay, the recorder's form              %9.0f events/s\n", rate(replay));
     std::printf("replay, double quotes                    %9.0f events/s\n", rate(quoted));
     std::printf("replay, type named                       %9.0f events/s\n", rate(named));
-    std::printf("replay, type from a call (Python compiles) %7.0f events/s\n", rate(compiled));
+    std::printf("replay, type from a call (an expression) %9.0f events/s\n", rate(compiled));
     std::printf("recorder's form / direct time            %9.2f   (target <= 1.2)%s\n", replay / direct,
         same ? "" : "   WRONG RESULT");
     std::printf("double quotes / direct time              %9.2f   (target <= 1.2)\n", quoted / direct);
