@@ -415,7 +415,7 @@ private:
         bool code = false;
         while (m_pos < m_text.size()) {
             const char16_t c = at(m_pos);
-            if (depth == 0 && std::strchr(ends, int(c)) && c != 0) {
+            if (depth == 0 && isOneOf(c, ends)) {
                 if (c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
                     return false;
                 break;
@@ -469,6 +469,9 @@ private:
         return true;
     }
 
+    // Whether `c` is one of the ASCII characters `chars`.
+    static bool isOneOf(char16_t c, const char *chars) { return c != 0 && c < 0x80 && std::strchr(chars, int(c)); }
+
     bool isWord(qsizetype start, const char *word) const
     {
         const qsizetype length = qsizetype(std::strlen(word));
@@ -485,7 +488,7 @@ private:
     bool startsAnyString() const
     {
         qsizetype i = m_pos;
-        while (i < m_text.size() && i - m_pos < 2 && std::strchr("rRbBuUfF", int(at(i))) && at(i) != 0)
+        while (i < m_text.size() && i - m_pos < 2 && isOneOf(at(i), "rRbBuUfF"))
             ++i;
         return i < m_text.size() && (at(i) == '\'' || at(i) == '"');
     }
