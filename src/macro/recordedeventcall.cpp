@@ -415,11 +415,10 @@ private:
         bool code = false;
         while (m_pos < m_text.size()) {
             const char16_t c = at(m_pos);
-            if (depth == 0 && isOneOf(c, ends)) {
-                if (c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
-                    return false;
+            if (depth == 0 && c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
+                return false; // Python takes ":=" only in brackets here
+            if (depth == 0 && isOneOf(c, ends))
                 break;
-            }
             if (c == '#') {
                 while (m_pos < m_text.size() && at(m_pos) != '\n')
                     ++m_pos;
@@ -430,8 +429,6 @@ private:
                 continue;
             }
             code = true;
-            if (depth == 0 && c == ':' && m_pos + 1 < m_text.size() && at(m_pos + 1) == '=')
-                return false; // Python takes ":=" only in brackets here
             if (depth == 0 && c == ',')
                 return false; // a tuple in brackets, but no string of the call
             if (startsAnyString()) {
@@ -464,7 +461,9 @@ private:
             --lineStart;
         for (qsizetype i = 0; i < lineStart; ++i)
             expression.line += at(i) == '\n' ? 1 : 0;
-        expression.column = int(QString(makeText(m_text.sliced(lineStart, start - lineStart))).toUtf8().size());
+        QString linePrefix;
+        appendText(&linePrefix, m_text.sliced(lineStart, start - lineStart));
+        expression.column = int(linePrefix.toUtf8().size());
         m_expressions->append(expression);
         return true;
     }

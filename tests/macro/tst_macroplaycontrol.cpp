@@ -89,6 +89,9 @@ private:
     QByteArray endedBefore(int line, const QString &path) const;
     bool play(const QString &path);
     py::object mainAttr(const char *name) { return py::module_::import("__main__").attr(name); }
+    // Whether the script's `name` equals the Python value `expected`;
+    // `*shown` is what it holds.
+    bool mainHolds(const char *name, const std::string &expected, std::string *shown);
 
     QTemporaryDir m_dir;
     int m_scriptCount = 0;
@@ -135,6 +138,13 @@ QByteArray tst_macroplayControl::endedBefore(int line, const QString &path) cons
 }
 
 // Plays a script to its end; false if a watchdog had to stop it.
+bool tst_macroplayControl::mainHolds(const char *name, const std::string &expected, std::string *shown)
+{
+    const py::object value = mainAttr(name);
+    *shown = py::repr(value).cast<std::string>();
+    return value.equal(py::eval(expected, py::module_::import("__main__").attr("__dict__")));
+}
+
 bool tst_macroplayControl::play(const QString &path)
 {
     bool watchdogFired = false;
@@ -312,8 +322,8 @@ void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
                                      "macroplay.stop()\n");
     QVERIFY(play(path));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
-    py::exec("expected = [(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]\n");
-    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+    std::string seen;
+    QVERIFY2(mainHolds("seen", "[(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]", &seen), seen.c_str());
     QCOMPARE(mainAttr("after").cast<int>(), 21);
 }
 
@@ -338,8 +348,8 @@ void tst_macroplayControl::namesInEventCallsAreReadWhenTheyRun()
                                      "macroplay.stop()\n");
     QVERIFY(play(path));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
-    py::exec("expected = [('QT', 'first/[1]b:QPushButton'), ('QT', 'second'), ('QT', 3)]\n");
-    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+    std::string seen;
+    QVERIFY2(mainHolds("seen", "[('QT', 'first/[1]b:QPushButton'), ('QT', 'second'), ('QT', 3)]", &seen), seen.c_str());
 }
 
 void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem_data()
@@ -391,10 +401,9 @@ void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem()
             + body + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
     QVERIFY(play(path));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
-    py::exec("expected = " + expectedSeen.toStdString() + "\nexpectedCalls = " + expectedCalls.toStdString() + "\n");
-    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
-    QVERIFY2(
-        mainAttr("calls").equal(mainAttr("expectedCalls")), py::repr(mainAttr("calls")).cast<std::string>().c_str());
+    std::string shown;
+    QVERIFY2(mainHolds("seen", expectedSeen.toStdString(), &shown), shown.c_str());
+    QVERIFY2(mainHolds("calls", expectedCalls.toStdString(), &shown), shown.c_str());
 }
 
 // A recorded event calls whatever macroplay.event is when it runs, with the
@@ -419,9 +428,12 @@ void tst_macroplayControl::eventCallsWhatMacroplayEventIs()
                                      "macroplay.stop()\n");
     QVERIFY(play(path));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
-    py::exec("expected = [('QT', [('a', '3'), ('b', '2')]),\n"
-             "            ('FILEBROWSER', [('path', 'C:\\\\new\\table.pcb'), ('text', 'caf\\u00e9 (#')])]\n");
-    QVERIFY2(mainAttr("seen").equal(mainAttr("expected")), py::repr(mainAttr("seen")).cast<std::string>().c_str());
+    std::string seen;
+    QVERIFY2(mainHolds("seen",
+                 "[('QT', [('a', '3'), ('b', '2')]),\n"
+                 "            ('FILEBROWSER', [('path', 'C:\\\\new\\table.pcb'), ('text', 'caf\\u00e9 (#')])]",
+                 &seen),
+        seen.c_str());
 }
 
 void tst_macroplayControl::longLineIsReadWhole()
