@@ -233,8 +233,8 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     const QString path = record->param(QStringLiteral("object"));
     bool gap = false;
     int minimumDelay = -1;
-    if (path.contains(QLatin1String("QComboBoxPrivateContainer")) && path.contains(QLatin1String("QComboBoxListView"))
-        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)) {
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
+        && path.contains(QLatin1String("QComboBoxPrivateContainer")) && path.contains(QLatin1String("QComboBoxListView"))) {
         // A pop-up list needs time before it takes a click.
         gap = true;
         minimumDelay = QApplication::doubleClickInterval();

@@ -19,6 +19,28 @@ const char kEventCall[] = "macroplay.event(";
 
 enum Classification { Complete = 0, Incomplete = 1, NotClassified = 2, SyntaxError = 3, NoInterpreter = 4 };
 
+// Most statements are complete. Compiled the way the classifier's first try
+// compiles them, they are known complete in one compile, where the
+// classifier compiles them twice and sets up warning filters around one of
+// those. The classifier's names are left as it would leave them.
+bool compilesWhole(PyObject *mainModule, const QString &text)
+{
+    PyCompilerFlags flags {};
+    flags.cf_flags = PyCF_DONT_IMPLY_DEDENT | PyCF_ALLOW_INCOMPLETE_INPUT;
+    flags.cf_feature_version = PY_MINOR_VERSION;
+    PyObject *code = Py_CompileStringExFlags(text.toUtf8().constData(), "<input>", Py_single_input, &flags, -1);
+    if (!code) {
+        PyErr_Clear(); // incomplete, or wrong: the classifier tells which
+        return false;
+    }
+    const bool kept = PyObject_SetAttrString(mainModule, "macroplaytemp", code) == 0
+        && PyObject_SetAttrString(mainModule, "macroplaystat", Py_False) == 0;
+    Py_DECREF(code);
+    if (!kept)
+        PyErr_Clear();
+    return kept;
+}
+
 } // namespace
 
 using PlayerPython::mainGlobals;
@@ -39,6 +61,8 @@ int macroplayControl::checkPython(const QString &text)
     }
     PyObject_SetAttrString(mainModule, "macroplaystr", str);
     Py_DECREF(str);
+    if (compilesWhole(mainModule, text))
+        return Complete;
 
     // The classifier runs for every script line: compile it once. codeop
     // has code.compile_command without code's imports (traceback, tokenize,

@@ -3,6 +3,8 @@
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/eventparameters_p.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace {
@@ -40,17 +42,70 @@ qsizetype plainLiteralEnd(QStringView text, qsizetype from, char16_t quote)
     return -1;
 }
 
+// Latin-1 text is read eight bytes at a time where a byte loop would branch
+// on every character: literals are checked and blanks skipped by the word.
+namespace Words {
+
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighs = 0x8080808080808080ULL;
+
+quint64 load(const char *at)
+{
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return qFromLittleEndian(word); // the first byte is the lowest
+}
+
+// Whether a byte of `word` is below `limit` (at most 0x80).
+bool hasByteBelow(quint64 word, unsigned char limit)
+{
+    return ((word - kOnes * limit) & ~word & kHighs) != 0;
+}
+
+bool hasByte(quint64 word, unsigned char byte)
+{
+    return hasByteBelow(word ^ (kOnes * byte), 1);
+}
+
+} // namespace Words
+
 qsizetype plainLiteralEnd(QByteArrayView text, qsizetype from, char16_t quote)
 {
-    const char *begin = text.data() + from;
-    const auto *end = static_cast<const char *>(std::memchr(begin, int(quote), size_t(text.size() - from)));
+    const char *at = text.data() + from;
+    const auto *end = static_cast<const char *>(std::memchr(at, int(quote), size_t(text.size() - from)));
     if (!end)
         return -1;
-    for (const char *at = begin; at != end; ++at) {
+    // Words without a control character, a backslash or DEL are plain; the
+    // byte loop looks at the rest (a tab is plain too).
+    for (; end - at >= 8; at += 8) {
+        const quint64 word = Words::load(at);
+        if (Words::hasByteBelow(word, 0x20) || Words::hasByte(word, '\\') || Words::hasByte(word, 0x7f))
+            break;
+    }
+    for (; at != end; ++at) {
         if (!isPlainInLiteral(static_cast<unsigned char>(*at)))
             return -1;
     }
     return end - text.data();
+}
+
+// Past the spaces at `from`.
+qsizetype pastSpaces(QStringView text, qsizetype from)
+{
+    while (from < text.size() && text[from] == QLatin1Char(' '))
+        ++from;
+    return from;
+}
+
+qsizetype pastSpaces(QByteArrayView text, qsizetype from)
+{
+    for (; text.size() - from >= 8; from += 8) {
+        if (const quint64 other = Words::load(text.data() + from) ^ (Words::kOnes * ' '))
+            return from + qCountTrailingZeroBits(other) / 8;
+    }
+    while (from < text.size() && text[from] == ' ')
+        ++from;
+    return from;
 }
 
 void appendText(QString *value, QStringView text)
@@ -100,7 +155,9 @@ public:
     {
         while (m_pos < m_text.size()) {
             const char16_t c = at(m_pos);
-            if (c == ' ' || c == '\t' || c == '\f' || c == '\n') {
+            if (c == ' ') {
+                m_pos = pastSpaces(m_text, m_pos); // the recorder pads keys to a column
+            } else if (c == '\t' || c == '\f' || c == '\n') {
                 ++m_pos;
             } else if (c == '#') {
                 while (m_pos < m_text.size() && at(m_pos) != '\n')

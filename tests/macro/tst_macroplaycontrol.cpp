@@ -169,6 +169,10 @@ void tst_macroplayControl::checkPython_data()
     QTest::newRow("open block") << "if x:" << 1;
     QTest::newRow("open call") << "macroplay.event('QT', {" << 1;
     QTest::newRow("closed call") << "f(1,\n2\n)" << 0;
+    // A block is open until a line ends it, though it would compile as it stands.
+    QTest::newRow("block not yet ended") << "if x:\n    pass" << 1;
+    QTest::newRow("block ended") << "if x:\n    pass\n" << 0;
+    QTest::newRow("complete with a warning") << "x = 1 is 1" << 0;
     QTest::newRow("syntax error") << "x = = 1" << 3;
 }
 

@@ -186,6 +186,21 @@ void tst_ScriptReading::recordedEventForm_data()
     QTest::newRow("every shared escape")
         << "macroplay.event('QT', {\n'e':'\\a\\b\\f\\n\\r\\t\\v\\'\\\"\\0\\101\\x41\\u00e9\\U0001F600'\n})\n"
         << true;
+    // Long literals and paddings, with what stops a plain literal at every
+    // distance from its start.
+    QTest::newRow("long padding") << "macroplay.event('QT', {\n'a'                              :'b'\n})\n" << true;
+    for (int at : { 1, 8, 9, 15, 16, 17, 30 }) {
+        const QString before(at, QLatin1Char('x'));
+        const auto row = [&](const char *what, const QString &inside, bool taken) {
+            QTest::addRow("%s at %d of a long literal", what, at)
+                << "macroplay.event('QT', {\n'a':'" + before + inside + "[1]kqtHostWindow:HostWindow'\n})\n" << taken;
+        };
+        row("escape", QStringLiteral("\\t"), true);
+        row("tab", QStringLiteral("\t"), true);
+        row("Latin-1 letter", QStringLiteral("\u00e9"), true);
+        row("control character", QStringLiteral("\x01"), false);
+        row("DEL", QStringLiteral("\x7f"), false);
+    }
     QTest::newRow("double quotes") << "macroplay.event('QT', {\n\"a\":\"b'c\"\n})\n" << true;
     QTest::newRow("u prefix") << "macroplay.event(u'QT', {\nU'a':u\"b\"\n})\n" << true;
     QTest::newRow("trailing commas") << "macroplay.event('QT', {\n'a':'b',\n},)\n" << true;

@@ -1,8 +1,6 @@
 #include "macro/widgetkinds/eventparameters_p.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 
 namespace KQtEventParameters {
 
@@ -71,6 +69,38 @@ QList<QLatin1String> keysWhere(bool (*wanted)(const Parameter &))
     return keys;
 }
 
+// Every key by its length: most lengths have one or two keys, so a key is
+// found with a comparison or two and no hashing.
+struct KnownKey
+{
+    QByteArrayView latin1;
+    QString shared;
+    bool numeric;
+};
+
+constexpr qsizetype kLongestKey = 32;
+
+const std::array<QList<KnownKey>, kLongestKey + 1> &keysByLength()
+{
+    static const std::array<QList<KnownKey>, kLongestKey + 1> byLength = [] {
+        std::array<QList<KnownKey>, kLongestKey + 1> keys;
+        const QList<QLatin1String> &numeric = numericKeys();
+        for (const Parameter &parameter : all()) {
+            const QByteArrayView key(parameter.key);
+            if (key.size() <= kLongestKey)
+                keys[size_t(key.size())].append(
+                    { key, QString::fromLatin1(key), numeric.contains(QLatin1String(parameter.key)) });
+        }
+        return keys;
+    }();
+    return byLength;
+}
+
+const QList<KnownKey> *keysOfLength(qsizetype length)
+{
+    return length <= kLongestKey ? &keysByLength()[size_t(length)] : nullptr;
+}
+
 } // namespace
 
 const QList<QLatin1String> &numericKeys()
@@ -84,39 +114,22 @@ const QList<QLatin1String> &numericKeys()
 
 bool isNumericKey(QStringView key)
 {
-    // Ordered by length first: most keys are told apart without comparing text.
-    const auto shorter
-        = [](QStringView a, QStringView b) { return a.size() != b.size() ? a.size() < b.size() : a.compare(b) < 0; };
-    static const QList<QString> keys = [&] {
-        QList<QString> sorted;
-        for (const QLatin1String &k : numericKeys())
-            sorted.append(QString(k));
-        std::sort(sorted.begin(), sorted.end(), [&](const QString &a, const QString &b) { return shorter(a, b); });
-        return sorted;
-    }();
-    return std::binary_search(keys.cbegin(), keys.cend(), key,
-        [&](const auto &a, const auto &b) { return shorter(QStringView(a), QStringView(b)); });
+    if (const QList<KnownKey> *keys = keysOfLength(key.size())) {
+        for (const KnownKey &known : *keys) {
+            if (QLatin1String(known.latin1.data(), known.latin1.size()) == key)
+                return known.numeric;
+        }
+    }
+    return false;
 }
 
 QString knownKey(QByteArrayView latin1)
 {
-    // By length: most lengths have one or two keys.
-    constexpr qsizetype kLongest = 32;
-    using Key = std::pair<QByteArrayView, QString>;
-    static const std::array<QList<Key>, kLongest + 1> byLength = [] {
-        std::array<QList<Key>, kLongest + 1> keys;
-        for (const Parameter &parameter : all()) {
-            const QByteArrayView key(parameter.key);
-            if (key.size() <= kLongest)
-                keys[size_t(key.size())].append({ key, QString::fromLatin1(key) });
+    if (const QList<KnownKey> *keys = keysOfLength(latin1.size())) {
+        for (const KnownKey &known : *keys) {
+            if (known.latin1 == latin1)
+                return known.shared;
         }
-        return keys;
-    }();
-    if (latin1.size() > kLongest)
-        return QString();
-    for (const Key &key : byLength[size_t(latin1.size())]) {
-        if (std::memcmp(key.first.data(), latin1.data(), size_t(latin1.size())) == 0)
-            return key.second;
     }
     return QString();
 }
