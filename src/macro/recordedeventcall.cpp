@@ -481,8 +481,15 @@ private:
                     ++m_pos;
                 continue;
             }
-            if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\\') {
+            if (c == ' ' || c == '\t' || c == '\f' || c == '\n') {
                 ++m_pos;
+                continue;
+            }
+            if (c == '\\') {
+                // Outside a string a backslash only ever joins two lines.
+                if (m_pos + 1 == m_text.size() || at(m_pos + 1) != '\n')
+                    return false;
+                m_pos += 2;
                 continue;
             }
             code = true;

@@ -347,6 +347,8 @@ void tst_ScriptReading::expressionsInEventCalls_data()
     QTest::newRow("stray bracket") << event("'QT'", "'a':f())") << -1;
     QTest::newRow("Latin-1 and a control character in an expression") << event("'QT'", "'\xe9':f('caf\xe9\x07')") << 1;
     QTest::newRow("comma in a key") << event("'QT'", "'a'\n,'b':'7'") << -1;
+    QTest::newRow("lines joined in an expression") << event("'QT'", "'a':f(1) + \\\n  g(2)") << 1;
+    QTest::newRow("backslash not ending a line") << event("'QT'", "'a':'7'\\, 'b':'c'") << -1;
 }
 
 // Strings given by code are kept as expressions, which must mean what the
