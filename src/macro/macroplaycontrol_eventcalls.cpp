@@ -36,12 +36,30 @@ struct StatementNames
     // last, by their source: scripts repeat the same few event after event.
     QString fileName;
     QHash<QByteArray, PyObject *> expressions;
+    // The names statements look up, with the str each was bound to when
+    // last read and its text: scripts use a few names event after event.
+    struct BoundName
+    {
+        PyObject *key = nullptr;
+        PyObject *str = nullptr; // kept alive, so that its address names it alone
+        QString text;
+    };
+    QHash<QString, BoundName> boundNames;
 };
 
 StatementNames &statementNames()
 {
     static StatementNames names;
     return names;
+}
+
+void releaseBoundNames(StatementNames &names)
+{
+    for (const StatementNames::BoundName &bound : std::as_const(names.boundNames)) {
+        Py_XDECREF(bound.key);
+        Py_XDECREF(bound.str);
+    }
+    names.boundNames.clear();
 }
 
 // Forgets the names when their interpreter ends (and with it what they name).
@@ -75,16 +93,38 @@ ScriptStatement::PyRef compiledExpression(const RecordedEventCall::Expression &e
 // own names first, then the builtins, as Python looks them up.
 std::optional<QString> stringBoundInMain(const QString &name)
 {
+    constexpr qsizetype kKept = 256;
+    StatementNames &names = statementNames();
+    // Kept only while the interpreter is known to live.
+    StatementNames::BoundName *kept = nullptr;
+    if (names.main) {
+        if (names.boundNames.size() >= kKept && !names.boundNames.contains(name))
+            releaseBoundNames(names);
+        kept = &names.boundNames[name];
+        if (!kept->key)
+            kept->key = toPythonString(name);
+    }
     PyObject *globals = mainGlobals();
-    PyObject *key = toPythonString(name);
+    PyObject *key = kept ? Py_XNewRef(kept->key) : toPythonString(name);
     PyObject *value = key ? PyDict_GetItemWithError(globals, key) : nullptr; // borrowed
     if (!value && !PyErr_Occurred())
         value = PyDict_GetItemWithError(PyEval_GetBuiltins(), key);
     Py_XDECREF(key);
-    bool ok = false;
-    const QString text = value && PyUnicode_CheckExact(value) ? fromPythonString(value, &ok) : QString();
+    std::optional<QString> text;
+    if (value && PyUnicode_CheckExact(value)) {
+        if (kept && value == kept->str)
+            return kept->text;
+        bool ok = false;
+        text = fromPythonString(value, &ok);
+        if (!ok)
+            text.reset();
+        else if (kept) {
+            Py_XSETREF(kept->str, Py_NewRef(value));
+            kept->text = *text;
+        }
+    }
     PyErr_Clear();
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    return text;
 }
 
 // The text as it comes back from the 8-bit text as a C string (cut at a NUL,
@@ -170,6 +210,7 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
         PyErr_Clear();
         for (PyObject *code : std::as_const(names.expressions))
             Py_DECREF(code);
+        releaseBoundNames(names);
         names = {};
     }
 }

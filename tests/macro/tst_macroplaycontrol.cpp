@@ -354,6 +354,27 @@ void tst_macroplayControl::namesInEventCallsAreReadWhenTheyRun()
     QVERIFY(!macroplayControl::getInstance()->runFailed());
     std::string seen;
     QVERIFY2(mainHolds("seen", "[('QT', 'first/[1]b:QPushButton'), ('QT', 'second'), ('QT', 3)]", &seen), seen.c_str());
+
+    // More names than the player keeps at once: each still reads its own binding.
+    QByteArray many("seen = []\n"
+                    "macroplay = __import__('types').SimpleNamespace(event=lambda t, d: seen.append(d['o']))\n");
+    QByteArray expected("[");
+    for (int i = 0; i < 300; ++i)
+        many += QByteArray("N") + QByteArray::number(i) + " = 'v" + QByteArray::number(i) + "'\n";
+    for (int i : { 0, 299, 150, 0, 299 }) {
+        many += "macroplay.event('QT', {'o': N" + QByteArray::number(i) + "})\n";
+        for (int j = 0; j < 300; j += 7)
+            many += "macroplay.event('QT', {'o': N" + QByteArray::number(j) + " + N" + QByteArray::number(i) + "})\n";
+        expected += "'v" + QByteArray::number(i) + "', ";
+        for (int j = 0; j < 300; j += 7)
+            expected += "'v" + QByteArray::number(j) + "v" + QByteArray::number(i) + "', ";
+    }
+    expected.chop(2);
+    expected += "]";
+    many += "macroplay = __import__('macroplay')\nmacroplay.stop()\n";
+    QVERIFY(play(writeScript(many)));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    QVERIFY2(mainHolds("seen", expected.constData(), &seen), seen.c_str());
 }
 
 void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem_data()
