@@ -234,7 +234,8 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     bool gap = false;
     int minimumDelay = -1;
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        && path.contains(QLatin1String("QComboBoxPrivateContainer")) && path.contains(QLatin1String("QComboBoxListView"))) {
+        && path.contains(QLatin1String("QComboBoxPrivateContainer"))
+        && path.contains(QLatin1String("QComboBoxListView"))) {
         // A pop-up list needs time before it takes a click.
         gap = true;
         minimumDelay = QApplication::doubleClickInterval();
