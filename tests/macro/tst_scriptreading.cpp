@@ -192,9 +192,10 @@ void tst_ScriptReading::recordedEventForm_data()
     for (int at : { 1, 8, 9, 15, 16, 17, 30 }) {
         const QString before(at, QLatin1Char('x'));
         const auto row = [&](const char *what, const QString &inside, bool taken) {
-            const QString value = before + inside + QStringLiteral("[1]kqtHostWindow:HostWindow");
-            QTest::addRow("%s at %d of a long literal", what, at) << "macroplay.event('QT', {\n'a':'" + value
-                    + "'\n})\n" << taken;
+            const QString statement
+                = QStringLiteral("macroplay.event('QT', {\n'a':'%1%2[1]kqtHostWindow:HostWindow'\n})\n")
+                      .arg(before, inside);
+            QTest::addRow("%s at %d of a long literal", what, at) << statement << taken;
         };
         row("escape", QStringLiteral("\\t"), true);
         row("tab", QStringLiteral("\t"), true);
