@@ -1,6 +1,10 @@
 #include "eventnames_p.h"
 
 #include <QHash>
+#include <QList>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -129,18 +133,23 @@ const NamedNumber orientations[] = {
     { "Vertical", 2 },
 };
 
+// Names are found by their length first: most lengths have a handful of
+// names, told apart by comparing text, where a hash would hash every name
+// looked up and compare it with a key of its own elsewhere in memory.
 struct Table
 {
-    QHash<QString, int> byName;
+    std::vector<QList<NamedNumber>> byLength;
     QHash<int, QString> byNumber;
 
     template <size_t N> void add(const NamedNumber (&entries)[N], bool nameable)
     {
         for (const NamedNumber &entry : entries) {
-            const QString name = QString::fromLatin1(entry.name);
-            byName.insert(name, entry.number);
+            const size_t length = std::strlen(entry.name);
+            if (byLength.size() <= length)
+                byLength.resize(length + 1);
+            byLength[length].append(entry);
             if (nameable)
-                byNumber.insert(entry.number, name);
+                byNumber.insert(entry.number, QString::fromLatin1(entry.name));
         }
     }
 };
@@ -178,12 +187,16 @@ const Table &orientationTable()
 
 bool lookUp(const Table &table, const QString &name, int *number)
 {
-    const auto it = table.byName.constFind(name);
-    if (it == table.byName.constEnd())
+    if (size_t(name.size()) >= table.byLength.size())
         return false;
-    if (number)
-        *number = it.value();
-    return true;
+    for (const NamedNumber &entry : table.byLength[size_t(name.size())]) {
+        if (QLatin1String(entry.name, name.size()) == name) {
+            if (number)
+                *number = entry.number;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -199,11 +212,6 @@ QString eventTypeName(int type)
 bool eventTypeFromName(const QString &name, int *type)
 {
     return lookUp(eventTypes(), name, type);
-}
-
-int eventTypeCount()
-{
-    return int(eventTypes().byName.size());
 }
 
 QString mouseButtonName(int button)

@@ -14,7 +14,6 @@ QString eventTypeName(int type);
 bool eventTypeFromName(const QString &name, int *type);
 // Number of names in the replay table (the recordable ones and the four
 // non-client mouse names).
-int eventTypeCount();
 
 // "NoButton", "LeftButton", "RightButton", "MidButton", "XButton1",
 // "XButton2"; an empty text for any other value.
