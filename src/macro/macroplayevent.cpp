@@ -1,6 +1,7 @@
 #include "macroplayevent.h"
 
 #include "app/kq8bittext.h"
+#include "macro/permanenttexts_p.h"
 
 #include <QStringList>
 #include <QTextCodec>
@@ -130,14 +131,14 @@ QString macroplayEvent::numberText(int value)
 {
     // Most recorded numbers (positions, modifiers, counts, delays) are small.
     constexpr int smallCount = 1024;
-    static const std::array<QString, smallCount> small = [] {
-        std::array<QString, smallCount> texts;
+    static const QList<QString> small = [] {
+        QList<QByteArray> digits;
         for (int i = 0; i < smallCount; ++i)
-            texts[size_t(i)] = QString::number(i);
-        return texts;
+            digits.append(QByteArray::number(i));
+        return permanentTexts(QList<QByteArrayView>(digits.cbegin(), digits.cend()));
     }();
     if (value >= 0 && value < smallCount)
-        return small[size_t(value)];
+        return small[value];
     char digits[16];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return QString::fromLatin1(digits, end - digits);

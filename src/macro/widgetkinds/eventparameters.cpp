@@ -1,5 +1,7 @@
 #include "macro/widgetkinds/eventparameters_p.h"
 
+#include "macro/permanenttexts_p.h"
+
 #include <array>
 
 namespace KQtEventParameters {
@@ -85,11 +87,14 @@ const std::array<QList<KnownKey>, kLongestKey + 1> &keysByLength()
     static const std::array<QList<KnownKey>, kLongestKey + 1> byLength = [] {
         std::array<QList<KnownKey>, kLongestKey + 1> keys;
         const QList<QLatin1String> &numeric = numericKeys();
-        for (const Parameter &parameter : all()) {
-            const QByteArrayView key(parameter.key);
+        QList<QByteArrayView> names;
+        for (const Parameter &parameter : all())
+            names.append(QByteArrayView(parameter.key));
+        const QList<QString> texts = permanentTexts(names);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QByteArrayView key = names.at(i);
             if (key.size() <= kLongestKey)
-                keys[size_t(key.size())].append(
-                    { key, QString::fromLatin1(key), numeric.contains(QLatin1String(parameter.key)) });
+                keys[size_t(key.size())].append({ key, texts.at(i), numeric.contains(QLatin1String(key)) });
         }
         return keys;
     }();
