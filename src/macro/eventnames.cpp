@@ -1,5 +1,7 @@
 #include "eventnames_p.h"
 
+#include "macro/permanenttexts_p.h"
+
 #include <QHash>
 #include <QList>
 
@@ -199,9 +201,47 @@ bool lookUp(const Table &table, const QString &name, int *number)
     return false;
 }
 
+// Every name of the tables as a permanent text, by its length.
+const std::vector<QList<std::pair<QByteArrayView, QString>>> &namesByLength()
+{
+    static const std::vector<QList<std::pair<QByteArrayView, QString>>> byLength = [] {
+        QList<QByteArrayView> names;
+        for (const Table *table : { &eventTypes(), &buttonTable(), &orientationTable() }) {
+            for (const QList<NamedNumber> &entries : table->byLength) {
+                for (const NamedNumber &entry : entries) {
+                    if (!names.contains(QByteArrayView(entry.name)))
+                        names.append(QByteArrayView(entry.name));
+                }
+            }
+        }
+        const QList<QString> texts = permanentTexts(names);
+        std::vector<QList<std::pair<QByteArrayView, QString>>> lists;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const size_t length = size_t(names.at(i).size());
+            if (lists.size() <= length)
+                lists.resize(length + 1);
+            lists[length].append({ names.at(i), texts.at(i) });
+        }
+        return lists;
+    }();
+    return byLength;
+}
+
 } // namespace
 
 namespace KQtMacroNames {
+
+QString sharedName(QByteArrayView latin1)
+{
+    const auto &byLength = namesByLength();
+    if (size_t(latin1.size()) >= byLength.size())
+        return QString();
+    for (const auto &[name, text] : byLength[size_t(latin1.size())]) {
+        if (name == latin1)
+            return text;
+    }
+    return QString();
+}
 
 QString eventTypeName(int type)
 {

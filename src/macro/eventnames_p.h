@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 // Name tables of recorded scripts. Scripts carry event types, mouse buttons
@@ -8,12 +9,14 @@
 // knows.
 namespace KQtMacroNames {
 
+// The name of an event type, a mouse button or an orientation spelled by
+// Latin-1 text, shared (a permanent text); a null string for other text.
+QString sharedName(QByteArrayView latin1);
+
 // The name of a recordable event type, or "UNKNOWN:" and the number.
 QString eventTypeName(int type);
 // Recordable names and the four non-client mouse names; false for any other.
 bool eventTypeFromName(const QString &name, int *type);
-// Number of names in the replay table (the recordable ones and the four
-// non-client mouse names).
 
 // "NoButton", "LeftButton", "RightButton", "MidButton", "XButton1",
 // "XButton2"; an empty text for any other value.

@@ -1,5 +1,6 @@
 #include "recordedeventcall_p.h"
 
+#include "macro/eventnames_p.h"
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/eventparameters_p.h"
 
@@ -261,7 +262,8 @@ private:
         return true;
     }
 
-    // Keys and small numbers, which every event repeats, are shared texts.
+    // Keys, small numbers and the names of event types and buttons, which
+    // every event repeats, are shared texts.
     static QString makeText(QByteArrayView text)
     {
         if (!text.isEmpty() && text.size() <= 4 && (text.front() != '0' || text.size() == 1)) {
@@ -276,6 +278,8 @@ private:
         }
         if (QString key = KQtEventParameters::knownKey(text); !key.isNull())
             return key;
+        if (QString name = KQtMacroNames::sharedName(text); !name.isNull())
+            return name;
         return QString::fromLatin1(text);
     }
 
