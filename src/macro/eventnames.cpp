@@ -202,29 +202,34 @@ bool lookUp(const Table &table, const QString &name, int *number)
 }
 
 // Every name of the tables as a permanent text, by its length.
-const std::vector<QList<std::pair<QByteArrayView, QString>>> &namesByLength()
+struct NameTexts
 {
-    static const std::vector<QList<std::pair<QByteArrayView, QString>>> byLength = [] {
+    PermanentTexts texts; // which the lists below view
+    std::vector<QList<std::pair<QByteArrayView, QString>>> byLength;
+};
+
+const NameTexts &nameTexts()
+{
+    static const NameTexts table = [] {
         QList<QByteArrayView> names;
-        for (const Table *table : { &eventTypes(), &buttonTable(), &orientationTable() }) {
-            for (const QList<NamedNumber> &entries : table->byLength) {
+        for (const Table *source : { &eventTypes(), &buttonTable(), &orientationTable() }) {
+            for (const QList<NamedNumber> &entries : source->byLength) {
                 for (const NamedNumber &entry : entries) {
                     if (!names.contains(QByteArrayView(entry.name)))
                         names.append(QByteArrayView(entry.name));
                 }
             }
         }
-        const QList<QString> texts = permanentTexts(names);
-        std::vector<QList<std::pair<QByteArrayView, QString>>> lists;
+        NameTexts shared { PermanentTexts(names), {} };
         for (qsizetype i = 0; i < names.size(); ++i) {
             const size_t length = size_t(names.at(i).size());
-            if (lists.size() <= length)
-                lists.resize(length + 1);
-            lists[length].append({ names.at(i), texts.at(i) });
+            if (shared.byLength.size() <= length)
+                shared.byLength.resize(length + 1);
+            shared.byLength[length].append({ names.at(i), shared.texts.at(i) });
         }
-        return lists;
+        return shared;
     }();
-    return byLength;
+    return table;
 }
 
 } // namespace
@@ -233,7 +238,7 @@ namespace KQtMacroNames {
 
 QString sharedName(QByteArrayView latin1)
 {
-    const auto &byLength = namesByLength();
+    const auto &byLength = nameTexts().byLength;
     if (size_t(latin1.size()) >= byLength.size())
         return QString();
     for (const auto &[name, text] : byLength[size_t(latin1.size())]) {

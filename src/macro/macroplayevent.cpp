@@ -131,14 +131,14 @@ QString macroplayEvent::numberText(int value)
 {
     // Most recorded numbers (positions, modifiers, counts, delays) are small.
     constexpr int smallCount = 1024;
-    static const QList<QString> small = [] {
+    static const PermanentTexts small = [] {
         QList<QByteArray> digits;
         for (int i = 0; i < smallCount; ++i)
             digits.append(QByteArray::number(i));
-        return permanentTexts(QList<QByteArrayView>(digits.cbegin(), digits.cend()));
+        return PermanentTexts(QList<QByteArrayView>(digits.cbegin(), digits.cend()));
     }();
     if (value >= 0 && value < smallCount)
-        return small[value];
+        return small.at(value);
     char digits[16];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     return QString::fromLatin1(digits, end - digits);

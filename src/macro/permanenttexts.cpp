@@ -1,20 +1,18 @@
 #include "permanenttexts_p.h"
 
-QList<QString> permanentTexts(const QList<QByteArrayView> &latin1)
+PermanentTexts::PermanentTexts(const QList<QByteArrayView> &latin1)
 {
     qsizetype total = 0;
     for (QByteArrayView text : latin1)
         total += text.size() + 1;
-    // Never released: the texts are views of it.
-    auto *storage = new char16_t[size_t(total)];
-    QList<QString> texts;
-    texts.reserve(latin1.size());
-    char16_t *at = storage;
+    m_storage = std::make_unique<char16_t[]>(size_t(total));
+    m_texts.reserve(latin1.size());
+    char16_t *at = m_storage.get();
     for (QByteArrayView text : latin1) {
+        const char16_t *start = at;
         for (char c : text)
             *at++ = static_cast<unsigned char>(c);
         *at++ = u'\0';
-        texts.append(QString::fromRawData(reinterpret_cast<const QChar *>(at - text.size() - 1), text.size()));
+        m_texts.append(QString::fromRawData(reinterpret_cast<const QChar *>(start), text.size()));
     }
-    return texts;
 }

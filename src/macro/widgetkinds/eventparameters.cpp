@@ -82,28 +82,34 @@ struct KnownKey
 
 constexpr qsizetype kLongestKey = 32;
 
-const std::array<QList<KnownKey>, kLongestKey + 1> &keysByLength()
+struct KeyTable
 {
-    static const std::array<QList<KnownKey>, kLongestKey + 1> byLength = [] {
-        std::array<QList<KnownKey>, kLongestKey + 1> keys;
-        const QList<QLatin1String> &numeric = numericKeys();
+    PermanentTexts texts; // the keys' texts, which the lists below view
+    std::array<QList<KnownKey>, kLongestKey + 1> byLength;
+};
+
+const KeyTable &keyTable()
+{
+    static const KeyTable table = [] {
         QList<QByteArrayView> names;
         for (const Parameter &parameter : all())
             names.append(QByteArrayView(parameter.key));
-        const QList<QString> texts = permanentTexts(names);
+        KeyTable keys { PermanentTexts(names), {} };
+        const QList<QLatin1String> &numeric = numericKeys();
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QByteArrayView key = names.at(i);
             if (key.size() <= kLongestKey)
-                keys[size_t(key.size())].append({ key, texts.at(i), numeric.contains(QLatin1String(key)) });
+                keys.byLength[size_t(key.size())].append(
+                    { key, keys.texts.at(i), numeric.contains(QLatin1String(key)) });
         }
         return keys;
     }();
-    return byLength;
+    return table;
 }
 
 const QList<KnownKey> *keysOfLength(qsizetype length)
 {
-    return length <= kLongestKey ? &keysByLength()[size_t(length)] : nullptr;
+    return length <= kLongestKey ? &keyTable().byLength[size_t(length)] : nullptr;
 }
 
 } // namespace
