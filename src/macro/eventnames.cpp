@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QList>
 
-#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -135,101 +135,95 @@ const NamedNumber orientations[] = {
     { "Vertical", 2 },
 };
 
-// Names are found by their length first: most lengths have a handful of
-// names, told apart by comparing text, where a hash would hash every name
-// looked up and compare it with a key of its own elsewhere in memory.
+// A table's names are found by their length first: most lengths have a
+// handful of names, told apart by comparing text, where a hash would hash
+// every name looked up and compare it with a key of its own elsewhere in
+// memory. Each name is also a permanent text, shared by everything that
+// reads or writes it.
 struct Table
 {
-    std::vector<QList<NamedNumber>> byLength;
-    QHash<int, QString> byNumber;
-
-    template <size_t N> void add(const NamedNumber (&entries)[N], bool nameable)
+    struct Entry
     {
-        for (const NamedNumber &entry : entries) {
-            const size_t length = std::strlen(entry.name);
-            if (byLength.size() <= length)
-                byLength.resize(length + 1);
-            byLength[length].append(entry);
-            if (nameable)
-                byNumber.insert(entry.number, QString::fromLatin1(entry.name));
+        int number;
+        QString name;
+    };
+    PermanentTexts texts; // the names, which the entries and byNumber view
+    std::vector<QList<Entry>> byLength;
+    QHash<int, QString> byNumber;
+};
+
+// Entries, and whether scripts are written with their names (not only read).
+struct Source
+{
+    const NamedNumber *begin;
+    const NamedNumber *end;
+    bool nameable;
+};
+
+template <size_t N> Source source(const NamedNumber (&entries)[N], bool nameable)
+{
+    return { entries, entries + N, nameable };
+}
+
+Table makeTable(std::initializer_list<Source> sources)
+{
+    QList<QByteArrayView> names;
+    for (const Source &from : sources) {
+        for (const NamedNumber *entry = from.begin; entry != from.end; ++entry)
+            names.append(QByteArrayView(entry->name));
+    }
+    Table table { PermanentTexts(names), {}, {} };
+    qsizetype i = 0;
+    for (const Source &from : sources) {
+        for (const NamedNumber *entry = from.begin; entry != from.end; ++entry, ++i) {
+            const QString &name = table.texts.at(i);
+            const size_t length = size_t(name.size());
+            if (table.byLength.size() <= length)
+                table.byLength.resize(length + 1);
+            table.byLength[length].append({ entry->number, name });
+            if (from.nameable)
+                table.byNumber.insert(entry->number, name);
         }
     }
-};
+    return table;
+}
 
 const Table &eventTypes()
 {
-    static const Table table = [] {
-        Table t;
-        t.add(recordableTypes, true);
-        t.add(replayOnlyTypes, false);
-        return t;
-    }();
+    static const Table table = makeTable({ source(recordableTypes, true), source(replayOnlyTypes, false) });
     return table;
 }
 
 const Table &buttonTable()
 {
-    static const Table table = [] {
-        Table t;
-        t.add(mouseButtons, true);
-        return t;
-    }();
+    static const Table table = makeTable({ source(mouseButtons, true) });
     return table;
 }
 
 const Table &orientationTable()
 {
-    static const Table table = [] {
-        Table t;
-        t.add(orientations, true);
-        return t;
-    }();
+    static const Table table = makeTable({ source(orientations, true) });
     return table;
+}
+
+// The entry of `table` named by `name` (a QString or Latin-1 text), or null.
+template <typename Text> const Table::Entry *find(const Table &table, const Text &name)
+{
+    if (size_t(name.size()) >= table.byLength.size())
+        return nullptr;
+    for (const Table::Entry &entry : table.byLength[size_t(name.size())]) {
+        if (entry.name == name)
+            return &entry;
+    }
+    return nullptr;
 }
 
 bool lookUp(const Table &table, const QString &name, int *number)
 {
-    if (size_t(name.size()) >= table.byLength.size())
-        return false;
-    for (const NamedNumber &entry : table.byLength[size_t(name.size())]) {
-        if (QLatin1String(entry.name, name.size()) == name) {
-            if (number)
-                *number = entry.number;
-            return true;
-        }
-    }
-    return false;
-}
-
-// Every name of the tables as a permanent text, by its length.
-struct NameTexts
-{
-    PermanentTexts texts; // which the lists below view
-    std::vector<QList<std::pair<QByteArrayView, QString>>> byLength;
-};
-
-const NameTexts &nameTexts()
-{
-    static const NameTexts table = [] {
-        QList<QByteArrayView> names;
-        for (const Table *source : { &eventTypes(), &buttonTable(), &orientationTable() }) {
-            for (const QList<NamedNumber> &entries : source->byLength) {
-                for (const NamedNumber &entry : entries) {
-                    if (!names.contains(QByteArrayView(entry.name)))
-                        names.append(QByteArrayView(entry.name));
-                }
-            }
-        }
-        NameTexts shared { PermanentTexts(names), {} };
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const size_t length = size_t(names.at(i).size());
-            if (shared.byLength.size() <= length)
-                shared.byLength.resize(length + 1);
-            shared.byLength[length].append({ names.at(i), shared.texts.at(i) });
-        }
-        return shared;
-    }();
-    return table;
+    const Table::Entry *entry = find(table, name);
+    if (entry && number)
+        *number = entry->number;
+    return entry != nullptr;
 }
 
 } // namespace
@@ -238,12 +232,10 @@ namespace KQtMacroNames {
 
 QString sharedName(QByteArrayView latin1)
 {
-    const auto &byLength = nameTexts().byLength;
-    if (size_t(latin1.size()) >= byLength.size())
-        return QString();
-    for (const auto &[name, text] : byLength[size_t(latin1.size())]) {
-        if (name == latin1)
-            return text;
+    const QLatin1String name(latin1.data(), latin1.size());
+    for (const Table *table : { &eventTypes(), &buttonTable(), &orientationTable() }) {
+        if (const Table::Entry *entry = find(*table, name))
+            return entry->name;
     }
     return QString();
 }
