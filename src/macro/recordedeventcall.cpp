@@ -158,8 +158,8 @@ public:
             const char16_t c = at(m_pos);
             if (c == ' ') {
                 m_pos = pastSpaces(m_text, m_pos); // the recorder pads keys to a column
-            } else if (c == '\t' || c == '\f' || c == '\n') {
-                ++m_pos;
+            } else if (c == '\t' || c == '\f' || c == '\n' || c == '\r') {
+                ++m_pos; // a carriage return is one of a CRLF line end (readLine refuses others)
             } else if (c == '#') {
                 while (m_pos < m_text.size() && at(m_pos) != '\n')
                     ++m_pos;
@@ -179,6 +179,8 @@ public:
             while (m_pos < m_text.size() && at(m_pos) != '\n')
                 ++m_pos;
         }
+        if (m_pos + 1 < m_text.size() && at(m_pos) == '\r' && at(m_pos + 1) == '\n')
+            ++m_pos; // a CRLF line end
         if (m_pos == m_text.size() || at(m_pos) != '\n')
             return false;
         ++m_pos;
@@ -485,7 +487,7 @@ private:
                     ++m_pos;
                 continue;
             }
-            if (c == ' ' || c == '\t' || c == '\f' || c == '\n') {
+            if (c == ' ' || c == '\t' || c == '\f' || c == '\n' || c == '\r') {
                 ++m_pos;
                 continue;
             }
@@ -628,8 +630,15 @@ std::optional<RecordedEventCall> readLine(CallReader<View> &reader, QByteArrayVi
     auto call = readCall(reader);
     if (!call || !reader.takeLineEnd())
         return std::nullopt;
+    // Reading the script line by line drops the carriage return of a CRLF
+    // line end, where Python would end a line at any other one (in a
+    // comment too); Python takes no NUL anywhere in source text.
     const QByteArrayView statement = text.first(reader.position());
-    if (statement.contains('\r') || statement.contains('\0'))
+    for (qsizetype at = statement.indexOf('\r'); at >= 0; at = statement.indexOf('\r', at + 1)) {
+        if (at + 1 == statement.size() || statement.at(at + 1) != '\n')
+            return std::nullopt;
+    }
+    if (statement.contains('\0'))
         return std::nullopt;
     *length = reader.position();
     return call;

@@ -50,7 +50,9 @@ struct KQT_TESTS_EXPORT RecordedEventCall
     static std::optional<RecordedEventCall> parse(QStringView statement, const NameResolver &names = {});
     // The same call at the start of Latin-1 text, ending the logical line it
     // starts on; `*length` is then the length of that line through its line
-    // feed. What follows the line is not looked at.
+    // feed. Lines may end in CRLF, as reading line by line allows; any other
+    // carriage return leaves the statement to Python. What follows the line
+    // is not looked at.
     static std::optional<RecordedEventCall> parseLatin1(
         QByteArrayView text, qsizetype *length, const NameResolver &names = {});
     // The same call with any of its strings given by an expression (names

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void endOfFileWithoutStop_data();
     void endOfFileWithoutStop();
     void statementsEndWherePythonEndsThem();
+    void eventCallsWithoutTheirEndEventLine_data();
     void eventCallsWithoutTheirEndEventLine();
     void namesInEventCallsAreReadWhenTheyRun();
     void eventCallsWhatMacroplayEventIs();
@@ -304,27 +305,36 @@ void tst_macroplayControl::statementsEndWherePythonEndsThem()
 
 // Written by hand, event calls need no "#ENDEVENT" line: each runs once, in
 // order, at the line after its closing bracket, and what follows it still runs.
+void tst_macroplayControl::eventCallsWithoutTheirEndEventLine_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CRLF") << QByteArray("\r\n");
+}
+
 void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
 {
-    const QString path = writeScript("seen = []\n" // 6
-                                     "macroplay = __import__('types').SimpleNamespace(\n"
-                                     "    event=lambda t, d: seen.append((kqttest.line(), d['n'])))\n"
-                                     "macroplay.event('QT', {\n" // 9
-                                     "'n'  :'1'\n"
-                                     "})\n"
-                                     "macroplay.event('QT', {'n': '2'})\n" // 12
-                                     "macroplay.event('QT', {\n"
-                                     "'n'  :'3'\n"
-                                     "})  # closed\n"
-                                     "\n" // 16
-                                     "macroplay.event('QT', {\n"
-                                     "'n'  :'4'\n"
-                                     "}) \\\n"
-                                     "    or seen.append((kqttest.line(), 'continued'))\n" // 20
-                                     "after = kqttest.line()\n" // 21
-                                     "macroplay = __import__('macroplay')\n"
-                                     "macroplay.stop()\n");
-    QVERIFY(play(path));
+    QFETCH(QByteArray, lineEnd);
+    const QByteArray script = QByteArray(kHeader)
+        + "seen = []\n" // 6
+          "macroplay = __import__('types').SimpleNamespace(\n"
+          "    event=lambda t, d: seen.append((kqttest.line(), d['n'])))\n"
+          "macroplay.event('QT', {\n" // 9
+          "'n'  :'1'\n"
+          "})\n"
+          "macroplay.event('QT', {'n': '2'})\n" // 12
+          "macroplay.event('QT', {\n"
+          "'n'  :'3'\n"
+          "})  # closed\n"
+          "\n" // 16
+          "macroplay.event('QT', {\n"
+          "'n'  :'4'\n"
+          "}) \\\n"
+          "    or seen.append((kqttest.line(), 'continued'))\n" // 20
+          "after = kqttest.line()\n" // 21
+          "macroplay = __import__('macroplay')\n"
+          "macroplay.stop()\n";
+    QVERIFY(play(writeScript(QByteArray(script).replace("\n", lineEnd), false)));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
     std::string seen;
     QVERIFY2(mainHolds("seen", "[(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]", &seen), seen.c_str());

@@ -25,18 +25,22 @@ QString scan(PythonBracketScanner &scanner, const QStringList &lines)
 // reading must take exactly what the reading of decoded text takes.
 void compareLatin1Reading(const QString &statement, const RecordedEventCall::NameResolver &names = {})
 {
-    const QByteArray bytes = statement.toLatin1();
-    if (QString::fromLatin1(bytes) != statement)
+    const QByteArray latin1 = statement.toLatin1();
+    if (QString::fromLatin1(latin1) != statement)
         return; // not Latin-1 text
     const auto fromText = RecordedEventCall::parse(statement, names);
-    qsizetype length = -1;
-    const auto fromBytes = RecordedEventCall::parseLatin1(bytes, &length, names);
-    QCOMPARE(fromBytes.has_value(), fromText.has_value());
-    if (!fromText)
-        return;
-    QCOMPARE(fromBytes->type, fromText->type);
-    QCOMPARE(fromBytes->params, fromText->params);
-    QCOMPARE(length, bytes.size());
+    // Saved with CRLF line ends, which the player reads line by line as line
+    // feeds, the script means the same.
+    for (const QByteArray &bytes : { latin1, QByteArray(latin1).replace("\n", "\r\n") }) {
+        qsizetype length = -1;
+        const auto fromBytes = RecordedEventCall::parseLatin1(bytes, &length, names);
+        QCOMPARE(fromBytes.has_value(), fromText.has_value());
+        if (!fromText)
+            return;
+        QCOMPARE(fromBytes->type, fromText->type);
+        QCOMPARE(fromBytes->params, fromText->params);
+        QCOMPARE(length, bytes.size());
+    }
 }
 
 } // namespace
@@ -299,8 +303,14 @@ void tst_ScriptReading::latin1CallEndsItsLine_data()
         << QByteArray("macroplay.event('QT', {'a':'b'})  # c\nx = 1\n") << 38 << "b";
     QTest::newRow("a Latin-1 byte") << QByteArray("macroplay.event('QT', {'a':'caf\xe9'})\n") << 36
                                     << QStringLiteral("caf\u00e9");
-    QTest::newRow("carriage return in a comment") << QByteArray("macroplay.event('QT', {})  # c\r\n") << -1 << "";
-    QTest::newRow("CRLF line ends") << QByteArray("macroplay.event('QT', {\r\n})\r\n") << -1 << "";
+    // A CRLF line end is a line end, as it is to the player reading line by
+    // line; Python ends a line at any other carriage return, even in a comment.
+    QTest::newRow("CRLF after a comment") << QByteArray("macroplay.event('QT', {'a':'b'})  # c\r\n") << 39 << "b";
+    QTest::newRow("CRLF line ends") << QByteArray("macroplay.event('QT', {\r\n'a'    :'b'\r\n})\r\n#ENDEVENT\r\n") << 42
+                                    << "b";
+    QTest::newRow("carriage return in a comment")
+        << QByteArray("macroplay.event('QT', {'a':'b'})  # c\rd\n") << -1 << "";
+    QTest::newRow("carriage return between strings") << QByteArray("macroplay.event('QT', {\r'a':'b'})\n") << -1 << "";
     QTest::newRow("no line feed") << QByteArray("macroplay.event('QT', {})") << -1 << "";
     QTest::newRow("joined to the next line") << QByteArray("macroplay.event('QT', {}) \\\n+ 1\n") << -1 << "";
 }
