@@ -2,18 +2,19 @@
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio
 // to the same input injected directly with QTest in the same run. The script
-// plays in four forms: as the recorder wrote it; with its literals in double
+// plays in five forms: as the recorder wrote it; with its literals in double
 // quotes; with the event type named by a variable, as scripts written by
-// hand name their paths (the player reads these three without compiling
-// them); and with the type given by a call, an expression the player has
-// Python compile once and evaluate for each event.
+// hand name their paths; saved with CRLF line ends, as editors on Windows
+// save it (the player reads these four without compiling them); and with
+// the type given by a call, an expression the player has Python compile
+// once and evaluate for each event.
 //
 //   bench_replay [--short]
 //
 // --short plays 200 events once (for CI); otherwise 1,000 events, best of
 // three. Times are CPU time of the thread (the player, the interpreter and
-// the widgets all run on it). Figures are printed, never asserted; the exit code reports a replay
-// that did not end where the direct input did.
+// the widgets all run on it). Figures are printed, never asserted; the exit
+// code reports a replay that did not end where the direct input did.
 #include "app/kqapplication.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
@@ -153,15 +154,19 @@ int main(int argc, char **argv)
     const QString compiledName = dir.filePath(QStringLiteral("compiled.py"));
     const QByteArray compiledFile = QFile::encodeName(compiledName);
     writeText(compiledName, typeGiven(script, QLatin1String("str('QT')")));
+    const QString crlfName = dir.filePath(QStringLiteral("crlf.py"));
+    const QByteArray crlfFile = QFile::encodeName(crlfName);
+    writeText(crlfName, QString(script).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     const int recorded = countEvents(script);
 
-    // The six variants alternate, and the best run of each counts.
+    // The seven variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
     double replay = -1;
     double quoted = -1;
     double named = -1;
     double compiled = -1;
+    double crlf = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
@@ -190,6 +195,10 @@ int main(int argc, char **argv)
         fixture.reset();
         keepBest(&compiled, cpuNanoseconds([&] { control->startPlayback(compiledFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
+        keepBest(&crlf, cpuNanoseconds([&] { control->startPlayback(crlfFile.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
     }
 
     const auto rate = [recorded](double ns) { return recorded / (ns / 1e9); };
@@ -200,11 +209,13 @@ int main(int argc, char **argv)
     std::printf("replay, double quotes                    %9.0f events/s\n", rate(quoted));
     std::printf("replay, type named                       %9.0f events/s\n", rate(named));
     std::printf("replay, type from a call (an expression) %9.0f events/s\n", rate(compiled));
+    std::printf("replay, the recorder's form with CRLF    %9.0f events/s\n", rate(crlf));
     std::printf("recorder's form / direct time            %9.2f   (target <= 1.2)%s\n", replay / direct,
         same ? "" : "   WRONG RESULT");
     std::printf("double quotes / direct time              %9.2f   (target <= 1.2)\n", quoted / direct);
     std::printf("type named / direct time                 %9.2f   (target <= 1.2)\n", named / direct);
     std::printf("type from a call / direct time           %9.2f   (target <= 1.2)\n", compiled / direct);
+    std::printf("CRLF line ends / direct time             %9.2f   (target <= 1.2)\n", crlf / direct);
     std::printf("recorder's form / direct with GUI        %9.2f\n", replay / directWithGui);
     return same ? 0 : 1;
 }
