@@ -6,7 +6,6 @@
 #include <QList>
 
 #include <initializer_list>
-#include <vector>
 
 namespace {
 
@@ -135,20 +134,12 @@ const NamedNumber orientations[] = {
     { "Vertical", 2 },
 };
 
-// A table's names are found by their length first: most lengths have a
-// handful of names, told apart by comparing text, where a hash would hash
-// every name looked up and compare it with a key of its own elsewhere in
-// memory. Each name is also a permanent text, shared by everything that
-// reads or writes it.
+// A table's names as shared texts (which also find them) with their
+// numbers; the names each number is written with.
 struct Table
 {
-    struct Entry
-    {
-        int number;
-        QString name;
-    };
-    PermanentTexts texts; // the names, which the entries and byNumber view
-    std::vector<QList<Entry>> byLength;
+    PermanentTexts names;
+    QList<int> numbers;
     QHash<int, QString> byNumber;
 };
 
@@ -168,21 +159,19 @@ template <size_t N> Source source(const NamedNumber (&entries)[N], bool nameable
 Table makeTable(std::initializer_list<Source> sources)
 {
     QList<QByteArrayView> names;
+    QList<int> numbers;
     for (const Source &from : sources) {
-        for (const NamedNumber *entry = from.begin; entry != from.end; ++entry)
+        for (const NamedNumber *entry = from.begin; entry != from.end; ++entry) {
             names.append(QByteArrayView(entry->name));
+            numbers.append(entry->number);
+        }
     }
-    Table table { PermanentTexts(names), {}, {} };
+    Table table { PermanentTexts(names), numbers, {} };
     qsizetype i = 0;
     for (const Source &from : sources) {
         for (const NamedNumber *entry = from.begin; entry != from.end; ++entry, ++i) {
-            const QString &name = table.texts.at(i);
-            const size_t length = size_t(name.size());
-            if (table.byLength.size() <= length)
-                table.byLength.resize(length + 1);
-            table.byLength[length].append({ entry->number, name });
             if (from.nameable)
-                table.byNumber.insert(entry->number, name);
+                table.byNumber.insert(entry->number, table.names.at(i));
         }
     }
     return table;
@@ -206,24 +195,12 @@ const Table &orientationTable()
     return table;
 }
 
-// The entry of `table` named by `name` (a QString or Latin-1 text), or null.
-template <typename Text> const Table::Entry *find(const Table &table, const Text &name)
-{
-    if (size_t(name.size()) >= table.byLength.size())
-        return nullptr;
-    for (const Table::Entry &entry : table.byLength[size_t(name.size())]) {
-        if (entry.name == name)
-            return &entry;
-    }
-    return nullptr;
-}
-
 bool lookUp(const Table &table, const QString &name, int *number)
 {
-    const Table::Entry *entry = find(table, name);
-    if (entry && number)
-        *number = entry->number;
-    return entry != nullptr;
+    const qsizetype at = table.names.indexOf(name);
+    if (at >= 0 && number)
+        *number = table.numbers.at(at);
+    return at >= 0;
 }
 
 } // namespace
@@ -234,8 +211,8 @@ QString sharedName(QByteArrayView latin1)
 {
     const QLatin1String name(latin1.data(), latin1.size());
     for (const Table *table : { &eventTypes(), &buttonTable(), &orientationTable() }) {
-        if (const Table::Entry *entry = find(*table, name))
-            return entry->name;
+        if (const qsizetype at = table->names.indexOf(name); at >= 0)
+            return table->names.at(at);
     }
     return QString();
 }

@@ -53,6 +53,13 @@ StatementNames &statementNames()
     return names;
 }
 
+void releaseExpressions(StatementNames &names)
+{
+    for (PyObject *code : std::as_const(names.expressions))
+        Py_DECREF(code);
+    names.expressions.clear();
+}
+
 void releaseBoundNames(StatementNames &names)
 {
     for (const StatementNames::BoundName &bound : std::as_const(names.boundNames)) {
@@ -75,9 +82,7 @@ ScriptStatement::PyRef compiledExpression(const RecordedEventCall::Expression &e
     constexpr qsizetype kKept = 512;
     StatementNames &names = statementNames();
     if (names.fileName != fileName || names.expressions.size() >= kKept) {
-        for (PyObject *code : std::as_const(names.expressions))
-            Py_DECREF(code);
-        names.expressions.clear();
+        releaseExpressions(names);
         names.fileName = fileName;
     }
     const QByteArray key = QByteArray::number(expression.column) + ':' + expression.source;
@@ -208,8 +213,7 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
     names.event = PyUnicode_InternFromString("event");
     if (!names.main || !names.macroplay || !names.event || (!forgetting && Py_AtExit(forgetStatementNames) != 0)) {
         PyErr_Clear();
-        for (PyObject *code : std::as_const(names.expressions))
-            Py_DECREF(code);
+        releaseExpressions(names);
         releaseBoundNames(names);
         names = {};
     }

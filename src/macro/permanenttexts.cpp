@@ -13,6 +13,10 @@ PermanentTexts::PermanentTexts(const QList<QByteArrayView> &latin1)
         for (char c : text)
             *at++ = static_cast<unsigned char>(c);
         *at++ = u'\0';
+        const size_t length = size_t(text.size());
+        if (m_byLength.size() <= length)
+            m_byLength.resize(length + 1);
+        m_byLength[length].append(m_texts.size());
         m_texts.append(QString::fromRawData(reinterpret_cast<const QChar *>(start), text.size()));
     }
 }

@@ -507,15 +507,13 @@ void tst_KQDesignViewTree::expandingShowsRecordedSelection_data()
     QTest::addColumn<QString>("component"); // holds the selection, or none
     QTest::addColumn<bool>("pin"); // its pin is selected rather than itself
     QTest::addColumn<bool>("inBatch");
-    QTest::addColumn<int>("announcements");
-    // Expanding runs as one batch: it announces the selection once.
-    QTest::newRow("nothing selected") << QString() << false << false << 1;
-    QTest::newRow("component, in a batch") << "U2" << false << true << 1;
-    QTest::newRow("pin, in a batch") << "U2" << true << true << 1;
+    QTest::newRow("nothing selected") << QString() << false << false;
+    QTest::newRow("component, in a batch") << "U2" << false << true;
+    QTest::newRow("pin, in a batch") << "U2" << true << true;
     // Without a batch nothing walks the tree afterwards: the marks lag
     // until the expansion.
-    QTest::newRow("component, on the item alone") << "U2" << false << false << 1;
-    QTest::newRow("pin, on the item alone") << "U2" << true << false << 1;
+    QTest::newRow("component, on the item alone") << "U2" << false << false;
+    QTest::newRow("pin, on the item alone") << "U2" << true << false;
 }
 
 void tst_KQDesignViewTree::expandingShowsRecordedSelection()
@@ -523,7 +521,6 @@ void tst_KQDesignViewTree::expandingShowsRecordedSelection()
     QFETCH(QString, component);
     QFETCH(bool, pin);
     QFETCH(bool, inBatch);
-    QFETCH(int, announcements);
     for (const char *name : { "U1", "U2", "U3" })
         m_tree->addComponentPin(name, "1", 0);
     KQDesignViewTreeItem *root = m_tree->getComponentRoot();
@@ -536,9 +533,10 @@ void tst_KQDesignViewTree::expandingShowsRecordedSelection()
             m_tree->end_batch();
     }
 
+    // Expanding runs as one batch: it announces the selection once.
     QSignalSpy spy(m_tree, &QTreeWidget::itemSelectionChanged);
     root->item()->setExpanded(true);
-    QCOMPARE(spy.count(), announcements);
+    QCOMPARE(spy.count(), 1);
     const QStringList shownSelected = component.isEmpty() || pin ? QStringList() : QStringList { component };
     QCOMPARE(widgetSelection(m_tree), shownSelected);
     const auto boldShown = [](const KQDesignViewTreeItem *item) { return item->item()->font(0).bold(); };

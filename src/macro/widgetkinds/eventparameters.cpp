@@ -2,8 +2,6 @@
 
 #include "macro/permanenttexts_p.h"
 
-#include <array>
-
 namespace KQtEventParameters {
 
 const QList<Parameter> &all()
@@ -71,45 +69,25 @@ QList<QLatin1String> keysWhere(bool (*wanted)(const Parameter &))
     return keys;
 }
 
-// Every key by its length: most lengths have one or two keys, so a key is
-// found with a comparison or two and no hashing.
-struct KnownKey
-{
-    QByteArrayView latin1;
-    QString shared;
-    bool numeric;
-};
-
-constexpr qsizetype kLongestKey = 32;
-
+// Every key as a shared text, and whether it is numeric.
 struct KeyTable
 {
-    PermanentTexts texts; // the keys' texts, which the lists below view
-    std::array<QList<KnownKey>, kLongestKey + 1> byLength;
+    PermanentTexts texts;
+    QList<bool> numeric;
 };
 
 const KeyTable &keyTable()
 {
     static const KeyTable table = [] {
-        QList<QByteArrayView> names;
-        for (const Parameter &parameter : all())
-            names.append(QByteArrayView(parameter.key));
-        KeyTable keys { PermanentTexts(names), {} };
-        const QList<QLatin1String> &numeric = numericKeys();
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const QByteArrayView key = names.at(i);
-            if (key.size() <= kLongestKey)
-                keys.byLength[size_t(key.size())].append(
-                    { key, keys.texts.at(i), numeric.contains(QLatin1String(key)) });
+        QList<QByteArrayView> keys;
+        QList<bool> numeric;
+        for (const Parameter &parameter : all()) {
+            keys.append(QByteArrayView(parameter.key));
+            numeric.append(numericKeys().contains(QLatin1String(parameter.key)));
         }
-        return keys;
+        return KeyTable { PermanentTexts(keys), numeric };
     }();
     return table;
-}
-
-const QList<KnownKey> *keysOfLength(qsizetype length)
-{
-    return length <= kLongestKey ? &keyTable().byLength[size_t(length)] : nullptr;
 }
 
 } // namespace
@@ -125,24 +103,14 @@ const QList<QLatin1String> &numericKeys()
 
 bool isNumericKey(QStringView key)
 {
-    if (const QList<KnownKey> *keys = keysOfLength(key.size())) {
-        for (const KnownKey &known : *keys) {
-            if (QLatin1String(known.latin1.data(), known.latin1.size()) == key)
-                return known.numeric;
-        }
-    }
-    return false;
+    const qsizetype at = keyTable().texts.indexOf(key);
+    return at >= 0 && keyTable().numeric.at(at);
 }
 
 QString knownKey(QByteArrayView latin1)
 {
-    if (const QList<KnownKey> *keys = keysOfLength(latin1.size())) {
-        for (const KnownKey &known : *keys) {
-            if (known.latin1 == latin1)
-                return known.shared;
-        }
-    }
-    return QString();
+    const qsizetype at = keyTable().texts.indexOf(QLatin1String(latin1.data(), latin1.size()));
+    return at >= 0 ? keyTable().texts.at(at) : QString();
 }
 
 const QList<QLatin1String> &regeneratedKeys()
