@@ -55,7 +55,8 @@ namespace {
 // few digits and maybe a sign, is read without the locale's number parser.
 int toNumber(QStringView text, bool *ok)
 {
-    text = text.trimmed();
+    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+        text = text.trimmed();
     qsizetype i = 0;
     if (!text.isEmpty() && (text.front() == QLatin1Char('-') || text.front() == QLatin1Char('+')))
         ++i;

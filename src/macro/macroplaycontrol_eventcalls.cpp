@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 using PlayerPython::fromPythonString;
@@ -23,6 +24,18 @@ using PlayerPython::StatementScope;
 using PlayerPython::toPythonString;
 
 namespace {
+
+// The line feeds of a statement, found by memchr: a statement is mostly
+// long lines, which a byte loop would walk one byte at a time.
+int lineFeeds(QByteArrayView text)
+{
+    int count = 0;
+    const char *end = text.data() + text.size();
+    for (const char *at = text.data();
+         (at = static_cast<const char *>(std::memchr(at, '\n', size_t(end - at)))) != nullptr; ++at)
+        ++count;
+    return count;
+}
 
 // The names looked up for every event statement, made once for the
 // interpreter that installed the library's modules (an earlier
@@ -391,7 +404,7 @@ bool macroplayControl::playEventBlock(QByteArrayView firstLine)
     if (!call)
         return false;
     const QByteArrayView statement = rest.first(length);
-    const int extraLines = int(std::count(statement.begin(), statement.end(), '\n')) - 1;
+    const int extraLines = lineFeeds(statement) - 1;
     QByteArrayView after = rest.sliced(length);
     // A recording cut off inside its last event is not played: a multi-line
     // call is complete only once a line follows it.

@@ -156,6 +156,8 @@ public:
     {
         while (m_pos < m_text.size()) {
             const char16_t c = at(m_pos);
+            if (c > ' ' && c != '#')
+                return; // most calls start at a token: one test instead of six
             if (c == ' ') {
                 m_pos = pastSpaces(m_text, m_pos); // the recorder pads keys to a column
             } else if (c == '\t' || c == '\f' || c == '\n' || c == '\r') {
