@@ -148,6 +148,34 @@ public:
         return takeExpression(slot, ends);
     }
 
+    // A pair as the recorder writes it, 'key'   :'value', each string one
+    // plain literal and the value followed by a comma or a brace, maybe on
+    // the next line: read in one pass, to what takeSlot, take(":") and
+    // takeSlot read there. False, having read nothing, for any other text.
+    bool takeRecordedPair(QString *key, QString *value)
+    {
+        const qsizetype keyEnd = plainLiteralEndAt(m_pos);
+        if (keyEnd < 0)
+            return false;
+        const qsizetype colon = pastSpaces(m_text, keyEnd + 1);
+        if (colon == m_text.size() || at(colon) != ':')
+            return false;
+        const qsizetype valueEnd = plainLiteralEndAt(colon + 1);
+        if (valueEnd < 0)
+            return false;
+        qsizetype next = valueEnd + 1;
+        if (next + 1 < m_text.size() && at(next) == '\r' && at(next + 1) == '\n')
+            next += 2;
+        else if (next < m_text.size() && at(next) == '\n')
+            ++next;
+        if (next == m_text.size() || (at(next) != ',' && at(next) != '}'))
+            return false;
+        *key = makeText(m_text.sliced(m_pos + 1, keyEnd - m_pos - 1));
+        *value = makeText(m_text.sliced(colon + 2, valueEnd - colon - 2));
+        m_pos = valueEnd + 1;
+        return true;
+    }
+
     qsizetype position() const { return m_pos; }
 
     // Blanks, line feeds and comments; all of them sit inside the call's
@@ -245,6 +273,15 @@ public:
 
 private:
     char16_t at(qsizetype i) const { return characterAt(m_text, i); }
+
+    // The closing quote of a literal without prefix or escapes at `start`,
+    // empty or not, or -1.
+    qsizetype plainLiteralEndAt(qsizetype start) const
+    {
+        if (start >= m_text.size() || (at(start) != '\'' && at(start) != '"'))
+            return -1;
+        return plainLiteralEnd(m_text, start + 1, at(start));
+    }
 
     // The common case read at once: one quoted literal without escapes,
     // neither joined to another nor added to anything.
@@ -613,7 +650,8 @@ template <typename View> std::optional<RecordedEventCall> readCall(CallReader<Vi
         QString key;
         QString value;
         const int slot = int(call.params.size()) * 2 + 1;
-        if (!reader.takeSlot(slot, &key, ":") || !reader.take(":") || !reader.takeSlot(slot + 1, &value, ",}"))
+        if (!reader.takeRecordedPair(&key, &value)
+            && (!reader.takeSlot(slot, &key, ":") || !reader.take(":") || !reader.takeSlot(slot + 1, &value, ",}")))
             return std::nullopt;
         call.params.append({ std::move(key), std::move(value) });
         if (!reader.take(",") && !reader.peek('}'))
