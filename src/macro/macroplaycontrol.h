@@ -182,8 +182,7 @@ private:
     void endStatement();
     void rereadStatement(const QByteArray &currentLine);
     std::optional<StatementOutcome> callLiteralEvent(const QString &statement);
-    std::optional<StatementOutcome> callParsedEvent(
-        const std::optional<RecordedEventCall> &call, QAnyStringView statement);
+    std::optional<StatementOutcome> callParsedEvent(std::optional<RecordedEventCall> call, QAnyStringView statement);
     bool playEventBlock(QByteArrayView firstLine);
     std::optional<StatementOutcome> callEventWithCode(RecordedEventCall call, QAnyStringView statement, int firstLine);
     void runEventCall(const QByteArray &endLine);
@@ -191,8 +190,8 @@ private:
     PyObject *compileStatement(const QString &statement, int firstLine);
     StatementOutcome runCompiled(PyObject *code, const QString &statement);
     PyObject *eventFunction();
-    StatementOutcome callEventFunction(PyObject *function, const RecordedEventCall &call, QAnyStringView statement);
-    StatementOutcome playLiteralEvent(const RecordedEventCall &call, QAnyStringView statement);
+    StatementOutcome callEventFunction(PyObject *function, RecordedEventCall call, QAnyStringView statement);
+    StatementOutcome playLiteralEvent(RecordedEventCall call, QAnyStringView statement);
     bool stopWithoutInterpreter(const QString &line);
     void runPendingAtEndOfFile();
     void reportScriptError(int number, const QString &code);

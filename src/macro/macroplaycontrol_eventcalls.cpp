@@ -234,11 +234,11 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
 
 // The call a recorded event statement makes, made directly; takes `function`.
 macroplayControl::StatementOutcome macroplayControl::callEventFunction(
-    PyObject *function, const RecordedEventCall &call, QAnyStringView statement)
+    PyObject *function, RecordedEventCall call, QAnyStringView statement)
 {
     if (function == m_libraryEventFunction) {
         Py_DECREF(function);
-        return playLiteralEvent(call, statement);
+        return playLiteralEvent(std::move(call), statement);
     }
     PyObject *type = toPythonString(call.type);
     PyObject *params = PyDict_New();
@@ -269,13 +269,11 @@ macroplayControl::StatementOutcome macroplayControl::callEventFunction(
 // What the library's macroplay.event does, without the dictionary it would
 // be given: the type passes through the 8-bit text as a C string, the
 // parameters as they are.
-macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(
-    const RecordedEventCall &call, QAnyStringView statement)
+macroplayControl::StatementOutcome macroplayControl::playLiteralEvent(RecordedEventCall call, QAnyStringView statement)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running:" << statement.toString();
     macroplayEvent event(throughCString(call.type));
-    for (const auto &[key, value] : call.params)
-        event.addParam(key, value);
+    event.addParams(std::move(call.params));
     StatementScope scope(&m_statementDepth);
     playEvent(&event);
     return Ran;
@@ -290,20 +288,20 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callLiteralE
 }
 
 std::optional<macroplayControl::StatementOutcome> macroplayControl::callParsedEvent(
-    const std::optional<RecordedEventCall> &call, QAnyStringView statement)
+    std::optional<RecordedEventCall> call, QAnyStringView statement)
 {
     if (!call)
         return std::nullopt;
     if (!KQScriptInterpreter::isRunning()) {
         // No statement has run, so macroplay.event is the library's.
         endStatement();
-        return playLiteralEvent(*call, statement);
+        return playLiteralEvent(std::move(*call), statement);
     }
     PyObject *function = eventFunction();
     if (!function)
         return std::nullopt;
     endStatement();
-    return callEventFunction(function, *call, statement);
+    return callEventFunction(function, std::move(*call), statement);
 }
 
 // An event call some of whose strings are expressions. All of them are
@@ -348,8 +346,7 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
         }
     }
     const auto textAt = [&call](qsizetype slot) -> QString & {
-        return slot == 0 ? call.type
-                         : (slot % 2 ? call.params[(slot - 1) / 2].first : call.params[(slot - 1) / 2].second);
+        return slot == 0 ? call.type : (slot % 2 ? call.params[(slot - 1) / 2].key : call.params[(slot - 1) / 2].value);
     };
     // What the library's function would do with strings only, done directly.
     if (function == m_libraryEventFunction
@@ -358,7 +355,7 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
         for (size_t i = 0; i < values.size() && ok; ++i)
             textAt(call.expressions.at(qsizetype(i)).slot) = fromPythonString(values[i].get(), &ok);
         if (ok)
-            return playLiteralEvent(call, statement);
+            return playLiteralEvent(std::move(call), statement);
     }
     // Anything else is the call Python would make.
     const qsizetype slots = 1 + 2 * call.params.size();
@@ -418,7 +415,7 @@ bool macroplayControl::playEventBlock(QByteArrayView firstLine)
     const int lastLineNum = firstLineNum + extraLines;
     m_playLineNum = lastLineNum + (extraLines > 0 ? 1 : 0);
     const QLatin1String text(statement.data(), statement.size());
-    const auto outcome = call->expressions.isEmpty() ? callParsedEvent(call, text)
+    const auto outcome = call->expressions.isEmpty() ? callParsedEvent(std::move(call), text)
                                                      : callEventWithCode(std::move(*call), text, firstLineNum);
     if (!outcome) {
         m_playLineNum = firstLineNum;

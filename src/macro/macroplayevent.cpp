@@ -122,6 +122,18 @@ int macroplayEvent::addParam(const QString &key, const QString &value)
     return 1;
 }
 
+void macroplayEvent::addParams(QList<Param> params)
+{
+    const auto notBefore = [](const Param &a, const Param &b) { return compareKeys(a.key, b.key) >= 0; };
+    if (m_params.m_list.isEmpty() && std::adjacent_find(params.cbegin(), params.cend(), notBefore) == params.cend()) {
+        m_params.m_list = std::move(params);
+        m_8bitCache.clear();
+        return;
+    }
+    for (const Param &param : std::as_const(params))
+        addParam(param.key, param.value);
+}
+
 int macroplayEvent::addParam(const QString &key, int value)
 {
     return addParam(key, numberText(value));

@@ -12,6 +12,11 @@ struct macroplayEventParam
 {
     QString key;
     QString value;
+
+    friend bool operator==(const macroplayEventParam &a, const macroplayEventParam &b)
+    {
+        return a.key == b.key && a.value == b.value;
+    }
 };
 Q_DECLARE_TYPEINFO(macroplayEventParam, Q_RELOCATABLE_TYPE);
 
@@ -92,6 +97,10 @@ public:
 
     int addParam(const QString &key, const QString &value);
     int addParam(const QString &key, int value);
+    // Each of `params` added as addParam() adds it. A list in key order,
+    // given to an event without parameters, becomes the event's list as it
+    // stands.
+    void addParams(QList<Param> params);
 
     // The decimal text of `value`; for the small numbers most events hold,
     // one text shared by all of them.

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringView>
 
@@ -10,6 +9,7 @@
 #include <optional>
 
 #include "kqt_export.h"
+#include "macro/macroplayevent.h"
 
 // An event statement read without the interpreter, as the recorder writes it
 //
@@ -42,7 +42,7 @@ struct KQT_TESTS_EXPORT RecordedEventCall
     };
 
     QString type;
-    QList<QPair<QString, QString>> params; // in the order written, as Python's dict literal would see them
+    QList<macroplayEventParam> params; // in the order written, as Python's dict literal would see them
     QList<Expression> expressions; // their strings are empty until evaluated
 
     // `statement` is the gathered text, each line followed by a line feed.

@@ -29,6 +29,8 @@ private Q_SLOTS:
     void writtenBytesAreTheTextEncoded_data();
     void writtenBytesAreTheTextEncoded();
     void parameters();
+    void addParamsAsAddParam_data();
+    void addParamsAsAddParam();
     void integerParameters_data();
     void integerParameters();
     void copiesAreIndependent();
@@ -252,6 +254,42 @@ void tst_macroplayEvent::parameters()
     for (auto it = event.params().cbegin(); it != event.params().cend(); ++it)
         keys << it.key() + QLatin1Char('=') + it.value();
     QCOMPARE(keys, (QStringList { "a=first", "word=abc" }));
+}
+
+// A list taken whole must give the event addParam() would give it.
+void tst_macroplayEvent::addParamsAsAddParam_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("added"); // key, value, key, value...
+
+    QTest::newRow("in key order") << QStringList() << QStringList { "button", "Left", "delay", "0", "x", "3" };
+    QTest::newRow("out of order") << QStringList() << QStringList { "y", "1", "delay", "0", "x", "3" };
+    QTest::newRow("a key twice, last value kept") << QStringList() << QStringList { "a", "1", "b", "2", "a", "3" };
+    QTest::newRow("the same key in a row") << QStringList() << QStringList { "a", "1", "a", "2" };
+    QTest::newRow("upper case before lower") << QStringList() << QStringList { "b", "1", "B", "2" };
+    QTest::newRow("onto present keys") << QStringList { "delay", "9", "z", "8" }
+                                       << QStringList { "button", "Left", "delay", "0" };
+    QTest::newRow("nothing") << QStringList { "x", "1" } << QStringList();
+}
+
+void tst_macroplayEvent::addParamsAsAddParam()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, added);
+    macroplayEvent expected(QStringLiteral("QT"));
+    macroplayEvent event(QStringLiteral("QT"));
+    for (qsizetype i = 0; i + 1 < present.size(); i += 2) {
+        expected.addParam(present.at(i), present.at(i + 1));
+        event.addParam(present.at(i), present.at(i + 1));
+    }
+    QList<macroplayEvent::Param> params;
+    for (qsizetype i = 0; i + 1 < added.size(); i += 2) {
+        expected.addParam(added.at(i), added.at(i + 1));
+        params.append({ added.at(i), added.at(i + 1) });
+    }
+    event.addParams(params);
+    QCOMPARE(event.formatEvent(), expected.formatEvent());
+    QCOMPARE(event.params().size(), expected.params().size());
 }
 
 void tst_macroplayEvent::integerParameters_data()

@@ -328,7 +328,7 @@ void tst_ScriptReading::latin1CallEndsItsLine()
     if (!call)
         return;
     QCOMPARE(read, qsizetype(length));
-    QCOMPARE(call->params.value(0).second, value);
+    QCOMPARE(call->params.value(0).value, value);
 }
 
 void tst_ScriptReading::expressionsInEventCalls_data()

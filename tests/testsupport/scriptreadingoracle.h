@@ -199,7 +199,7 @@ inline QString codeFormMismatch(const QString &statement)
             = builtins.attr("eval")(builtins.attr("compile")(ast.attr("Expression")(node), "<slot>", "eval"), scope);
         const QString &literal = slot == 0
             ? call->type
-            : (slot % 2 ? call->params.at(qsizetype(item)).first : call->params.at(qsizetype(item)).second);
+            : (slot % 2 ? call->params.at(qsizetype(item)).key : call->params.at(qsizetype(item)).value);
         if (!py::isinstance<py::str>(value) || QString::fromStdString(value.cast<std::string>()) != literal)
             return QStringLiteral("slot %1 reads differently").arg(slot);
     }
