@@ -5,6 +5,7 @@
 #include "macro/eventnames_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/permanenttexts_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
 
@@ -55,6 +56,10 @@ namespace {
 // few digits and maybe a sign, is read without the locale's number parser.
 int toNumber(QStringView text, bool *ok)
 {
+    if (const qsizetype small = smallNumberTexts().indexOfStored(text); small >= 0) {
+        *ok = true;
+        return int(small);
+    }
     if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
         text = text.trimmed();
     qsizetype i = 0;

@@ -141,15 +141,8 @@ int macroplayEvent::addParam(const QString &key, int value)
 
 QString macroplayEvent::numberText(int value)
 {
-    // Most recorded numbers (positions, modifiers, counts, delays) are small.
-    constexpr int smallCount = 1024;
-    static const PermanentTexts small = [] {
-        QList<QByteArray> digits;
-        for (int i = 0; i < smallCount; ++i)
-            digits.append(QByteArray::number(i));
-        return PermanentTexts(QList<QByteArrayView>(digits.cbegin(), digits.cend()));
-    }();
-    if (value >= 0 && value < smallCount)
+    const PermanentTexts &small = smallNumberTexts();
+    if (value >= 0 && value < small.size())
         return small.at(value);
     char digits[16];
     const char *end = std::to_chars(digits, digits + sizeof digits, value).ptr;

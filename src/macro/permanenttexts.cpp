@@ -45,3 +45,15 @@ PermanentTexts::PermanentTexts(const QList<QByteArrayView> &latin1)
     for (size_t i = 0; i < starts.size(); ++i)
         m_indexAtOffset[starts[i]] = int(find(QStringView(m_texts.at(qsizetype(i)))));
 }
+
+const PermanentTexts &smallNumberTexts()
+{
+    // Most recorded numbers (positions, modifiers, counts, delays) are small.
+    static const PermanentTexts small = [] {
+        QList<QByteArray> digits;
+        for (int i = 0; i < 1024; ++i)
+            digits.append(QByteArray::number(i));
+        return PermanentTexts(QList<QByteArrayView>(digits.cbegin(), digits.cend()));
+    }();
+    return small;
+}

@@ -33,15 +33,22 @@ public:
     {
         // A text of this table (the usual case: keys and names read from a
         // script are these texts) is known by where it lies.
+        const qsizetype stored = indexOfStored(text);
+        return stored >= 0 ? stored : find(text);
+    }
+    qsizetype indexOf(QLatin1String text) const { return find(text); }
+    // The same for a text that is one of this table's own (at() or a copy of
+    // it), without reading it; -1 for any other text.
+    qsizetype indexOfStored(QStringView text) const
+    {
         const quintptr offset = (quintptr(text.data()) - quintptr(m_storage.get())) / sizeof(char16_t);
         if (offset < m_indexAtOffset.size()) {
             const int i = m_indexAtOffset[offset];
             if (i >= 0 && m_texts.at(i).size() == text.size())
                 return i;
         }
-        return find(text);
+        return -1;
     }
-    qsizetype indexOf(QLatin1String text) const { return find(text); }
 
 private:
     template <typename Text> qsizetype find(Text text) const
@@ -93,3 +100,7 @@ private:
     // equal to it; -1 at other offsets.
     std::vector<int> m_indexAtOffset;
 };
+
+// The decimal texts of 0 to 1023, which macroplayEvent::numberText() hands
+// out: the index of such a text is its number.
+const PermanentTexts &smallNumberTexts();

@@ -57,37 +57,50 @@ quint64 load(const char *at)
     return qFromLittleEndian(word); // the first byte is the lowest
 }
 
-// Whether a byte of `word` is below `limit` (at most 0x80).
-bool hasByteBelow(quint64 word, unsigned char limit)
+// The high bit of each byte of `word` below `limit` (at most 0x80). Bytes
+// above the lowest one found may be marked wrongly, the lowest never is.
+quint64 bytesBelow(quint64 word, unsigned char limit)
 {
-    return ((word - kOnes * limit) & ~word & kHighs) != 0;
+    return (word - kOnes * limit) & ~word & kHighs;
 }
 
-bool hasByte(quint64 word, unsigned char byte)
+quint64 bytesEqual(quint64 word, unsigned char byte)
 {
-    return hasByteBelow(word ^ (kOnes * byte), 1);
+    return bytesBelow(word ^ (kOnes * byte), 1);
+}
+
+// The index of the byte that holds the lowest bit set in `bits`.
+int firstMarked(quint64 bits)
+{
+    return qCountTrailingZeroBits(bits) / 8;
 }
 
 } // namespace Words
 
 qsizetype plainLiteralEnd(QByteArrayView text, qsizetype from, char16_t quote)
 {
-    const char *at = text.data() + from;
-    const auto *end = static_cast<const char *>(std::memchr(at, int(quote), size_t(text.size() - from)));
-    if (!end)
-        return -1;
-    // Words without a control character, a backslash or DEL are plain; the
-    // byte loop looks at the rest (a tab is plain too).
-    for (; end - at >= 8; at += 8) {
-        const quint64 word = Words::load(at);
-        if (Words::hasByteBelow(word, 0x20) || Words::hasByte(word, '\\') || Words::hasByte(word, 0x7f))
+    // A word is searched at once for the quote and for what a plain literal
+    // does not hold (a control character, a backslash, DEL); the byte loop
+    // decides at the first such byte (a tab is plain) and reads the rest.
+    const char *data = text.data();
+    qsizetype at = from;
+    for (; text.size() - at >= 8; at += 8) {
+        const quint64 word = Words::load(data + at);
+        const quint64 marks = Words::bytesEqual(word, static_cast<unsigned char>(quote)) | Words::bytesBelow(word, 0x20)
+            | Words::bytesEqual(word, '\\') | Words::bytesEqual(word, 0x7f);
+        if (marks) {
+            at += Words::firstMarked(marks);
             break;
+        }
     }
-    for (; at != end; ++at) {
-        if (!isPlainInLiteral(static_cast<unsigned char>(*at)))
+    for (; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(data[at]);
+        if (c == quote)
+            return at;
+        if (!isPlainInLiteral(c))
             return -1;
     }
-    return end - text.data();
+    return -1;
 }
 
 // Past the spaces at `from`.
@@ -102,7 +115,7 @@ qsizetype pastSpaces(QByteArrayView text, qsizetype from)
 {
     for (; text.size() - from >= 8; from += 8) {
         if (const quint64 other = Words::load(text.data() + from) ^ (Words::kOnes * ' '))
-            return from + qCountTrailingZeroBits(other) / 8;
+            return from + Words::firstMarked(other);
     }
     while (from < text.size() && text[from] == ' ')
         ++from;
