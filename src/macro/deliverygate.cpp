@@ -67,7 +67,9 @@ QList<QWindow *> modalWindows()
 // application modal or shares a parent chain with it.
 QWindow *blockingWindow(QWindow *window)
 {
-    if (neverBlocked(window))
+    // Qt blocks nothing while it names no modal window: the windows need no
+    // scan then, which is nearly every event.
+    if (neverBlocked(window) || !QGuiApplication::modalWindow())
         return nullptr;
     const QList<QWindow *> modals = modalWindows();
     for (QWindow *modal : modals) {

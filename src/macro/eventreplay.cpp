@@ -246,9 +246,9 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
         gap = true;
 
     // The lookup looks at the event's type, and at the key of key events:
-    // only these are rebuilt for it.
+    // only these are rebuilt for it, and they are the same for any target.
     const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-    const std::unique_ptr<QEvent> probe = keyEvent ? rebuildQtEvent(*record, type, nullptr) : nullptr;
+    std::unique_ptr<QEvent> probe = keyEvent ? rebuildQtEvent(*record, type, nullptr) : nullptr;
     QEvent plain { QEvent::Type(type) };
     QEvent *lookupEvent = probe ? probe.get() : &plain;
     QObject *target = nullptr;
@@ -260,7 +260,7 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
         reportWidenedMatch(path, mode);
 
     if (found == 1)
-        return playFoundEvent(record, type, target, retry, gap, minimumDelay);
+        return playFoundEvent(record, type, target, retry, gap, minimumDelay, std::move(probe));
     if (found == 3) {
         if (tracing(1))
             traceText(1, "QT MACRO : IGNORING THIS EVENT\n" + bytes(record->formatEvent()));
@@ -269,12 +269,12 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     return playNotFound(record, path, retry);
 }
 
-play_result_t KeltaQtMacro::playFoundEvent(
-    macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay)
+play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry,
+    bool gap, int minimumDelay, std::unique_ptr<QEvent> rebuilt)
 {
     macroplayControl *control = macroplayControl::getInstance();
     const QPointer<QObject> guard(target);
-    std::unique_ptr<QEvent> qtEvent = rebuildQtEvent(*record, type, target);
+    std::unique_ptr<QEvent> qtEvent = rebuilt ? std::move(rebuilt) : rebuildQtEvent(*record, type, target);
     if (!qtEvent)
         return PLAY_DONE; // a child event whose child is not there
     if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, target, type, retry))

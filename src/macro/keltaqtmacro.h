@@ -187,8 +187,10 @@ private:
     std::unique_ptr<QEvent> rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const;
     // Where an event that needs a position the record does not carry goes.
     QPoint neutralPosition(QObject *target) const;
-    play_result_t playFoundEvent(
-        macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap, int minimumDelay);
+    // `rebuilt`: the Qt event already rebuilt from the record when it does
+    // not depend on the target (a key event), else null.
+    play_result_t playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap,
+        int minimumDelay, std::unique_ptr<QEvent> rebuilt);
     // Posts a replayed event of the recorded `type` to its target.
     // `applicationKeys`: for a shortcut override, the live keys of the
     // standard key it meant, tried when its own key fires no shortcut.
