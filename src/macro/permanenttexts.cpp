@@ -30,10 +30,8 @@ PermanentTexts::PermanentTexts(const QList<QByteArrayView> &latin1)
     bucketOfText.reserve(size_t(m_texts.size()));
     m_bucketStart.assign(buckets + 1, 0);
     for (const QString &text : std::as_const(m_texts)) {
-        const size_t bucket
-            = text.isEmpty() ? bucketOf(0, 0, 0) : bucketOf(text.size(), text.front().unicode(), text.back().unicode());
-        bucketOfText.push_back(bucket);
-        ++m_bucketStart[bucket + 1];
+        bucketOfText.push_back(bucketOf(QStringView(text)));
+        ++m_bucketStart[bucketOfText.back() + 1];
     }
     for (size_t b = 0; b < buckets; ++b)
         m_bucketStart[b + 1] += m_bucketStart[b];

@@ -53,22 +53,24 @@ public:
 private:
     template <typename Text> qsizetype find(Text text) const
     {
-        const qsizetype length = text.size();
-        if (length > m_longest)
+        if (text.size() > m_longest)
             return -1;
-        const size_t bucket = bucketOf(length, length ? text.front().unicode() : 0, length ? text.back().unicode() : 0);
+        const size_t bucket = bucketOf(text);
         for (int k = m_bucketStart[bucket]; k < m_bucketStart[bucket + 1]; ++k) {
             const int i = m_bucketItems[size_t(k)];
             const QString &stored = m_texts.at(i);
-            if (stored.size() == length && sameCharacters(reinterpret_cast<const char16_t *>(stored.constData()), text))
+            if (stored.size() == text.size()
+                && sameCharacters(reinterpret_cast<const char16_t *>(stored.constData()), text))
                 return i;
         }
         return -1;
     }
 
-    size_t bucketOf(qsizetype length, char16_t first, char16_t last) const
+    template <typename Text> size_t bucketOf(Text text) const
     {
-        return (size_t(length) * 31 + size_t(first) * 7 + size_t(last)) & m_bucketMask;
+        const size_t first = text.isEmpty() ? 0 : text.front().unicode();
+        const size_t last = text.isEmpty() ? 0 : text.back().unicode();
+        return (size_t(text.size()) * 31 + first * 7 + last) & m_bucketMask;
     }
 
     // Compared here rather than by QString's operator==, whose general
