@@ -207,7 +207,11 @@ PyObject *macroplayControl::eventFunction()
         module = names.macroplay ? PyDict_GetItemWithError(PyEval_GetBuiltins(), names.macroplay)
                                  : PyDict_GetItemString(PyEval_GetBuiltins(), "macroplay");
     PyObject *function = nullptr;
-    if (module)
+    // A plain module's attribute is the entry of its dictionary when there
+    // is one: looked up there, without the attribute protocol's type lookup.
+    if (module && names.event && PyModule_CheckExact(module))
+        function = Py_XNewRef(PyDict_GetItemWithError(PyModule_GetDict(module), names.event));
+    if (module && !function && !PyErr_Occurred())
         function = names.event ? PyObject_GetAttr(module, names.event) : PyObject_GetAttrString(module, "event");
     if (!function)
         PyErr_Clear();

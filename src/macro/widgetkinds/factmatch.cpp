@@ -1,6 +1,5 @@
 #include "macro/widgetkinds/factmatch_p.h"
 
-#include <QAbstractScrollArea>
 #include <QMouseEvent>
 #include <QRect>
 
@@ -99,15 +98,6 @@ bool isClickOrMove(const QEvent *event)
 QPoint mousePosition(const QEvent *event)
 {
     return static_cast<const QMouseEvent *>(event)->position().toPoint();
-}
-
-bool isViewportOf(const QObject *object, const char *areaClass)
-{
-    const QObject *parent = object->parent();
-    if (!parent || !parent->inherits(areaClass))
-        return false;
-    const auto *area = qobject_cast<const QAbstractScrollArea *>(parent);
-    return area && area->viewport() == object;
 }
 
 QPointF centreOf(const QRect &rect)

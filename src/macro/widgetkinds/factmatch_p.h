@@ -48,8 +48,12 @@ KQWidgetKind::Identity missing(QObject *target, const char *fact, const QString 
 bool isMouseEvent(const QEvent *event);
 bool isClickOrMove(const QEvent *event);
 QPoint mousePosition(const QEvent *event);
-// True for the viewport of a scroll area whose own class inherits `areaClass`.
-bool isViewportOf(const QObject *object, const char *areaClass);
+// True for the viewport of a scroll area of class `Area` or a subclass.
+template <typename Area> bool isViewportOf(const QObject *object)
+{
+    const auto *area = qobject_cast<const Area *>(object->parent());
+    return area && area->viewport() == object;
+}
 // The centre of a rectangle, truncated towards its top-left corner.
 QPointF centreOf(const QRect &rect);
 

@@ -30,7 +30,7 @@ const char *HeaderViewKind::name() const
 
 bool HeaderViewKind::claims(const QObject *object) const
 {
-    return isViewportOf(object, "QHeaderView");
+    return isViewportOf<QHeaderView>(object);
 }
 
 void HeaderViewKind::describe(Recording &recording) const

@@ -220,7 +220,7 @@ const char *ItemViewKind::name() const
 
 bool ItemViewKind::claims(const QObject *object) const
 {
-    return isViewportOf(object, "QAbstractItemView");
+    return isViewportOf<QAbstractItemView>(object);
 }
 
 void ItemViewKind::describe(Recording &recording) const
