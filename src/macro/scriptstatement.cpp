@@ -20,33 +20,72 @@ using ScriptStatement::PyRef;
 constexpr int kLastFrames = 8;
 const char kRunEndedKey[] = "kqt.macroplay.RunEnded";
 
+// What moveLines() calls code.replace() with, made once for each
+// interpreter (an earlier interpreter's are neither released nor used).
+struct ReplaceNames
+{
+    PyObject *replace = nullptr;
+    PyObject *keywords = nullptr; // ("co_firstlineno", "co_consts")
+};
+
+ReplaceNames &replaceNames()
+{
+    static ReplaceNames names;
+    return names;
+}
+
+void forgetReplaceNames()
+{
+    replaceNames() = {};
+}
+
+// Null with the Python error set when they cannot be made.
+const ReplaceNames *madeReplaceNames()
+{
+    ReplaceNames &names = replaceNames();
+    if (!names.replace) {
+        PyRef replace(PyUnicode_InternFromString("replace"));
+        PyRef keywords(Py_BuildValue("(ss)", "co_firstlineno", "co_consts"));
+        if (!replace || !keywords)
+            return nullptr;
+        if (Py_AtExit(forgetReplaceNames) != 0) {
+            PyErr_SetString(PyExc_RuntimeError, "no room to register the player's exit function");
+            return nullptr;
+        }
+        names.replace = replace.release();
+        names.keywords = keywords.release();
+    }
+    return &names;
+}
+
 // `code` with every line moved down by `offset`, the code of the functions
 // and classes it defines included (their line tables are relative to their
-// own first lines).
+// own first lines). Each event of an expression moves its code: the fields
+// are read from the code object and replace() is called with prepared
+// names, which costs a fraction of looking them up as attributes.
 PyObject *moveLines(PyObject *code, int offset)
 {
-    PyRef consts(PyObject_GetAttrString(code, "co_consts"));
-    PyRef first(PyObject_GetAttrString(code, "co_firstlineno"));
-    if (!consts || !first || !PyTuple_Check(consts.get()))
+    const ReplaceNames *names = madeReplaceNames();
+    if (!names)
         return nullptr;
-    const Py_ssize_t count = PyTuple_GET_SIZE(consts.get());
+    const auto *codeObject = reinterpret_cast<const PyCodeObject *>(code);
+    PyObject *consts = codeObject->co_consts; // borrowed
+    const Py_ssize_t count = PyTuple_GET_SIZE(consts);
     PyRef moved(PyTuple_New(count));
     if (!moved)
         return nullptr;
     for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject *item = PyTuple_GET_ITEM(consts.get(), i);
+        PyObject *item = PyTuple_GET_ITEM(consts, i);
         PyObject *movedItem = PyCode_Check(item) ? moveLines(item, offset) : Py_NewRef(item);
         if (!movedItem)
             return nullptr;
         PyTuple_SET_ITEM(moved.get(), i, movedItem);
     }
-    const long line = PyLong_AsLong(first.get());
-    PyRef replace(PyObject_GetAttrString(code, "replace"));
-    PyRef noArgs(PyTuple_New(0));
-    PyRef kwargs(Py_BuildValue("{s:l,s:O}", "co_firstlineno", line + offset, "co_consts", moved.get()));
-    if (!replace || !noArgs || !kwargs)
+    PyRef line(PyLong_FromLong(long(codeObject->co_firstlineno) + offset));
+    if (!line)
         return nullptr;
-    return PyObject_Call(replace.get(), noArgs.get(), kwargs.get());
+    PyObject *arguments[] = { code, line.get(), moved.get() }; // self, then the keywords' values
+    return PyObject_VectorcallMethod(names->replace, arguments, 1, names->keywords);
 }
 
 void moveSyntaxError(int offset)
