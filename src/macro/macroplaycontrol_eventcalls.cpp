@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using PlayerPython::fromPythonString;
@@ -48,7 +49,7 @@ struct StatementNames
     // The expressions of event calls compiled for the script that ran them
     // last, by their source: scripts repeat the same few event after event.
     QString fileName;
-    QHash<QByteArray, PyObject *> expressions;
+    QHash<std::pair<int, QByteArray>, PyObject *> expressions; // by column and source
     // The names statements look up, with the str each was bound to when
     // last read and its text: scripts use a few names event after event.
     struct BoundName
@@ -98,7 +99,7 @@ ScriptStatement::PyRef compiledExpression(const RecordedEventCall::Expression &e
         releaseExpressions(names);
         names.fileName = fileName;
     }
-    const QByteArray key = QByteArray::number(expression.column) + ':' + expression.source;
+    const std::pair<int, QByteArray> key(expression.column, expression.source);
     if (PyObject *known = names.expressions.value(key))
         return ScriptStatement::PyRef(Py_NewRef(known));
     PyObject *code = ScriptStatement::compileExpression(RecordedEventCall::compilableSource(expression), fileName);
