@@ -47,12 +47,16 @@ QWindow *parentOrTransient(const QWindow *window)
 }
 
 // The visible modal windows, newest first as far as Qt tells (it names only
-// the newest one).
+// the newest one). Qt counts a window as modal from when it is shown so:
+// while it names none, no window blocks input (a window made modal once
+// shown does not) and the windows need no scan, which is nearly every event.
 QList<QWindow *> modalWindows()
 {
     QList<QWindow *> windows;
-    if (QWindow *newest = QGuiApplication::modalWindow())
-        windows.append(newest);
+    QWindow *newest = QGuiApplication::modalWindow();
+    if (!newest)
+        return windows;
+    windows.append(newest);
     const QWindowList all = QGuiApplication::topLevelWindows();
     for (QWindow *window : all) {
         if (window->isVisible() && window->modality() != Qt::NonModal && !windows.contains(window))
@@ -67,9 +71,7 @@ QList<QWindow *> modalWindows()
 // application modal or shares a parent chain with it.
 QWindow *blockingWindow(QWindow *window)
 {
-    // Qt blocks nothing while it names no modal window: the windows need no
-    // scan then, which is nearly every event.
-    if (neverBlocked(window) || !QGuiApplication::modalWindow())
+    if (neverBlocked(window))
         return nullptr;
     const QList<QWindow *> modals = modalWindows();
     for (QWindow *modal : modals) {

@@ -144,6 +144,12 @@ void tst_DeliveryGate::open(const QString &scene)
     } else if (scene == QLatin1String("dialog from a dialog")) {
         QDialog *outer = openDialog(QStringLiteral("modal"), m_main.get(), Qt::ApplicationModal);
         openDialog(QStringLiteral("inner"), outer, Qt::ApplicationModal);
+    } else if (scene == QLatin1String("made modal once shown")) {
+        // Qt keeps its list of modal windows when they are shown: this one
+        // blocks nothing until it is shown again.
+        QDialog *late = openDialog(QStringLiteral("late"), m_main.get(), Qt::NonModal);
+        late->setWindowModality(Qt::ApplicationModal);
+        QVERIFY(!QGuiApplication::modalWindow());
     } else if (scene == QLatin1String("pop-up")) {
         auto *menu = new QMenu(m_main.get());
         m_opened.emplace_back(menu);
@@ -201,6 +207,9 @@ void tst_DeliveryGate::decide_data()
     QTest::newRow("the dialog below the newest") << nested << "modalButton" << press << Verdict::Blocked << "inner";
     QTest::newRow("the window below both") << nested << "button" << press << Verdict::Blocked << "inner";
     QTest::newRow("into the newest dialog") << nested << "innerButton" << press << Verdict::Deliverable << "";
+
+    const QString late = QStringLiteral("made modal once shown");
+    QTest::newRow("behind a dialog made modal once shown") << late << "button" << press << Verdict::Deliverable << "";
 
     const QString popup = QStringLiteral("pop-up");
     QTest::newRow("behind a pop-up") << popup << "button" << press << Verdict::Blocked << "popup";
