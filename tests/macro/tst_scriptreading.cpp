@@ -193,6 +193,16 @@ void tst_ScriptReading::recordedEventForm_data()
     // Long literals and paddings, with what stops a plain literal at every
     // distance from its start.
     QTest::newRow("long padding") << "macroplay.event('QT', {\n'a'                              :'b'\n})\n" << true;
+    // Near the recorder's own layout of a pair, which is read in one pass:
+    // anything after a value other than the comma or brace must be read too.
+    QTest::newRow("pair, empty key and value") << "macroplay.event('QT', {\n'':''\n,'b':'c'\n})\n" << true;
+    QTest::newRow("pair, value joined to a literal") << "macroplay.event('QT', {\n'a'  :'b''c'\n})\n" << true;
+    QTest::newRow("pair, value on the next line joined") << "macroplay.event('QT', {\n'a'  :'b'\n'c'\n,'d':'e'\n})\n"
+                                                         << true;
+    QTest::newRow("pair, value added to") << "macroplay.event('QT', {\n'a'  :'b'+'c'\n})\n" << true;
+    QTest::newRow("pair, comment after the value") << "macroplay.event('QT', {\n'a'  :'b' # c\n,'d':'e'\n})\n" << true;
+    QTest::newRow("pair, key joined to a literal") << "macroplay.event('QT', {\n'a' 'b' :'c'\n})\n" << true;
+    QTest::newRow("pair, triple quotes after the colon") << "macroplay.event('QT', {\n'a':'''b'''\n})\n" << false;
     for (int at : { 1, 8, 9, 15, 16, 17, 30 }) {
         const QString before(at, QLatin1Char('x'));
         const auto row = [&](const char *what, const QString &inside, bool taken) {
