@@ -410,6 +410,91 @@ void runPlainTree(const Design &design, const DesignSize &size)
     report.add("components_left", components->childCount());
 }
 
+// ---- Qt's own part of expanding ----
+
+// The widget items the library's tree must make when "Components" is
+// expanded, made by the plainest code Qt allows: an item per component that
+// reads its name and icon from where they are kept, each with the one
+// "<Dummy Item>" child that gives it an expand indicator. No library code
+// runs: its time is what Qt itself takes for the items that a tree making
+// them on expansion, with a placeholder under each collapsed item, must make.
+class FloorItem final : public QTreeWidgetItem
+{
+public:
+    FloorItem(const QString *name, const QIcon *icon)
+        : m_name(name)
+        , m_icon(icon)
+    {
+    }
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return *m_name;
+        if (column == 0 && role == Qt::DecorationRole)
+            return *m_icon;
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    const QString *m_name;
+    const QIcon *m_icon;
+};
+
+class FloorPlaceholder final : public QTreeWidgetItem
+{
+public:
+    QVariant data(int column, int role) const override
+    {
+        static const QString text = QStringLiteral("<Dummy Item>");
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole))
+            return text;
+        return QTreeWidgetItem::data(column, role);
+    }
+};
+
+void runFloor(const Design &design)
+{
+    Report report;
+    QTreeWidget tree;
+    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    tree.setHeaderLabels({ QStringLiteral("Items") });
+    tree.resize(400, 800);
+    tree.show();
+    const QIcon componentIcons[] = { loadIcon("resistor.bmp"), loadIcon("capacitor.bmp"), loadIcon("inductor.bmp"),
+        loadIcon("diode.bmp"), loadIcon("pin_connector.bmp"), loadIcon("tree_comp.bmp") };
+    const QList<int> order
+        = naturalOrder(design.components.size(), [&](qsizetype i) { return design.components.at(i).name; });
+    QTreeWidgetItem *components = plainItem(QStringLiteral("Components"), loadIcon("comp_folder.bmp"));
+    components->addChild(new FloorPlaceholder);
+    QTreeWidgetItem *enets = plainItem(QStringLiteral("Electrical Nets"), loadIcon("enet_folder.bmp"));
+    enets->addChild(new FloorPlaceholder);
+    QTreeWidgetItem *busses = plainItem(QStringLiteral("Busses"), loadIcon("bus_folder.bmp"));
+    busses->addChild(new FloorPlaceholder);
+    tree.addTopLevelItems({ enets, busses, components });
+    QCoreApplication::processEvents();
+
+    report.time("expand_ms", [&] {
+        delete components->takeChild(0);
+        // In runs, as the library's tree adds them.
+        QList<QTreeWidgetItem *> run;
+        run.reserve(256);
+        for (int c : order) {
+            const Component &component = design.components.at(c);
+            auto *item = new FloorItem(&component.name, &componentIcons[component.componentClass]);
+            item->addChild(new FloorPlaceholder);
+            run.append(item);
+            if (run.size() == 256) {
+                components->addChildren(run);
+                run.clear();
+            }
+        }
+        components->addChildren(run);
+        components->setExpanded(true);
+        QCoreApplication::processEvents();
+    });
+    report.add("components_shown", components->childCount());
+}
+
 // ---- the driver ----
 
 QHash<QString, double> runVariant(const QString &variant, const QStringList &arguments, bool *ok)
@@ -441,12 +526,15 @@ int drive(const QStringList &arguments, const DesignSize &size, int repeats)
 {
     QHash<QString, double> kq;
     QHash<QString, double> plain;
+    QHash<QString, double> floor;
     for (int run = 0; run < repeats; ++run) {
         bool kqOk = false;
         bool plainOk = false;
+        bool floorOk = false;
         keepMinimum(kq, runVariant(QStringLiteral("kq"), arguments, &kqOk));
         keepMinimum(plain, runVariant(QStringLiteral("plain"), arguments, &plainOk));
-        if (!kqOk || !plainOk) {
+        keepMinimum(floor, runVariant(QStringLiteral("floor"), arguments, &floorOk));
+        if (!kqOk || !plainOk || !floorOk) {
             std::fprintf(stderr, "bench_designtree: a variant failed\n");
             return 1;
         }
@@ -468,6 +556,10 @@ int drive(const QStringList &arguments, const DesignSize &size, int repeats)
     row("(5a) selectedItems() after it, ms", "selected_collapsed_ms", "< 500 ms");
     row("     clearSelection(), ms", "clear_selection_ms");
     row("(3) expand \"Components\", ms", "expand_ms", "ratio <= 2");
+    const double floorExpand = floor.value(QStringLiteral("expand_ms"));
+    const double plainExpand = plain.value(QStringLiteral("expand_ms"));
+    std::printf("%-44s %12.1f %12.1f %8.3f  %s\n", "    the same items made by plain Qt code, ms", floorExpand,
+        plainExpand, plainExpand > 0 ? floorExpand / plainExpand : 0.0, "for comparison");
     row("(4b) select \"C*\", expanded, ms", "select_expanded_ms", "< 500 ms");
     row("(5b) selectedItems() after it, ms", "selected_expanded_ms", "< 500 ms");
     row("(6) remove all pins of components, ms", "remove_ms");
@@ -486,7 +578,8 @@ int drive(const QStringList &arguments, const DesignSize &size, int repeats)
         && kq.value("selected_expanded_count") == plain.value("selected_expanded_count")
         && kq.value("widget_selected_count") == plain.value("widget_selected_count")
         && kq.value("components_left") == plain.value("components_left") && kq.value("select_collapsed_signals") == 1
-        && kq.value("select_expanded_signals") == 1 && kq.value("selected_collapsed_count") > 0;
+        && kq.value("select_expanded_signals") == 1 && kq.value("selected_collapsed_count") > 0
+        && floor.value("components_shown") == size.components;
     if (!same) {
         std::fprintf(stderr, "bench_designtree: the variants disagree\n");
         return 1;
@@ -525,6 +618,8 @@ int main(int argc, char *argv[])
         runDesignTree(design, size);
     else if (variant == QLatin1String("plain"))
         runPlainTree(design, size);
+    else if (variant == QLatin1String("floor"))
+        runFloor(design);
     else
         return 2;
     std::fflush(stdout);

@@ -11,10 +11,12 @@
 //
 //   bench_replay [--short]
 //
-// --short plays 200 events once (for CI); otherwise 1,000 events, best of
-// three. Times are CPU time of the thread (the player, the interpreter and
-// the widgets all run on it). Figures are printed, never asserted; the exit
-// code reports a replay that did not end where the direct input did.
+// --short plays 200 events once (for CI); otherwise 1,000 events, the seven
+// variants alternating, best of fifteen: a run takes some 35 ms, and on a
+// shared machine single runs spread over a twentieth. Times are CPU time of
+// the thread (the player, the interpreter and the widgets all run on it).
+// Figures are printed, never asserted; the exit code reports a replay that
+// did not end where the direct input did.
 #include "app/kqapplication.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqpythonmodules.h"
@@ -124,7 +126,7 @@ int main(int argc, char **argv)
 {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--short") == 0;
     const int events = quick ? 200 : 1000;
-    const int runs = quick ? 1 : 3;
+    const int runs = quick ? 1 : 15;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("AUTOTEST", "1");
     KQApplication app(argc, argv, "english", "KQtBench", 1, 0);
@@ -210,12 +212,12 @@ int main(int argc, char **argv)
     std::printf("replay, type named                       %9.0f events/s\n", rate(named));
     std::printf("replay, type from a call (an expression) %9.0f events/s\n", rate(compiled));
     std::printf("replay, the recorder's form with CRLF    %9.0f events/s\n", rate(crlf));
-    std::printf("recorder's form / direct time            %9.2f   (target <= 1.2)%s\n", replay / direct,
+    std::printf("recorder's form / direct time            %9.3f   (target <= 1.2)%s\n", replay / direct,
         same ? "" : "   WRONG RESULT");
-    std::printf("double quotes / direct time              %9.2f   (target <= 1.2)\n", quoted / direct);
-    std::printf("type named / direct time                 %9.2f   (target <= 1.2)\n", named / direct);
-    std::printf("type from a call / direct time           %9.2f   (target <= 1.2)\n", compiled / direct);
-    std::printf("CRLF line ends / direct time             %9.2f   (target <= 1.2)\n", crlf / direct);
-    std::printf("recorder's form / direct with GUI        %9.2f\n", replay / directWithGui);
+    std::printf("double quotes / direct time              %9.3f   (target <= 1.2)\n", quoted / direct);
+    std::printf("type named / direct time                 %9.3f   (target <= 1.2)\n", named / direct);
+    std::printf("type from a call / direct time           %9.3f   (target <= 1.2)\n", compiled / direct);
+    std::printf("CRLF line ends / direct time             %9.3f   (target <= 1.2)\n", crlf / direct);
+    std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
     return same ? 0 : 1;
 }

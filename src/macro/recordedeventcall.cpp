@@ -6,7 +6,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -378,15 +380,20 @@ private:
 
     static bool isKeyword(const QString &name)
     {
-        static const char *const keywords[]
-            = { "False", "None", "True", "and", "as", "assert", "async", "await", "break", "class", "continue", "def",
-                  "del", "elif", "else", "except", "finally", "for", "from", "global", "if", "import", "in", "is",
-                  "lambda", "nonlocal", "not", "or", "pass", "raise", "return", "try", "while", "with", "yield" };
-        for (const char *keyword : keywords) {
-            if (name == QLatin1String(keyword))
-                return true;
-        }
-        return false;
+        // Lengths made at compile time: a name is read only against the
+        // keywords of its own length.
+        static constexpr QLatin1String keywords[]
+            = { QLatin1String("False"), QLatin1String("None"), QLatin1String("True"), QLatin1String("and"),
+                  QLatin1String("as"), QLatin1String("assert"), QLatin1String("async"), QLatin1String("await"),
+                  QLatin1String("break"), QLatin1String("class"), QLatin1String("continue"), QLatin1String("def"),
+                  QLatin1String("del"), QLatin1String("elif"), QLatin1String("else"), QLatin1String("except"),
+                  QLatin1String("finally"), QLatin1String("for"), QLatin1String("from"), QLatin1String("global"),
+                  QLatin1String("if"), QLatin1String("import"), QLatin1String("in"), QLatin1String("is"),
+                  QLatin1String("lambda"), QLatin1String("nonlocal"), QLatin1String("not"), QLatin1String("or"),
+                  QLatin1String("pass"), QLatin1String("raise"), QLatin1String("return"), QLatin1String("try"),
+                  QLatin1String("while"), QLatin1String("with"), QLatin1String("yield") };
+        return std::any_of(
+            std::begin(keywords), std::end(keywords), [&name](QLatin1String keyword) { return name == keyword; });
     }
 
     bool startsLiteral()
