@@ -28,6 +28,7 @@
 
 #include <malloc.h>
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -261,6 +262,22 @@ template <typename NameOf> QList<int> naturalOrder(qsizetype count, NameOf nameO
     return order;
 }
 
+// A plain tree set up and shown as the library's tree is.
+void showPlainTree(QTreeWidget &tree)
+{
+    tree.setSelectionMode(QAbstractItemView::MultiSelection);
+    tree.setHeaderLabels({ QStringLiteral("Items") });
+    tree.resize(400, 800);
+    tree.show();
+}
+
+// The icon of each component class, by class.
+std::array<QIcon, 6> loadComponentIcons()
+{
+    return { loadIcon("resistor.bmp"), loadIcon("capacitor.bmp"), loadIcon("inductor.bmp"), loadIcon("diode.bmp"),
+        loadIcon("pin_connector.bmp"), loadIcon("tree_comp.bmp") };
+}
+
 QTreeWidgetItem *plainItem(const QString &text, const QIcon &icon)
 {
     auto *item = new QTreeWidgetItem;
@@ -273,17 +290,13 @@ void runPlainTree(const Design &design, const DesignSize &size)
 {
     Report report;
     QTreeWidget tree;
-    tree.setSelectionMode(QAbstractItemView::MultiSelection);
-    tree.setHeaderLabels({ QStringLiteral("Items") });
-    tree.resize(400, 800);
-    tree.show();
+    showPlainTree(tree);
     QCoreApplication::processEvents();
 
     const QIcon enetIcon = loadIcon("tree_enet_2.bmp");
     const QIcon netIcon = loadIcon("tree_net.bmp");
     const QIcon busIcon = loadIcon("bus_16.bmp");
-    const QIcon componentIcons[] = { loadIcon("resistor.bmp"), loadIcon("capacitor.bmp"), loadIcon("inductor.bmp"),
-        loadIcon("diode.bmp"), loadIcon("pin_connector.bmp"), loadIcon("tree_comp.bmp") };
+    const std::array<QIcon, 6> componentIcons = loadComponentIcons();
     const QIcon pinIcon = loadIcon("pin_driver.bmp");
 
     QTreeWidgetItem *enets = nullptr;
@@ -456,12 +469,8 @@ void runFloor(const Design &design)
 {
     Report report;
     QTreeWidget tree;
-    tree.setSelectionMode(QAbstractItemView::MultiSelection);
-    tree.setHeaderLabels({ QStringLiteral("Items") });
-    tree.resize(400, 800);
-    tree.show();
-    const QIcon componentIcons[] = { loadIcon("resistor.bmp"), loadIcon("capacitor.bmp"), loadIcon("inductor.bmp"),
-        loadIcon("diode.bmp"), loadIcon("pin_connector.bmp"), loadIcon("tree_comp.bmp") };
+    showPlainTree(tree);
+    const std::array<QIcon, 6> componentIcons = loadComponentIcons();
     const QList<int> order
         = naturalOrder(design.components.size(), [&](qsizetype i) { return design.components.at(i).name; });
     QTreeWidgetItem *components = plainItem(QStringLiteral("Components"), loadIcon("comp_folder.bmp"));
