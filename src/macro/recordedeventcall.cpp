@@ -134,6 +134,33 @@ void appendText(QString *value, QByteArrayView text)
     value->append(QLatin1String(text.data(), text.size()));
 }
 
+// How many bytes a text takes in UTF-8, where Python counts the columns of a
+// line, without making them. A surrogate without its pair counts as the
+// replacement character that QString::toUtf8() writes for it.
+qsizetype utf8Size(QByteArrayView latin1)
+{
+    return latin1.size() + std::count_if(latin1.cbegin(), latin1.cend(), [](char c) { return uchar(c) >= 0x80; });
+}
+
+qsizetype utf8Size(QStringView text)
+{
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80) {
+            size += 1;
+        } else if (u < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
+
 // Reads the tokens of one event call the way Python's tokenizer would, and
 // gives up (the statement then goes to the interpreter) on anything whose
 // meaning it does not know for certain.
@@ -362,15 +389,29 @@ private:
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && isNameCharacter(at(m_pos), m_pos == start))
             ++m_pos;
+        if (m_pos == start || followedByCallOrAccess())
+            return false; // no name, or one whose value is not the operand
         QString name;
         appendText(&name, m_text.sliced(start, m_pos - start));
-        if (name.isEmpty() || isKeyword(name))
+        if (isKeyword(name))
             return false;
         const std::optional<QString> bound = m_names(name);
         if (!bound)
             return false;
         value->append(*bound);
         return true;
+    }
+
+    // Whether a bracket or a dot comes next, after blanks: a call, a
+    // subscript or an attribute, which only Python evaluates. Looking the
+    // name up first would cost a dictionary lookup for nothing.
+    bool followedByCallOrAccess()
+    {
+        const qsizetype end = m_pos;
+        skipBlanks();
+        const bool follows = m_pos < m_text.size() && isOneOf(at(m_pos), "([.");
+        m_pos = end;
+        return follows;
     }
 
     static bool isNameCharacter(char16_t u, bool first)
@@ -590,9 +631,7 @@ private:
             --lineStart;
         for (qsizetype i = 0; i < lineStart; ++i)
             expression.line += at(i) == '\n' ? 1 : 0;
-        QString linePrefix;
-        appendText(&linePrefix, m_text.sliced(lineStart, start - lineStart));
-        expression.column = int(linePrefix.toUtf8().size());
+        expression.column = int(utf8Size(m_text.sliced(lineStart, start - lineStart)));
         m_expressions->append(expression);
         return true;
     }

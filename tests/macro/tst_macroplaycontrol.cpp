@@ -69,6 +69,7 @@ private Q_SLOTS:
     void eventCallsWhatMacroplayEventIs();
     void expressionsInEventCallsRunAsPythonRunsThem_data();
     void expressionsInEventCallsRunAsPythonRunsThem();
+    void expressionsKeepTheirColumns();
     void longLineIsReadWhole();
     void latin1ScriptPlays();
     void nestedKickDoesNotStallPlayback();
@@ -138,7 +139,6 @@ QByteArray tst_macroplayControl::endedBefore(int line, const QString &path) cons
         + QFile::encodeName(path) + "\n";
 }
 
-// Plays a script to its end; false if a watchdog had to stop it.
 bool tst_macroplayControl::mainHolds(const char *name, const std::string &expected, std::string *shown)
 {
     const py::object value = mainAttr(name);
@@ -146,6 +146,7 @@ bool tst_macroplayControl::mainHolds(const char *name, const std::string &expect
     return value.equal(py::eval(expected, py::module_::import("__main__").attr("__dict__")));
 }
 
+// Plays a script to its end; false if a watchdog had to stop it.
 bool tst_macroplayControl::play(const QString &path)
 {
     bool watchdogFired = false;
@@ -439,6 +440,26 @@ void tst_macroplayControl::expressionsInEventCallsRunAsPythonRunsThem()
     std::string shown;
     QVERIFY2(mainHolds("seen", expectedSeen.toStdString(), &shown), shown.c_str());
     QVERIFY2(mainHolds("calls", expectedCalls.toStdString(), &shown), shown.c_str());
+}
+
+// An expression in an event call sits at the column Python gives it in its
+// line, which Python counts in UTF-8 bytes: after Latin-1 text too.
+void tst_macroplayControl::expressionsKeepTheirColumns()
+{
+    const QByteArray call = "macroplay.event('QT', {'caf\xe9': f('a'), 'b\xe9\xe9'  : f('b')})";
+    const QString path = writeScript("import sys\n"
+                                     "columns = []\n"
+                                     "def f(x):\n"
+                                     "    caller = sys._getframe(1)\n"
+                                     "    columns.append(list(caller.f_code.co_positions())[caller.f_lasti // 2][2])\n"
+                                     "    return x\n"
+                                     "macroplay = __import__('types').SimpleNamespace(event=lambda t, d: None)\n"
+        + call + "\nexec(\"" + call + "\")\n" // the same text, read by Python alone
+        + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    std::string shown;
+    QVERIFY2(mainHolds("columns", "[32, 51, 32, 51]", &shown), shown.c_str());
 }
 
 // A recorded event calls whatever macroplay.event is when it runs, with the
