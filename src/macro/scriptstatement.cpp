@@ -25,6 +25,7 @@ const char kRunEndedKey[] = "kqt.macroplay.RunEnded";
 struct ReplaceNames
 {
     PyObject *replace = nullptr;
+    PyObject *lineKeyword = nullptr; // ("co_firstlineno",)
     PyObject *keywords = nullptr; // ("co_firstlineno", "co_consts")
 };
 
@@ -45,14 +46,16 @@ const ReplaceNames *madeReplaceNames()
     ReplaceNames &names = replaceNames();
     if (!names.replace) {
         PyRef replace(PyUnicode_InternFromString("replace"));
+        PyRef lineKeyword(Py_BuildValue("(s)", "co_firstlineno"));
         PyRef keywords(Py_BuildValue("(ss)", "co_firstlineno", "co_consts"));
-        if (!replace || !keywords)
+        if (!replace || !lineKeyword || !keywords)
             return nullptr;
         if (Py_AtExit(forgetReplaceNames) != 0) {
             PyErr_SetString(PyExc_RuntimeError, "no room to register the player's exit function");
             return nullptr;
         }
         names.replace = replace.release();
+        names.lineKeyword = lineKeyword.release();
         names.keywords = keywords.release();
     }
     return &names;
@@ -69,8 +72,18 @@ PyObject *moveLines(PyObject *code, int offset)
     if (!names)
         return nullptr;
     const auto *codeObject = reinterpret_cast<const PyCodeObject *>(code);
+    PyRef line(PyLong_FromLong(long(codeObject->co_firstlineno) + offset));
+    if (!line)
+        return nullptr;
     PyObject *consts = codeObject->co_consts; // borrowed
     const Py_ssize_t count = PyTuple_GET_SIZE(consts);
+    bool nested = false;
+    for (Py_ssize_t i = 0; i < count && !nested; ++i)
+        nested = PyCode_Check(PyTuple_GET_ITEM(consts, i));
+    if (!nested) { // most expressions define nothing: their constants stay
+        PyObject *arguments[] = { code, line.get() };
+        return PyObject_VectorcallMethod(names->replace, arguments, 1, names->lineKeyword);
+    }
     PyRef moved(PyTuple_New(count));
     if (!moved)
         return nullptr;
@@ -81,9 +94,6 @@ PyObject *moveLines(PyObject *code, int offset)
             return nullptr;
         PyTuple_SET_ITEM(moved.get(), i, movedItem);
     }
-    PyRef line(PyLong_FromLong(long(codeObject->co_firstlineno) + offset));
-    if (!line)
-        return nullptr;
     PyObject *arguments[] = { code, line.get(), moved.get() }; // self, then the keywords' values
     return PyObject_VectorcallMethod(names->replace, arguments, 1, names->keywords);
 }
