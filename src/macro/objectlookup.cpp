@@ -172,7 +172,7 @@ int PathLookup::run(QObject **result)
             return 3;
     } else if (m_path.size() == 1) {
         // Objects that are no widgets but that scripts address all the same.
-        const PathComponent &only = m_path.first();
+        const PathComponent &only = m_path.constFirst();
         QObject *special = nullptr;
         if (only.className == QLatin1String("QClipboard") && only.name.isEmpty())
             special = QGuiApplication::clipboard();
@@ -200,7 +200,7 @@ int PathLookup::run(QObject **result)
 QWidget *PathLookup::findTopLevel()
 {
     // Only exact name and class at the top: a window is either there or not.
-    const PathComponent &wanted = m_path.first();
+    const PathComponent &wanted = m_path.constFirst();
     LevelSlots &slots = m_slots[0];
     slots.remaining = wanted.ordinal;
     if (!m_tracing) {
