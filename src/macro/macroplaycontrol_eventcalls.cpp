@@ -321,6 +321,7 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
     if (!needInterpreter())
         return Ended;
     std::vector<PyRef> codes;
+    codes.reserve(size_t(call.expressions.size()));
     for (const RecordedEventCall::Expression &expression : std::as_const(call.expressions)) {
         const PyRef code = compiledExpression(expression, m_fileName);
         // The source starts on its second line.
@@ -340,6 +341,7 @@ std::optional<macroplayControl::StatementOutcome> macroplayControl::callEventWit
 
     // The expressions, in the order Python evaluates them.
     std::vector<PyRef> values;
+    values.reserve(codes.size());
     {
         StatementScope scope(&m_statementDepth);
         PyObject *globals = mainGlobals();
