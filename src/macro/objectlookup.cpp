@@ -207,7 +207,7 @@ QWidget *PathLookup::findTopLevel()
         // Which of several like windows an ordinal means follows Qt's order
         // of the top-level widgets, which takes a walk over every widget of
         // the application to learn; a window without like ones needs none.
-        const QList<QWidget *> like = KQT::Lookup::parentlessWindowsLike(wanted.name, wanted.className);
+        const KQT::Lookup::LikeWindows like = KQT::Lookup::parentlessWindowsLike(wanted.name, wanted.className);
         if (like.size() <= 1) {
             slots.found = like.size() == 1 && wanted.ordinal == 1 ? like.first() : nullptr;
             return static_cast<QWidget *>(slots.found);

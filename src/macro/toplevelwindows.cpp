@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -136,9 +137,9 @@ bool isParentlessWindow(const QWidget *widget)
     return widget->isWindow() && widget->windowType() != Qt::Desktop && !widget->parent();
 }
 
-QList<QWidget *> parentlessWindowsLike(const QString &name, const QString &className, const QObject *except)
+LikeWindows parentlessWindowsLike(const QString &name, const QString &className, const QObject *except)
 {
-    QList<QWidget *> like;
+    LikeWindows like;
     const auto collect = [&](QWidget *widget) {
         if (widget != except && className == QLatin1String(widget->metaObject()->className())
             && isParentlessWindow(widget))

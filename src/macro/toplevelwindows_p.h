@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 class QObject;
 class QWidget;
@@ -18,7 +18,10 @@ namespace KQT::Lookup {
 bool isParentlessWindow(const QWidget *widget);
 
 // The parentless windows whose object name and class name equal the
-// arguments exactly, in no defined order; `except` is left out.
-QList<QWidget *> parentlessWindowsLike(const QString &name, const QString &className, const QObject *except = nullptr);
+// arguments exactly, in no defined order; `except` is left out. Nearly
+// always one window or none: the list lives on the stack, since every
+// replayed event asks.
+using LikeWindows = QVarLengthArray<QWidget *, 4>;
+LikeWindows parentlessWindowsLike(const QString &name, const QString &className, const QObject *except = nullptr);
 
 } // namespace KQT::Lookup
