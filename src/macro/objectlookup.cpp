@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QVector>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <cstdarg>
@@ -156,7 +156,7 @@ private:
     bool deletesInUncreatedCellEditor(int level) const;
 
     QList<PathComponent> m_path; // a copy: rules may rewrite a component's name and ordinal
-    QVector<LevelSlots> m_slots;
+    QVarLengthArray<LevelSlots, 8> m_slots; // on the stack: a lookup runs for every replayed event
     const QEvent *m_event;
     int m_mode;
     bool m_tracing;
