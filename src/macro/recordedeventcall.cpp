@@ -135,8 +135,7 @@ void appendText(QString *value, QByteArrayView text)
 }
 
 // How many bytes a text takes in UTF-8, where Python counts the columns of a
-// line, without making them. A surrogate without its pair counts as the
-// replacement character that QString::toUtf8() writes for it.
+// line: for the script's own Latin-1 bytes, without making them.
 qsizetype utf8Size(QByteArrayView latin1)
 {
     return latin1.size() + std::count_if(latin1.cbegin(), latin1.cend(), [](char c) { return uchar(c) >= 0x80; });
@@ -144,21 +143,7 @@ qsizetype utf8Size(QByteArrayView latin1)
 
 qsizetype utf8Size(QStringView text)
 {
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < 0x80) {
-            size += 1;
-        } else if (u < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3;
-        }
-    }
-    return size;
+    return text.toUtf8().size();
 }
 
 // Reads the tokens of one event call the way Python's tokenizer would, and
