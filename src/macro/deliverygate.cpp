@@ -271,7 +271,7 @@ void report(const QByteArray &text)
 {
     const QString unicode = KQ8BitText::toUnicode(text);
     macroplayControl::getInstance()->noteFailure(unicode);
-    if (std::getenv("AUTOTEST")) {
+    if (unattended()) {
         writeStderr(text);
         return;
     }
@@ -396,7 +396,7 @@ std::optional<play_result_t> holdBack(
 bool reportWindowOpenAtStop()
 {
     const macroplayControl *control = macroplayControl::getInstance();
-    if (!std::getenv("AUTOTEST") || !control->isPlaying() || control->runFailed())
+    if (!unattended() || !control->isPlaying() || control->runFailed())
         return false;
     QWidget *window = newestModalWindow();
     if (!window)

@@ -3,6 +3,7 @@
 #include "keltaqtmacro.h"
 
 #include "app/kqapplication.h"
+#include "macro/editeffects_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/keltaqteventfilter.h"
 #include "macro/keyscheme_p.h"
@@ -154,6 +155,10 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
         break;
     }
     record.addParam(QStringLiteral("delay"), int(qMin<qint64>(m_eventTimer.restart(), INT_MAX)));
+    if (!m_editRun)
+        m_editRun = std::make_unique<KQtEditEffects::EditRun>();
+    m_editRun->note(
+        record, receiver, type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride);
     macroplayControl::getInstance()->writeEvent(&record);
     return delivered ? 1 : 0;
 }

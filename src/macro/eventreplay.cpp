@@ -5,6 +5,7 @@
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
 #include "macro/deliverygate_p.h"
+#include "macro/editeffects_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/highlevelreplay_p.h"
 #include "macro/keyscheme_p.h"
@@ -128,10 +129,11 @@ void reportWidenedMatch(const QString &path, int mode)
     if (!std::getenv("KQT_REPORT_MATCHES"))
         return;
     const QStringList rules = KQT::Lookup::lastMatchRules();
-    const QByteArray line = KQ8BitText::fromUnicode(
-        QStringLiteral("QT MACRO MATCH: %1 pass (%2) for %3\n")
-            .arg(mode == 2 ? QStringLiteral("name+subclass") : QStringLiteral("special cases"),
-                rules.join(QStringLiteral(", ")), path));
+    const QByteArray line = KQ8BitText::fromUnicode(QStringLiteral("QT MACRO MATCH: %1 pass (%2) for %3\n")
+                                                        .arg(mode == 1      ? QStringLiteral("name+class")
+                                                                : mode == 2 ? QStringLiteral("name+subclass")
+                                                                            : QStringLiteral("special cases"),
+                                                            rules.join(QStringLiteral(", ")), path));
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);
 }
@@ -165,18 +167,20 @@ QByteArray factLine(const KQWidgetKind::Identity &identity)
 }
 
 // Laid out like the object-not-found report, with the fact after the path
-// and the live candidates, one a line, where the alternatives go.
+// and the live candidates, one a line, where the alternatives go. A value
+// that differs after edits is reported the same way.
 void reportUnidentified(
     const char *title, const macroplayEvent &record, const QString &path, const KQWidgetKind::Identity &identity)
 {
     const QByteArray body = positionWithFile() + bytes(path) + "\n" + factLine(identity) + "EVENT INFO\n"
         + bytes(record.formatEvent()) + "\n";
-    QByteArray candidates = "CANDIDATES...\n";
+    // A value compared has no candidates to list.
+    QByteArray candidates = identity.fact == QLatin1String("editedValue") ? QByteArray() : "CANDIDATES...\n";
     for (const QString &candidate : identity.candidates)
         candidates += bytes(candidate) + "\n";
     macroplayControl::getInstance()->noteFailure(
         QLatin1String(title) + QLatin1Char('\n') + KQ8BitText::toUnicode(body + candidates));
-    if (std::getenv("AUTOTEST")) {
+    if (unattended()) {
         writeStderr(QByteArray(title) + "\n" + body + candidates + "\n");
         return;
     }
@@ -208,6 +212,8 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     }
     if (kind == QLatin1String("QTSIG"))
         return PLAY_DONE;
+    if (const play_result_t edited = checkEditedValue(*record, retry); edited != PLAY_DONE)
+        return edited;
 
     warnAboutNonNumbers(*record);
     const QString name = record->param(QStringLiteral("eventName"));
@@ -256,11 +262,14 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     int found = convertStringToQTObject(path, lookupEvent, mode, &target);
     while (found == 2 && mode < 3)
         found = convertStringToQTObject(path, lookupEvent, ++mode, &target);
-    if (found == 1 && mode > 1)
+    const bool standIn = found == 1 && KQT::Lookup::tookNearestSibling();
+    if (found == 1 && (mode > 1 || standIn))
         reportWidenedMatch(path, mode);
 
-    if (found == 1)
-        return playFoundEvent(record, type, target, retry, gap, minimumDelay, std::move(probe));
+    if (found == 1) {
+        m_missingTarget.clear();
+        return playFoundEvent(record, type, target, retry, gap, minimumDelay, std::move(probe), standIn);
+    }
     if (found == 3) {
         if (tracing(1))
             traceText(1, "QT MACRO : IGNORING THIS EVENT\n" + bytes(record->formatEvent()));
@@ -269,8 +278,33 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     return playNotFound(record, path, retry);
 }
 
+play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry_allowed_t retry)
+{
+    if (!record.hasParam(QStringLiteral("editedObject")))
+        return PLAY_DONE;
+    const QString path = record.param(QStringLiteral("editedObject"));
+    KQWidgetKind::Identity identity;
+    identity.fact = QStringLiteral("editedValue");
+    identity.recorded = record.param(QStringLiteral("editedValue"));
+    QObject *edited = path == m_keyPath ? m_keyTarget.data() : nullptr;
+    if (!edited && !convertStringToQTObject(path, &edited)) {
+        identity.live = QStringLiteral("(no such widget)");
+    } else {
+        const std::optional<QString> value = KQWidgetKinds::editedValue(edited);
+        identity.live = value ? KQtEditEffects::storedForm(*value) : QStringLiteral("(no value)");
+    }
+    if (identity.live == identity.recorded)
+        return PLAY_DONE;
+    // What the keys did may still be on its way (a validator, a queued
+    // update); a difference that stays fails.
+    if (retry == RETRY_ALLOWED)
+        return PLAY_RETRY;
+    reportUnidentified("QT MACRO: EFFECT DIFFERS", record, path, identity);
+    return PLAY_FATAL;
+}
+
 play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry,
-    bool gap, int minimumDelay, std::unique_ptr<QEvent> rebuilt)
+    bool gap, int minimumDelay, std::unique_ptr<QEvent> rebuilt, bool standIn)
 {
     macroplayControl *control = macroplayControl::getInstance();
     const QPointer<QObject> guard(target);
@@ -280,6 +314,11 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, target, type, retry))
         return *refused;
 
+    const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (keyEvent) {
+        m_keyPath = record->param(QStringLiteral("object"));
+        m_keyTarget = target;
+    }
     if (std::getenv("tav_step_macro"))
         informUser(QStringLiteral("macroplay"), record->formatEvent());
     pace(*record, gap, minimumDelay);
@@ -311,9 +350,16 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
                 path, applied.identity);
         return PLAY_FATAL;
     }
+    // A sibling standing in for an ordinal beyond the live ones is taken only
+    // where the recorded facts say which object it is.
+    if (standIn && applied.identity.status != KQWidgetKind::Identity::Confirmed
+        && applied.identity.status != KQWidgetKind::Identity::Widened)
+        return playNotFound(record, path, retry);
     if (applied.identity.status == KQWidgetKind::Identity::Widened)
         reportWidenedFact(path, applied.identity);
     QObject *receiver = applied.identity.target;
+    if (keyEvent)
+        m_keyTarget = receiver;
     if (applied.result == AppliedFacts::Performed) {
         // Acting on the target (activating a link, say) may have closed it.
         if (control->regenerating() && receiver) {
@@ -378,8 +424,35 @@ play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &
         trace(2, "qt_macros_retrynotfound is TRUE .. retrying\n");
         return PLAY_RETRY;
     }
+    if (retry == RETRY_ALLOWED && waitsForMissingTarget(*record, path)) {
+        trace(2, "target not there yet .. waiting\n");
+        return PLAY_RETRY;
+    }
     reportObjectNotFound(*record, path);
     return PLAY_FATAL;
+}
+
+bool KeltaQtMacro::waitsForMissingTarget(const macroplayEvent &record, const QString &path)
+{
+    // A pop-up that opens asynchronously (a completer's list, a dialog that
+    // loads first) may be late on replay. It is waited for as long as the
+    // user waited before the event when it was recorded, at least
+    // KQT_FIND_WAIT_MS (2000 ms by default, 0 for no wait), at most ten times
+    // that; the retries then give the bound its one-second steps.
+    int least = 2000;
+    if (const char *setting = std::getenv("KQT_FIND_WAIT_MS"); setting && *setting) {
+        bool ok = false;
+        const int value = QByteArray(setting).toInt(&ok);
+        if (ok && value >= 0)
+            least = value;
+    }
+    const qint64 bound = qBound(qint64(least), qint64(intParam(record, QLatin1String("delay"))), qint64(least) * 10);
+    const QString key = path + QLatin1Char('\n') + QString::fromLatin1(positionWithFile());
+    if (key != m_missingTarget || !m_missingSince.isValid()) {
+        m_missingTarget = key;
+        m_missingSince.start();
+    }
+    return m_missingSince.elapsed() < bound;
 }
 
 bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent)
@@ -415,7 +488,7 @@ void KeltaQtMacro::reportObjectNotFound(const macroplayEvent &record, const QStr
         qCInfo(lcMacroReplay).noquote() << QString::fromLatin1(dashes);
         return;
     }
-    if (std::getenv("AUTOTEST")) {
+    if (unattended()) {
         writeStderr("QT MACRO: OBJECT NOT FOUND\n" + body + "LIKELY ALTERNATIVES...\n"
             + bytes(KQT::Lookup::likelyAlternatives(path)) + "\n");
         return;
@@ -428,7 +501,7 @@ void KeltaQtMacro::reportRetriesExhausted(const macroplayEvent &record, const QS
     macroplayControl *control = macroplayControl::getInstance();
     const QByteArray body = failureBody(record, path);
     control->noteFailure(QStringLiteral("QT MACRO: RETRIES EXHAUSTED\n") + KQ8BitText::toUnicode(body));
-    if (std::getenv("AUTOTEST")) {
+    if (unattended()) {
         writeStderr("QT MACRO: RETRIES EXHAUSTED\n" + body);
         return;
     }
@@ -458,7 +531,7 @@ void KeltaQtMacro::dialogPlaybackDelayHandler()
     }
     QEvent none(QEvent::None);
     QObject *found = nullptr;
-    if (convertStringToQTObject(m_awaitedDialogPath, &none, 1, &found) == 1) {
+    if (convertStringToQTObject(m_awaitedDialogPath, &none, 1, &found) == 1 && !KQT::Lookup::tookNearestSibling()) {
         m_awaitingDialog = false;
         m_awaitedDialogPath.clear();
         m_state = Playing;

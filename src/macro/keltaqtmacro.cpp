@@ -1,5 +1,7 @@
 #include "keltaqtmacro.h"
 
+#include "macro/editeffects_p.h"
+
 #include "app/kqapplication.h"
 #include "dialogs/kqfiledialog.h"
 #include "macro/keltaqteventfilter.h"

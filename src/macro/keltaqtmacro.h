@@ -20,6 +20,9 @@ class macroplayEvent;
 class QAbstractItemModel;
 class QEvent;
 class QModelIndex;
+namespace KQtEditEffects {
+class EditRun;
+}
 
 enum play_result_t {
     PLAY_DONE = 0,
@@ -188,26 +191,35 @@ private:
     // Where an event that needs a position the record does not carry goes.
     QPoint neutralPosition(QObject *target) const;
     // `rebuilt`: the Qt event already rebuilt from the record when it does
-    // not depend on the target (a key event), else null.
+    // not depend on the target (a key event), else null. `standIn`: the
+    // target stands in for an ordinal beyond its like siblings, and is taken
+    // only when the recorded facts confirm it.
     play_result_t playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry, bool gap,
-        int minimumDelay, std::unique_ptr<QEvent> rebuilt);
+        int minimumDelay, std::unique_ptr<QEvent> rebuilt, bool standIn);
     // Posts a replayed event of the recorded `type` to its target.
     // `applicationKeys`: for a shortcut override, the live keys of the
     // standard key it meant, tried when its own key fires no shortcut.
     void deliver(
         QObject *target, int type, std::unique_ptr<QEvent> qtEvent, const QList<QKeyCombination> &applicationKeys);
     play_result_t playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry);
+    // True while a target that is not there (yet) is still waited for.
+    bool waitsForMissingTarget(const macroplayEvent &record, const QString &path);
     // Gives a replayed event fresh facts and its target's present path and
     // appends it to the regeneration file. True when the event has been
     // delivered on the way (scroll bars, line edits).
     bool regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent);
     void reportObjectNotFound(const macroplayEvent &record, const QString &path);
     void reportRetriesExhausted(const macroplayEvent &record, const QString &path);
+    // Before an event that follows a run of key events: whether the widget
+    // they went to holds what it held when they were recorded.
+    play_result_t checkEditedValue(const macroplayEvent &record, retry_allowed_t retry);
 
     int m_state = Idle;
     std::optional<bool> m_hostNativeDialogsAttribute;
     std::optional<bool> m_hostQuitOnLastWindowClosed;
     QPointer<KeltaQtEventFilter> m_eventFilter;
+    // The run of key events being recorded into one widget, for its value.
+    std::unique_ptr<KQtEditEffects::EditRun> m_editRun;
     QElapsedTimer m_eventTimer;
     std::optional<QString> m_fileBrowserPath;
     QString m_awaitedDialogPath;
@@ -215,5 +227,13 @@ private:
     // Where the last replayed mouse event went, for events that need a
     // position the record does not carry (context menus, tool tips).
     QPointer<QObject> m_lastMouseTarget;
+    // The event whose target is missing, by path and script position, and
+    // since when.
+    QString m_missingTarget;
+    QElapsedTimer m_missingSince;
+    // Where the last replayed key event of a recorded path went, after its
+    // facts: the widget whose value the event after a run is checked on.
+    QString m_keyPath;
+    QPointer<QObject> m_keyTarget;
     QPoint m_lastMousePos;
 };

@@ -2,11 +2,11 @@
 
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QHash>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QLineEdit>
 #include <QMetaEnum>
 #include <QSet>
 
@@ -106,32 +106,12 @@ int liveKeyFor(const QSet<StandardKey> &wanted)
     return 0;
 }
 
-// The editing actions some platforms bind no key to, done the way Qt's line
-// edit does them.
+// The editing actions some platforms bind no key to, done the way the
+// target's own kind of widget does them where a key is bound.
 bool perform(StandardKey key, QObject *target)
 {
-    auto *edit = qobject_cast<QLineEdit *>(target);
-    if (!edit)
-        return false;
-    switch (key) {
-    case QKeySequence::DeleteEndOfLine:
-        if (!edit->isReadOnly()) {
-            edit->end(true);
-            edit->cut();
-        }
-        return true;
-    case QKeySequence::DeleteCompleteLine:
-        if (!edit->isReadOnly()) {
-            edit->selectAll();
-            edit->cut();
-        }
-        return true;
-    case QKeySequence::Deselect:
-        edit->deselect();
-        return true;
-    default:
-        return false;
-    }
+    const KQWidgetKind *kind = KQWidgetKinds::kindFor(target);
+    return kind && kind->performEditingKey(key, target);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "macro/eventnames_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
 #include "macro/scriptstatement_p.h"
 
 #include <QCoreApplication>
@@ -19,11 +20,6 @@
 #include <cstring>
 
 namespace {
-
-bool automatedRun()
-{
-    return std::getenv("AUTOTEST") != nullptr;
-}
 
 void writeStderr(const QString &text)
 {
@@ -166,7 +162,7 @@ void macroplayControl::noteFailure(const QString &report)
 {
     m_failures.append(report);
     Q_EMIT failureNoted(report);
-    if (m_state == Playing && automatedRun()) {
+    if (m_state == Playing && KQtMacroReport::unattended()) {
         // Ended by the controller as soon as it has control again.
         m_failedUnderAutotest = true;
     } else if (m_state != Playing && m_verdictWritten) {
@@ -177,7 +173,7 @@ void macroplayControl::noteFailure(const QString &report)
 void macroplayControl::reportFailure(const QString &title, const QString &text, const QString &stderrLine)
 {
     noteFailure(stderrLine);
-    if (automatedRun()) {
+    if (KQtMacroReport::unattended()) {
         writeStderr(stderrLine);
         return;
     }

@@ -5,8 +5,11 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 
+#include <QGuiApplication>
+
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -70,6 +73,16 @@ QByteArray position()
     const macroplayControl *control = macroplayControl::getInstance();
     return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
         + QByteArray::number(control->getPlayEventNum()) + "\n";
+}
+
+bool unattended()
+{
+    if (std::getenv("AUTOTEST"))
+        return true;
+    if (std::getenv("KQT_MESSAGE_BOXES") || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
 bool tracing(int level)

@@ -26,6 +26,12 @@ void reportWarning(const QByteArray &text);
 QByteArray positionWithFile();
 QByteArray position();
 
+// True when nobody can answer a message box: an automated run ("AUTOTEST"),
+// or a platform that shows no windows (offscreen, minimal) unless
+// "KQT_MESSAGE_BOXES" asks for boxes all the same. Reports then go to
+// standard error and the first failure ends the run.
+bool unattended();
+
 bool tracing(int level);
 void trace(int level, const char *format, ...) Q_ATTRIBUTE_FORMAT_PRINTF(2, 3);
 void traceText(int level, const QByteArray &text);

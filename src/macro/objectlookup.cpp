@@ -109,6 +109,29 @@ bool isEventType(const QEvent *event, std::initializer_list<QEvent::Type> types)
     return false;
 }
 
+// The application object, whatever its class where the script was recorded:
+// "[1]:QApplication" in a program the library is attached to,
+// "[1]:KQApplication" in one that links it, or the program's own subclass.
+bool isApplicationObject(const PathComponent &component)
+{
+    const QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return false;
+    // Scripts name the library's application object by its class alone.
+    if (component.className == QLatin1String("KQApplication"))
+        return application->inherits("QApplication");
+    if (component.name != application->objectName())
+        return false;
+    // Any class from the application's own down to QCoreApplication.
+    for (const QMetaObject *meta = application->metaObject(); meta; meta = meta->superClass()) {
+        if (component.classLatin1 == meta->className())
+            return true;
+        if (meta == &QCoreApplication::staticMetaObject)
+            break;
+    }
+    return false;
+}
+
 // What a special-case rule makes of one child.
 enum class RuleEffect { NoRule, Qualifies, QualifiesLookThrough, IgnoreEvent };
 
@@ -176,11 +199,8 @@ int PathLookup::run(QObject **result)
         QObject *special = nullptr;
         if (only.className == QLatin1String("QClipboard") && only.name.isEmpty())
             special = QGuiApplication::clipboard();
-        else if (only.className == QLatin1String("KQApplication"))
-            special = theQApp;
-        else if (QCoreApplication *application = QCoreApplication::instance();
-                 application && only.className == QLatin1String(application->metaObject()->className()))
-            special = application; // a program the library is attached to: "[1]:QApplication"
+        else if (isApplicationObject(only))
+            special = QCoreApplication::instance();
         if (special) {
             *result = special;
             return 1;
@@ -266,6 +286,10 @@ QObject *PathLookup::resolveComponent(int level, QObject *parent)
         if (m_ignoreEvent)
             return nullptr;
     }
+    // The ordinal was never reached: the last like sibling stands in, which
+    // only the recorded facts of an event may confirm.
+    if (!taken && (slots.lastNameClass || slots.lastNameSubclass))
+        noteRule(KQT::Lookup::nearestSiblingRule);
     if (!taken && slots.lastNameClass) {
         taken = slots.lastNameClass;
         if (m_tracing)
@@ -590,6 +614,11 @@ QStringList lastMatchRules()
     return s_lastMatchRules;
 }
 
+bool tookNearestSibling()
+{
+    return s_lastMatchRules.contains(QLatin1String(nearestSiblingRule));
+}
+
 QString likelyAlternatives(const QString &path)
 {
     QList<PathComponent> components;
@@ -648,7 +677,7 @@ bool KeltaQtMacro::convertStringToQTObject(QString path, QObject **result)
     int outcome = convertStringToQTObject(path, &none, 1, &found);
     for (int mode = 2; outcome == 2 && mode <= 3; ++mode)
         outcome = convertStringToQTObject(path, &none, mode, &found);
-    if (outcome != 1)
+    if (outcome != 1 || KQT::Lookup::tookNearestSibling())
         return false;
     if (result)
         *result = found;

@@ -43,4 +43,11 @@ QString likelyAlternatives(const QString &path);
 // the order they first matched. Empty after an exact lookup.
 QStringList lastMatchRules();
 
+// The rule noted when a level's ordinal is beyond its like siblings and the
+// last of them stands in for it.
+constexpr char nearestSiblingRule[] = "nearest sibling";
+// True when the most recent lookup took such a stand-in: a query finds
+// nothing then, and a replayed event needs its facts to confirm it.
+bool tookNearestSibling();
+
 } // namespace KQT::Lookup

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void mouseFacts_data();
     void mouseFacts();
     void keyEvent();
+    void editRunsEndWithTheirValue_data();
+    void editRunsEndWithTheirValue();
     void pastedText_data();
     void pastedText();
     void mouseMoveRule_data();
@@ -322,6 +325,96 @@ void tst_EventRecording::keyEvent()
     QCOMPARE(press.param(QStringLiteral("count")), QStringLiteral("1"));
     QVERIFY(!press.hasParam(QStringLiteral("x")));
     QCOMPARE(eventsNamed(all, QStringLiteral("KeyRelease"), QStringLiteral("[1]edit:QLineEdit")).size(), 2);
+}
+
+enum class EditTarget { LineEdit, PasswordField, LongText, List, Tabs, CheckBox, Button };
+Q_DECLARE_METATYPE(EditTarget)
+
+void tst_EventRecording::editRunsEndWithTheirValue_data()
+{
+    QTest::addColumn<EditTarget>("target");
+    QTest::addColumn<QString>("objectEnd");
+    QTest::addColumn<QString>("value"); // null: no value is written
+
+    const QString window = QStringLiteral("[1]fixtureWindow:EngineFixture/");
+    QTest::newRow("typed text") << EditTarget::LineEdit << window + "[1]edit:QLineEdit"
+                                << "abcxy";
+    QTest::newRow("a password is never written")
+        << EditTarget::PasswordField << window + "[1]edit:QLineEdit" << QString();
+    QTest::newRow("a long text as its length and digest")
+        << EditTarget::LongText << window + "[1]edit:QLineEdit"
+        << QStringLiteral("<302 characters, sha1 %1>")
+               .arg(QLatin1String(
+                   QCryptographicHash::hash(QByteArray(300, 'a') + "xy", QCryptographicHash::Sha1).toHex().left(16)));
+    QTest::newRow("arrow key in a list") << EditTarget::List << window + "[1]list:QListView"
+                                         << "beta";
+    QTest::newRow("arrow key on a tab bar") << EditTarget::Tabs << window + "[1]tabs:QTabBar"
+                                            << "Pins";
+    QTest::newRow("space on a check box") << EditTarget::CheckBox << window + "[1]check:QCheckBox"
+                                          << "checked";
+    QTest::newRow("space on a push button: no value") << EditTarget::Button << QString() << QString();
+}
+
+// The keys into one widget form a run; the first event after it carries
+// what the run left there, and no key of the run carries anything.
+void tst_EventRecording::editRunsEndWithTheirValue()
+{
+    QFETCH(EditTarget, target);
+    QFETCH(QString, objectEnd);
+    QFETCH(QString, value);
+
+    EngineFixture &f = *m_fixture;
+    QWidget *keysTo = nullptr;
+    QList<int> keys;
+    switch (target) {
+    case EditTarget::LineEdit:
+    case EditTarget::PasswordField:
+    case EditTarget::LongText:
+        f.edit->setText(target == EditTarget::LongText ? QString(300, QLatin1Char('a')) : QStringLiteral("abc"));
+        f.edit->setEchoMode(target == EditTarget::PasswordField ? QLineEdit::Password : QLineEdit::Normal);
+        keysTo = f.edit;
+        keys = { Qt::Key_X, Qt::Key_Y };
+        break;
+    case EditTarget::List:
+        f.list->setCurrentIndex(f.listModel->index(0, 0));
+        keysTo = f.list;
+        keys = { Qt::Key_Down };
+        break;
+    case EditTarget::Tabs:
+        f.tabs->setCurrentIndex(0);
+        keysTo = f.tabs;
+        keys = { Qt::Key_Right };
+        break;
+    case EditTarget::CheckBox:
+        keysTo = f.check;
+        keys = { Qt::Key_Space };
+        break;
+    case EditTarget::Button:
+        keysTo = f.button;
+        keys = { Qt::Key_Space };
+        break;
+    }
+    keysTo->setFocus();
+    for (int key : keys)
+        QTest::keyClick(keysTo, Qt::Key(key));
+    QTest::mouseClick(f.table->viewport(), Qt::LeftButton, {}, f.tableCellPoint(QStringLiteral("width R2")));
+
+    const QList<macroplayEvent> all = stopAndRead();
+    QList<macroplayEvent> carrying;
+    for (const macroplayEvent &event : all) {
+        if (event.hasParam(QStringLiteral("editedValue")))
+            carrying.append(event);
+    }
+    if (value.isNull()) {
+        QVERIFY2(carrying.isEmpty(), qPrintable(describe(carrying)));
+        return;
+    }
+    QCOMPARE(carrying.size(), 1);
+    QCOMPARE(carrying.first().param(QStringLiteral("eventName")), QStringLiteral("MouseButtonPress"));
+    QVERIFY(carrying.first().param(QStringLiteral("object")).contains(QLatin1String("[1]table:QTableWidget")));
+    QVERIFY2(carrying.first().param(QStringLiteral("editedObject")).endsWith(objectEnd),
+        qPrintable(carrying.first().param(QStringLiteral("editedObject"))));
+    QCOMPARE(carrying.first().param(QStringLiteral("editedValue")), value);
 }
 
 void tst_EventRecording::pastedText_data()

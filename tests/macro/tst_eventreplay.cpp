@@ -176,6 +176,10 @@ private Q_SLOTS:
     void notFoundReportForms_data();
     void notFoundReportForms();
     void retriesExhausted();
+    void ordinalBeyondTheSiblings_data();
+    void ordinalBeyondTheSiblings();
+    void editedValueIsChecked_data();
+    void editedValueIsChecked();
     void pacing_data();
     void pacing();
     void comboPopupClickWaits();
@@ -729,6 +733,7 @@ void tst_EventReplay::malformedEvents()
     QFETCH(bool, reported);
 
     ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv noWait("KQT_FIND_WAIT_MS", "0");
     const QPointer<QPushButton> button = m_fixture->button;
     const QStringList failuresBefore = macroplayControl::getInstance()->failureReports();
     StderrCapture stderrCapture;
@@ -744,29 +749,36 @@ void tst_EventReplay::notFoundAnswers_data()
 {
     QTest::addColumn<QString>("eventName");
     QTest::addColumn<QByteArray>("retryNotFound");
+    QTest::addColumn<QByteArray>("findWait");
     QTest::addColumn<retry_allowed_t>("retry");
     QTest::addColumn<play_result_t>("result");
 
     const QByteArray unset;
-    QTest::newRow("window not open yet") << "WindowActivate" << unset << RETRY_ALLOWED << PLAY_RETRY;
-    QTest::newRow("window never opened") << "WindowActivate" << unset << RETRY_NOT_ALLOWED << PLAY_FATAL;
-    QTest::newRow("shortcut override dropped") << "ShortcutOverride" << unset << RETRY_ALLOWED << PLAY_DONE;
-    QTest::newRow("shortcut override, last try") << "ShortcutOverride" << unset << RETRY_NOT_ALLOWED << PLAY_DONE;
-    QTest::newRow("retry not found") << "MouseButtonPress" << QByteArray("1") << RETRY_ALLOWED << PLAY_RETRY;
+    const QByteArray noWait("0");
+    QTest::newRow("window not open yet") << "WindowActivate" << unset << noWait << RETRY_ALLOWED << PLAY_RETRY;
+    QTest::newRow("window never opened") << "WindowActivate" << unset << unset << RETRY_NOT_ALLOWED << PLAY_FATAL;
+    QTest::newRow("shortcut override dropped") << "ShortcutOverride" << unset << unset << RETRY_ALLOWED << PLAY_DONE;
+    QTest::newRow("shortcut override, last try")
+        << "ShortcutOverride" << unset << unset << RETRY_NOT_ALLOWED << PLAY_DONE;
+    QTest::newRow("retry not found") << "MouseButtonPress" << QByteArray("1") << noWait << RETRY_ALLOWED << PLAY_RETRY;
     QTest::newRow("retry not found, last try")
-        << "MouseButtonPress" << QByteArray("1") << RETRY_NOT_ALLOWED << PLAY_FATAL;
-    QTest::newRow("plain not found") << "MouseButtonPress" << unset << RETRY_ALLOWED << PLAY_FATAL;
+        << "MouseButtonPress" << QByteArray("1") << unset << RETRY_NOT_ALLOWED << PLAY_FATAL;
+    QTest::newRow("not there yet: waited for") << "MouseButtonPress" << unset << unset << RETRY_ALLOWED << PLAY_RETRY;
+    QTest::newRow("not there, no wait asked") << "MouseButtonPress" << unset << noWait << RETRY_ALLOWED << PLAY_FATAL;
+    QTest::newRow("not there, last try") << "MouseButtonPress" << unset << unset << RETRY_NOT_ALLOWED << PLAY_FATAL;
 }
 
 void tst_EventReplay::notFoundAnswers()
 {
     QFETCH(QString, eventName);
     QFETCH(QByteArray, retryNotFound);
+    QFETCH(QByteArray, findWait);
     QFETCH(retry_allowed_t, retry);
     QFETCH(play_result_t, result);
 
     ScopedEnv autotest("AUTOTEST", "1");
     ScopedEnv retryEnv("qt_macros_retrynotfound", retryNotFound);
+    ScopedEnv waitEnv("KQT_FIND_WAIT_MS", findWait);
     macroplayEvent event = qtEvent({ { "object", "[1]laterDialog:QDialog" }, { "eventName", eventName } });
     StderrCapture stderrCapture;
     QCOMPARE(KeltaQtMacro::getInstance()->playQTEvent(&event, retry), result);
@@ -784,6 +796,7 @@ void tst_EventReplay::notFoundReportForAutomatedRuns()
     macroplayEvent event = qtEvent({ { "object", path }, { "eventName", "MouseButtonRelease" }, { "x", "4" } });
 
     ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv noWait("KQT_FIND_WAIT_MS", "0");
     StderrCapture stderrCapture;
     QCOMPARE(KeltaQtMacro::getInstance()->playQTEvent(&event, RETRY_ALLOWED), PLAY_FATAL);
     const macroplayControl *control = macroplayControl::getInstance();
@@ -803,23 +816,30 @@ void tst_EventReplay::notFoundReportForAutomatedRuns()
 void tst_EventReplay::notFoundReportForms_data()
 {
     QTest::addColumn<QByteArray>("autotest");
+    QTest::addColumn<QByteArray>("boxes");
     QTest::addColumn<QByteArray>("debugLevel");
     QTest::addColumn<bool>("box");
     QTest::addColumn<bool>("onStderr");
 
-    QTest::newRow("message box") << QByteArray() << QByteArray() << true << false;
-    QTest::newRow("debug trace wins over AUTOTEST") << QByteArray("1") << QByteArray("1") << false << false;
-    QTest::newRow("standard error") << QByteArray("1") << QByteArray("0") << false << true;
+    const QByteArray unset;
+    const QByteArray set("1");
+    QTest::newRow("message box asked for") << unset << set << unset << true << false;
+    QTest::newRow("offscreen: nobody to answer a box") << unset << unset << unset << false << true;
+    QTest::newRow("debug trace wins over AUTOTEST") << set << unset << set << false << false;
+    QTest::newRow("standard error") << set << unset << QByteArray("0") << false << true;
+    QTest::newRow("AUTOTEST wins over boxes") << set << set << unset << false << true;
 }
 
 void tst_EventReplay::notFoundReportForms()
 {
     QFETCH(QByteArray, autotest);
+    QFETCH(QByteArray, boxes);
     QFETCH(QByteArray, debugLevel);
     QFETCH(bool, box);
     QFETCH(bool, onStderr);
 
     ScopedEnv autotestEnv("AUTOTEST", autotest);
+    ScopedEnv boxesEnv("KQT_MESSAGE_BOXES", boxes);
     ScopedEnv debugEnv("qt_macros_debug", debugLevel);
     if (debugLevel == "1")
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("COULDN'T FIND THIS OBJECT")));
@@ -866,6 +886,111 @@ void tst_EventReplay::retriesExhausted()
         }()
         + pathOf("[1]okButton:QPushButton").toLatin1() + "\nEVENT INFO\n" + event.formatEvent().toLatin1() + "\n";
     QCOMPARE(stderrCapture.text(), expected);
+}
+
+void tst_EventReplay::ordinalBeyondTheSiblings_data()
+{
+    QTest::addColumn<QString>("buttonText"); // null: the record has none
+    QTest::addColumn<play_result_t>("result");
+    QTest::addColumn<QByteArray>("report");
+
+    QTest::newRow("the facts confirm the last sibling") << "OK" << PLAY_DONE << QByteArray();
+    QTest::newRow("no facts: nothing stands in") << QString() << PLAY_FATAL << QByteArray("QT MACRO: OBJECT NOT FOUND");
+    QTest::newRow("the facts name another button")
+        << "Cancel" << PLAY_FATAL << QByteArray("QT MACRO: RETRIES EXHAUSTED");
+}
+
+// "[2]okButton" where only one is left: the last like sibling is taken only
+// when the recorded facts say it is the button meant.
+void tst_EventReplay::ordinalBeyondTheSiblings()
+{
+    QFETCH(QString, buttonText);
+    QFETCH(play_result_t, result);
+    QFETCH(QByteArray, report);
+
+    Params params { { "object", pathOf("[2]okButton:QPushButton") }, { "eventName", "MouseButtonPress" },
+        { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", "3" }, { "y", "3" } };
+    if (!buttonText.isNull())
+        params.insert(QStringLiteral("buttonText"), buttonText);
+    macroplayEvent event = qtEvent(params);
+    ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv matches("KQT_REPORT_MATCHES", "1");
+    StderrCapture stderrCapture;
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), result);
+    QCoreApplication::processEvents();
+    engine->stopPlayback();
+    const QByteArray text = stderrCapture.text();
+    QCOMPARE(m_fixture->button->isDown(), result == PLAY_DONE);
+    if (report.isEmpty())
+        QVERIFY2(text.startsWith("QT MACRO MATCH: name+class pass (nearest sibling)"), text.constData());
+    else
+        QVERIFY2(text.contains(report + "\n"), text.constData());
+}
+
+void tst_EventReplay::editedValueIsChecked_data()
+{
+    QTest::addColumn<QString>("editedObject");
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QLineEdit::EchoMode>("echo");
+    QTest::addColumn<retry_allowed_t>("retry");
+    QTest::addColumn<QByteArray>("live"); // empty: the event plays
+
+    const QString edit = pathOf("[1]edit:QLineEdit");
+    QTest::newRow("the value the keys left") << edit << "abcdef" << QLineEdit::Normal << RETRY_ALLOWED << QByteArray();
+    QTest::newRow("another value waits first")
+        << edit << "abcxy" << QLineEdit::Normal << RETRY_ALLOWED << QByteArray("retry");
+    QTest::newRow("another value fails at the last try")
+        << edit << "abcxy" << QLineEdit::Normal << RETRY_NOT_ALLOWED << QByteArray("abcdef");
+    QTest::newRow("the widget is gone") << pathOf("[1]gone:QLineEdit") << "abcxy" << QLineEdit::Normal
+                                        << RETRY_NOT_ALLOWED << QByteArray("(no such widget)");
+    QTest::newRow("a password field shows no value")
+        << edit << "abcdef" << QLineEdit::Password << RETRY_NOT_ALLOWED << QByteArray("(no value)");
+}
+
+// A run of keys that did something else on replay fails at the event after
+// it, naming the widget and both values; the event itself is not played.
+void tst_EventReplay::editedValueIsChecked()
+{
+    QFETCH(QString, editedObject);
+    QFETCH(QString, recorded);
+    QFETCH(QLineEdit::EchoMode, echo);
+    QFETCH(retry_allowed_t, retry);
+    QFETCH(QByteArray, live);
+
+    m_fixture->edit->setText(QStringLiteral("abcdef"));
+    m_fixture->edit->setEchoMode(echo);
+    const QPoint centre = m_fixture->button->rect().center();
+    macroplayEvent event
+        = qtEvent({ { "object", pathOf("[1]okButton:QPushButton") }, { "eventName", "MouseButtonPress" },
+            { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", QString::number(centre.x()) },
+            { "y", QString::number(centre.y()) }, { "editedObject", editedObject }, { "editedValue", recorded } });
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    const play_result_t result = engine->playQTEvent(&event, retry);
+    QCoreApplication::processEvents();
+    engine->stopPlayback();
+
+    if (live.isEmpty()) {
+        QCOMPARE(result, PLAY_DONE);
+        QVERIFY(m_fixture->button->isDown());
+        QCOMPARE(stderrCapture.text(), QByteArray());
+    } else if (live == "retry") {
+        QCOMPARE(result, PLAY_RETRY);
+        QCOMPARE(stderrCapture.text(), QByteArray());
+    } else {
+        QCOMPARE(result, PLAY_FATAL);
+        QVERIFY(!m_fixture->button->isDown());
+        const QByteArray text = stderrCapture.text();
+        QVERIFY2(text.startsWith("QT MACRO: EFFECT DIFFERS\n"), text.constData());
+        QVERIFY2(text.contains("\n" + editedObject.toLatin1() + "\nFACT editedValue RECORDED '" + recorded.toLatin1()
+                     + "' LIVE '" + live + "'\nEVENT INFO\n"),
+            text.constData());
+        QVERIFY(!text.contains("CANDIDATES"));
+    }
 }
 
 void tst_EventReplay::pacing_data()

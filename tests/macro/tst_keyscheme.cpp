@@ -8,15 +8,20 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
-macroplayEvent keyEvent(const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &meaning)
+macroplayEvent keyEvent(const char *name, int key, Qt::KeyboardModifiers modifiers, const QString &meaning,
+    const QString &editClass = QStringLiteral("QLineEdit"))
 {
     macroplayEvent event(QStringLiteral("QT"));
-    event.addParam(QStringLiteral("object"), QStringLiteral("[1]keyWindow:QWidget/[1]edit:QLineEdit"));
+    event.addParam(QStringLiteral("object"), QStringLiteral("[1]keyWindow:QWidget/[1]edit:") + editClass);
     event.addParam(QStringLiteral("eventName"), QLatin1String(name));
     event.addParam(QStringLiteral("key"), key);
     event.addParam(QStringLiteral("modifiers"), int(modifiers));
@@ -37,6 +42,8 @@ class tst_KeyScheme : public QObject
 private Q_SLOTS:
     void replayKeepsTheRecordedMeaning_data();
     void replayKeepsTheRecordedMeaning();
+    void multiLineEditorsKeepTheRecordedMeaning_data();
+    void multiLineEditorsKeepTheRecordedMeaning();
     void shortcutsFollowTheRecordedStandardKey_data();
     void shortcutsFollowTheRecordedStandardKey();
 };
@@ -115,6 +122,92 @@ void tst_KeyScheme::replayKeepsTheRecordedMeaning()
     QCOMPARE(edit->text(), text);
     if (cursor >= 0)
         QCOMPARE(edit->cursorPosition(), cursor);
+}
+
+// The X11 editing keys in multi-line editors, played where they are bound to
+// nothing or to something else; the results are what X11 gives.
+void tst_KeyScheme::multiLineEditorsKeepTheRecordedMeaning_data()
+{
+    QTest::addColumn<QString>("editClass");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("meaning");
+    QTest::addColumn<int>("cursorBefore");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("text"); // from "one two\nthree four\nfive"
+
+    const QString original = QStringLiteral("one two\nthree four\nfive");
+    for (const char *editClass : { "QPlainTextEdit", "QTextEdit" }) {
+        const QString name = QLatin1String(editClass) + QLatin1String(": ");
+        QTest::newRow(qPrintable(name + "Ctrl+K deletes to the end of the line"))
+            << editClass << int(Qt::Key_K) << "DeleteEndOfLine" << 12 << false << "one two\nthre\nfive";
+        QTest::newRow(qPrintable(name + "Ctrl+K before the last character"))
+            << editClass << int(Qt::Key_K) << "DeleteEndOfLine" << 17 << false << "one two\nthree fou\nfive";
+        QTest::newRow(qPrintable(name + "Ctrl+K at the end of a line joins nothing"))
+            << editClass << int(Qt::Key_K) << "DeleteEndOfLine" << 18 << false << original;
+        QTest::newRow(qPrintable(name + "Ctrl+K in a read-only editor"))
+            << editClass << int(Qt::Key_K) << "DeleteEndOfLine" << 12 << true << original;
+        QTest::newRow(qPrintable(name + "Ctrl+U is no editing key of theirs"))
+            << editClass << int(Qt::Key_U) << "Underline,DeleteCompleteLine" << 12 << false << original;
+        QTest::newRow(qPrintable(name + "Ctrl+Y meant no redo"))
+            << editClass << int(Qt::Key_Y) << "" << 12 << false << original;
+    }
+}
+
+void tst_KeyScheme::multiLineEditorsKeepTheRecordedMeaning()
+{
+    QFETCH(QString, editClass);
+    QFETCH(int, key);
+    QFETCH(QString, meaning);
+    QFETCH(int, cursorBefore);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, text);
+
+    QWidget window;
+    window.setObjectName(QStringLiteral("keyWindow"));
+    auto *layout = new QVBoxLayout(&window);
+    QWidget *edit = nullptr;
+    std::function<QString()> content;
+    if (editClass == QLatin1String("QTextEdit")) {
+        auto *rich = new QTextEdit(&window);
+        rich->setPlainText(QStringLiteral("one two\nthree four\nfive"));
+        // An undone insertion that a redo key would bring back.
+        QTextCursor cursor(rich->document());
+        cursor.setPosition(12);
+        cursor.insertText(QStringLiteral("X"));
+        rich->undo();
+        cursor.setPosition(cursorBefore);
+        rich->setTextCursor(cursor);
+        rich->setReadOnly(readOnly);
+        content = [rich] { return rich->toPlainText(); };
+        edit = rich;
+    } else {
+        auto *plain = new QPlainTextEdit(&window);
+        plain->setPlainText(QStringLiteral("one two\nthree four\nfive"));
+        QTextCursor cursor(plain->document());
+        cursor.setPosition(12);
+        cursor.insertText(QStringLiteral("X"));
+        plain->undo();
+        cursor.setPosition(cursorBefore);
+        plain->setTextCursor(cursor);
+        plain->setReadOnly(readOnly);
+        content = [plain] { return plain->toPlainText(); };
+        edit = plain;
+    }
+    edit->setObjectName(QStringLiteral("edit"));
+    layout->addWidget(edit);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->setFocus();
+
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    for (const char *name : { "ShortcutOverride", "KeyPress" }) {
+        macroplayEvent event = keyEvent(name, key, Qt::ControlModifier, meaning, editClass);
+        QCOMPARE(engine->playQTEvent(&event, RETRY_ALLOWED), PLAY_DONE);
+        QCoreApplication::processEvents();
+    }
+    engine->stopPlayback();
+    QCOMPARE(content(), text);
 }
 
 // A shortcut fired where the session was recorded leaves a shortcut override

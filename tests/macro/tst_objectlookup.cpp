@@ -115,6 +115,8 @@ private Q_SLOTS:
     void activationEventsAreIgnored_data();
     void activationEventsAreIgnored();
     void likelyAlternatives();
+    void applicationObjectWhateverItsClass_data();
+    void applicationObjectWhateverItsClass();
     void tracesFollowDebugLevel();
     void enumerationVisitsEveryObjectInPreOrder();
 
@@ -406,9 +408,16 @@ void tst_ObjectLookup::lookup()
     }
     QCOMPARE(rulesTraced(), rules);
 
+    // Where the ordinal is beyond the like siblings, the lookup offers the
+    // last of them as a stand-in that only a replayed event's facts may
+    // take; a query finds nothing.
+    static const QStringList standIns { QStringLiteral("ordinal too high"), QStringLiteral("ordinal zero"),
+        QStringLiteral("ordinal negative"), QStringLiteral("ordinal no number"),
+        QStringLiteral("#003 counted containers are not looked through") };
+    const bool standIn = standIns.contains(QLatin1String(QTest::currentDataTag()));
     QObject *found = Untouched;
-    QCOMPARE(KeltaQtMacro::convertStringToQTObject(path, &found), expected != nullptr);
-    QCOMPARE(found, expected ? expected : Untouched);
+    QCOMPARE(KeltaQtMacro::convertStringToQTObject(path, &found), expected && !standIn);
+    QCOMPARE(found, expected && !standIn ? expected : Untouched);
 }
 
 // Without traces the lookup takes shortcuts (top-level windows without a
@@ -679,6 +688,33 @@ void tst_ObjectLookup::activationEventsAreIgnored()
         QCOMPARE(Probe::convertStringToQTObject(path, &event, mode, &found), result);
         QCOMPARE(found != Untouched, result == 1);
     }
+}
+
+// A recording made in a program the library is attached to names the
+// application object "[1]:QApplication"; one made in a program that links
+// the library, "[1]:KQApplication". Either plays in either.
+void tst_ObjectLookup::applicationObjectWhateverItsClass_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("recorded attached") << "[1]:QApplication" << true;
+    QTest::newRow("recorded linked") << "[1]:KQApplication" << true;
+    QTest::newRow("a base class of it") << "[1]:QGuiApplication" << true;
+    QTest::newRow("the core application") << "[1]:QCoreApplication" << true;
+    QTest::newRow("its own class") << "[1]:" + QString::fromLatin1(theQApp->metaObject()->className()) << true;
+    QTest::newRow("another name") << "[1]otherApp:QApplication" << false;
+    QTest::newRow("a class above the application") << "[1]:QObject" << false;
+}
+
+void tst_ObjectLookup::applicationObjectWhateverItsClass()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, found);
+
+    QObject *object = Untouched;
+    QCOMPARE(KeltaQtMacro::convertStringToQTObject(path, &object), found);
+    QCOMPARE(object, found ? static_cast<QObject *>(QCoreApplication::instance()) : Untouched);
 }
 
 void tst_ObjectLookup::likelyAlternatives()

@@ -264,6 +264,7 @@ void tst_ReplayDeletedTarget::deletedBetweenPressAndRelease()
     QTRY_VERIFY(button->isDown());
     delete button.data();
     ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv noWait("KQT_FIND_WAIT_MS", "0");
     StderrCapture capture;
     QCOMPARE(play(qtEvent(QStringLiteral("MouseButtonRelease"), path)), PLAY_FATAL);
     QVERIFY(capture.text().startsWith("QT MACRO: OBJECT NOT FOUND\n"));
@@ -287,6 +288,7 @@ void tst_ReplayDeletedTarget::deletedWhileTheStepBoxIsOpen()
     answer.start(10);
     ScopedEnv step("tav_step_macro", "1");
     ScopedEnv autotest("AUTOTEST", "1");
+    ScopedEnv noWait("KQT_FIND_WAIT_MS", "0");
     StderrCapture capture;
     QCOMPARE(play(qtEvent(QStringLiteral("MouseButtonPress"), QStringLiteral("[1]survivor:QPushButton"))), PLAY_FATAL);
     QVERIFY(boxSeen);

@@ -114,3 +114,11 @@ KQWidgetKind::Correction ButtonKind::correct(
         rect = checkBoxClickRect(box);
     return { Correction::MoveTo, centreOf(rect) };
 }
+
+std::optional<QString> ButtonKind::editedValue(const QObject *object) const
+{
+    const auto *button = static_cast<const QAbstractButton *>(object);
+    if (!button->isCheckable())
+        return std::nullopt;
+    return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+}

@@ -3,7 +3,8 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 // Push buttons, check boxes, radio buttons and tool buttons: the text is
-// their identity (`buttonText`) among siblings of the same class.
+// their identity (`buttonText`) among siblings of the same class. A
+// checkable button's state is the value keys are checked by.
 class ButtonKind : public KQWidgetKind
 {
 public:
@@ -12,4 +13,5 @@ public:
     void describe(Recording &recording) const override;
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
 };

@@ -53,6 +53,11 @@ const QList<Parameter> &all()
         { "Q3ListBoxRow", Unit::Integer, false, "row of a legacy list box item to click" },
         { "outsideCheckBox", Unit::Presence, false, "aim at the whole check box, not its indicator" },
         { "path", Unit::Text, false, "the file a file dialog returned (FILEBROWSER)" },
+        { "editedObject", Unit::ObjectPath, false,
+            "the widget the key events before this one went to, checked before this event plays" },
+        { "editedValue", Unit::Text, false,
+            "that widget's value then (its text, current item or checked state; a long text as its length and "
+            "digest)" },
     };
     return table;
 }

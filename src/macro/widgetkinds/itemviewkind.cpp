@@ -27,6 +27,12 @@ QString displayText(const QModelIndex &index)
     return index.data(Qt::DisplayRole).toString();
 }
 
+// The view itself, which takes the keys; a header takes none worth checking.
+bool isKeyTakingView(const QObject *object)
+{
+    return qobject_cast<const QAbstractItemView *>(object) && !qobject_cast<const QHeaderView *>(object);
+}
+
 QString cellName(int row, int column)
 {
     return QStringLiteral("row %1 column %2").arg(row).arg(column);
@@ -220,12 +226,12 @@ const char *ItemViewKind::name() const
 
 bool ItemViewKind::claims(const QObject *object) const
 {
-    return isViewportOf<QAbstractItemView>(object);
+    return isViewportOf<QAbstractItemView>(object) || isKeyTakingView(object);
 }
 
 void ItemViewKind::describe(Recording &recording) const
 {
-    if (!isMouseEvent(recording.event))
+    if (!isMouseEvent(recording.event) || !isViewportOf<QAbstractItemView>(recording.receiver))
         return;
     macroplayEvent &record = recording.record;
     const QAbstractItemView *view = viewOf(recording.receiver);
@@ -265,6 +271,8 @@ void ItemViewKind::describe(Recording &recording) const
 
 KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
 {
+    if (!isViewportOf<QAbstractItemView>(target))
+        return KQWidgetKind::identify(record, target, event);
     QAbstractItemView *view = viewOf(target);
     const QAbstractItemModel *model = view->model();
     if (!isMouseEvent(event) || !model || intParam(record, QLatin1String("viewRow"), -1) < 0
@@ -339,4 +347,21 @@ KQWidgetKind::Correction ItemViewKind::correct(
     const int newY = int(live.top() + live.height() * fy);
     trace(2, "using high level info new X=%d Y=%d\n", newX, newY);
     return { Correction::MoveTo, QPointF(newX, newY) };
+}
+
+std::optional<QString> ItemViewKind::editedValue(const QObject *object) const
+{
+    if (!isKeyTakingView(object))
+        return std::nullopt;
+    const auto *view = static_cast<const QAbstractItemView *>(object);
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid())
+        return QString();
+    // The whole row, so a key that reached another record with the same
+    // text in one column still differs.
+    QStringList texts;
+    const QAbstractItemModel *model = current.model();
+    for (int column = 0; column < model->columnCount(current.parent()); ++column)
+        texts.append(displayText(current.siblingAtColumn(column)));
+    return texts.join(QLatin1String(" | "));
 }

@@ -4,7 +4,9 @@
 
 // Item view viewports (lists, trees, tables, combo box pop-ups): the item
 // clicked, by its text, its ancestors' texts and its header texts, with its
-// rectangle so a click lands at the same place inside the item.
+// rectangle so a click lands at the same place inside the item. The views
+// themselves take the keys: the current row's texts are the value keys are
+// checked by.
 class ItemViewKind : public KQWidgetKind
 {
 public:
@@ -13,4 +15,5 @@ public:
     void describe(Recording &recording) const override;
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
 };

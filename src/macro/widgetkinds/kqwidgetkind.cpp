@@ -15,3 +15,13 @@ KQWidgetKind::Correction KQWidgetKind::correct(
 {
     return {};
 }
+
+std::optional<QString> KQWidgetKind::editedValue(const QObject * /*object*/) const
+{
+    return QString();
+}
+
+bool KQWidgetKind::performEditingKey(QKeySequence::StandardKey /*key*/, QObject * /*target*/) const
+{
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include "kqt_export.h"
 
+#include <QKeySequence>
 #include <QPersistentModelIndex>
 #include <QPointF>
 #include <QPointer>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class macroplayEvent;
 class QEvent;
@@ -24,6 +26,11 @@ class QObject;
 //            name now, or that they name none, several, or nothing yet;
 //  correct   (replay) what to deliver there: a new position, or an action
 //            performed directly.
+//
+// A kind may also name the value its widgets hold (a text, the current item,
+// a checked state): the recorder writes it at the end of each run of key
+// events into such a widget, and replay compares it at the same point, so
+// keys that did something else on replay fail there.
 //
 // The engine asks the registered kinds in order; the first that claims an
 // object answers for it. A host adds kinds for its own widgets (a board
@@ -95,6 +102,13 @@ public:
     virtual void describe(Recording &recording) const = 0;
     virtual Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const;
     virtual Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const;
+    // What an edit leaves in `object`; nothing when this kind keeps no
+    // value there (or none that may be written down, such as a password).
+    virtual std::optional<QString> editedValue(const QObject *object) const;
+    // Does what a standard editing key does in `target` on platforms that
+    // bind a key to it, for a replay on one that binds none; false when this
+    // kind does not know the key.
+    virtual bool performEditingKey(QKeySequence::StandardKey key, QObject *target) const;
 };
 
 namespace KQWidgetKinds {
@@ -106,5 +120,7 @@ KQT_EXPORT void registerKind(std::unique_ptr<KQWidgetKind> kind);
 KQT_EXPORT void unregisterKind(const KQWidgetKind *kind);
 // The kind that answers for `object`, or null.
 KQT_EXPORT const KQWidgetKind *kindFor(const QObject *object);
+// The value the kind of `object` names for it, if any.
+KQT_EXPORT std::optional<QString> editedValue(const QObject *object);
 
 } // namespace KQWidgetKinds

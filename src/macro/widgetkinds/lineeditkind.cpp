@@ -41,3 +41,37 @@ KQWidgetKind::Correction LineEditKind::correct(
     KQtMacroReport::trace(2, "using high level info [lineEditCursor=%d] for class/subclass of QLineEdit\n", cursor);
     return { Correction::Performed, {} };
 }
+
+std::optional<QString> LineEditKind::editedValue(const QObject *object) const
+{
+    const auto *edit = static_cast<const QLineEdit *>(object);
+    // What a password field holds stays out of the script.
+    if (edit->echoMode() != QLineEdit::Normal)
+        return std::nullopt;
+    return edit->text();
+}
+
+bool LineEditKind::performEditingKey(QKeySequence::StandardKey key, QObject *target) const
+{
+    // As Qt's line edit does them, cut to the clipboard included.
+    auto *edit = static_cast<QLineEdit *>(target);
+    switch (key) {
+    case QKeySequence::DeleteEndOfLine:
+        if (!edit->isReadOnly()) {
+            edit->end(true);
+            edit->cut();
+        }
+        return true;
+    case QKeySequence::DeleteCompleteLine:
+        if (!edit->isReadOnly()) {
+            edit->selectAll();
+            edit->cut();
+        }
+        return true;
+    case QKeySequence::Deselect:
+        edit->deselect();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -3,7 +3,8 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 // Line edits: the cursor position a click led to (`lineEditCursor`), set
-// directly on replay.
+// directly on replay; the text as the value edits are checked by (never a
+// password's); the editing keys some platforms bind no key to.
 class LineEditKind : public KQWidgetKind
 {
 public:
@@ -12,4 +13,6 @@ public:
     bool describesBeforeDelivery() const override { return true; }
     void describe(Recording &recording) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
+    bool performEditingKey(QKeySequence::StandardKey key, QObject *target) const override;
 };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -52,6 +53,32 @@ bool isClick(const QEvent *event)
         || type == QEvent::MouseButtonDblClick;
 }
 
+// The entry a key press in a menu acts on: the highlighted one, for the keys
+// that trigger it or open its submenu. Other keys only move the highlight.
+QAction *entryActedOn(const QObject *receiver, const QEvent *event)
+{
+    const auto *menu = qobject_cast<const QMenu *>(receiver);
+    if (!menu || event->type() != QEvent::KeyPress || !menu->activeAction())
+        return nullptr;
+    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return menu->activeAction();
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        return menu->activeAction()->menu() ? menu->activeAction() : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+bool isMenuKey(const QObject *target, const QEvent *event)
+{
+    return qobject_cast<const QMenu *>(target) && event->type() == QEvent::KeyPress;
+}
+
 } // namespace
 
 const char *MenuKind::name() const
@@ -66,11 +93,11 @@ bool MenuKind::claims(const QObject *object) const
 
 void MenuKind::describe(Recording &recording) const
 {
-    // Hovering moves carry no facts: only clicks choose an entry.
-    if (!isClick(recording.event))
-        return;
+    // Hovering moves carry no facts: only clicks and the keys that trigger
+    // an entry choose one.
     const auto *widget = static_cast<const QWidget *>(recording.receiver);
-    QAction *action = actionAt(widget, mousePosition(recording.event));
+    QAction *action = isClick(recording.event) ? actionAt(widget, mousePosition(recording.event))
+                                               : entryActedOn(recording.receiver, recording.event);
     if (!action)
         return;
     recording.record.addParam(QStringLiteral("menuAction"), action->text());
@@ -81,7 +108,8 @@ void MenuKind::describe(Recording &recording) const
 
 KQWidgetKind::Identity MenuKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
 {
-    if (!isMouseEvent(event) || !record.hasParam(QStringLiteral("menuAction")))
+    const bool key = isMenuKey(target, event);
+    if ((!isMouseEvent(event) && !key) || !record.hasParam(QStringLiteral("menuAction")))
         return KQWidgetKind::identify(record, target, event);
     auto *widget = static_cast<QWidget *>(target);
     if (record.hasParam(QStringLiteral("menuPath"))) {
@@ -92,7 +120,7 @@ KQWidgetKind::Identity MenuKind::identify(const macroplayEvent &record, QObject 
     }
     const QList<QAction *> actions = widget->actions();
     const QString wanted = record.param(QStringLiteral("menuAction"));
-    QAction *atPosition = actionAt(widget, mousePosition(event));
+    QAction *atPosition = key ? static_cast<QMenu *>(widget)->activeAction() : actionAt(widget, mousePosition(event));
     Identity identity;
     if (atPosition && atPosition->text() == wanted) {
         identity = confirmed(target, int(actions.indexOf(atPosition)));
@@ -120,10 +148,17 @@ KQWidgetKind::Correction MenuKind::correct(
     const macroplayEvent & /*record*/, const Identity &identity, const QEvent *event) const
 {
     auto *widget = qobject_cast<QWidget *>(identity.target);
-    if (!widget || identity.index < 0 || !isMouseEvent(event))
+    if (!widget || identity.index < 0)
         return {};
     const QList<QAction *> actions = widget->actions();
     if (identity.index >= actions.size())
+        return {};
+    if (isMenuKey(widget, event)) {
+        // The key then acts on the recorded entry wherever it is now.
+        static_cast<QMenu *>(widget)->setActiveAction(actions.at(identity.index));
+        return {};
+    }
+    if (!isMouseEvent(event))
         return {};
     const QRect rect = actionGeometry(widget, actions.at(identity.index));
     // A point inside the entry that stays where it was when the entry did

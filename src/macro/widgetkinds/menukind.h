@@ -2,9 +2,9 @@
 
 #include "macro/widgetkinds/kqwidgetkind.h"
 
-// Menus and menu bars: the entry clicked (`menuAction`) and the titles of
-// the menus above it (`menuPath`); replay aims at that entry's live
-// geometry.
+// Menus and menu bars: the entry clicked, or triggered or opened by a key
+// (`menuAction`), and the titles of the menus above it (`menuPath`); replay
+// aims a click at that entry's live geometry and highlights it for a key.
 class MenuKind : public KQWidgetKind
 {
 public:

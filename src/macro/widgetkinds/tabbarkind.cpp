@@ -56,3 +56,11 @@ KQWidgetKind::Correction TabBarKind::correct(
             KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
     return { Correction::Performed, {} };
 }
+
+std::optional<QString> TabBarKind::editedValue(const QObject *object) const
+{
+    const auto *tabBar = static_cast<const QTabBar *>(object);
+    if (tabBar->currentIndex() < 0)
+        return std::nullopt;
+    return tabBar->tabText(tabBar->currentIndex());
+}

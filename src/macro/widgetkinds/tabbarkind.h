@@ -3,7 +3,8 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 // Tab bars: the text of the tab clicked (`tabText`); replay makes that
-// tab current wherever it stands now.
+// tab current wherever it stands now. The current tab's text is the value
+// keys are checked by.
 class TabBarKind : public KQWidgetKind
 {
 public:
@@ -12,4 +13,5 @@ public:
     void describe(Recording &recording) const override;
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
 };

@@ -4,6 +4,7 @@
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
 #include "macro/widgetkinds/buttonkind.h"
+#include "macro/widgetkinds/comboboxkind.h"
 #include "macro/widgetkinds/headerviewkind.h"
 #include "macro/widgetkinds/itemviewkind.h"
 #include "macro/widgetkinds/lineeditkind.h"
@@ -11,7 +12,9 @@
 #include "macro/widgetkinds/listboxkind.h"
 #include "macro/widgetkinds/menukind.h"
 #include "macro/widgetkinds/scrollbarkind.h"
+#include "macro/widgetkinds/spinboxkind.h"
 #include "macro/widgetkinds/tabbarkind.h"
+#include "macro/widgetkinds/texteditkind.h"
 
 #include <algorithm>
 #include <vector>
@@ -23,7 +26,7 @@ using Kinds = std::vector<std::unique_ptr<KQWidgetKind>>;
 Kinds makeBuiltIns()
 {
     // Order matters only where claims overlap: header viewports are item
-    // view viewports too.
+    // view viewports too, and the library's link browser is a text edit.
     Kinds kinds;
     kinds.push_back(std::make_unique<ScrollBarKind>());
     kinds.push_back(std::make_unique<ListBoxKind>());
@@ -34,6 +37,9 @@ Kinds makeBuiltIns()
     kinds.push_back(std::make_unique<ButtonKind>());
     kinds.push_back(std::make_unique<MenuKind>());
     kinds.push_back(std::make_unique<LinkBrowserKind>());
+    kinds.push_back(std::make_unique<TextEditKind>());
+    kinds.push_back(std::make_unique<ComboBoxKind>());
+    kinds.push_back(std::make_unique<SpinBoxKind>());
     return kinds;
 }
 
@@ -77,6 +83,12 @@ const KQWidgetKind *kindFor(const QObject *object)
         }
     }
     return nullptr;
+}
+
+std::optional<QString> editedValue(const QObject *object)
+{
+    const KQWidgetKind *kind = kindFor(object);
+    return kind ? kind->editedValue(object) : std::nullopt;
 }
 
 const KQWidgetKind *deliveringKindFor(const QObject *object)

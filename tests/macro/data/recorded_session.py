@@ -22,7 +22,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'OK'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]okButton:QPushButton'
@@ -82,7 +82,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'4'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]list:QListView/[1]qt_scrollarea_viewport:QWidget'
@@ -146,7 +146,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'6'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]tree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -168,7 +168,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'4'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]tree:QTreeWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -217,7 +217,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000013 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'3'
+,'delay'            :'0'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'88'
@@ -276,7 +276,9 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'3'
+,'delay'            :'1'
+,'editedObject'     :'[1]fixtureWindow:EngineFixture/[1]edit:QLineEdit'
+,'editedValue'      :'abxycdef'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]scroll:QScrollBar'
@@ -548,7 +550,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000036 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'33554431'
@@ -564,6 +566,8 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
 ,'delay'            :'0'
+,'editedObject'     :'[1]fixtureWindow:EngineFixture/[1]edit:QLineEdit'
+,'editedValue'      :'abxyit\'s \\é\u65e5cdef'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "macro/widgetkinds/kqwidgetkind.h"
+
+// Combo boxes: the current text is the value keys are checked by (arrow
+// keys choose another entry, an editable box takes typed text).
+class ComboBoxKind : public KQWidgetKind
+{
+public:
+    const char *name() const override;
+    bool claims(const QObject *object) const override;
+    void describe(Recording &recording) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "macro/widgetkinds/kqwidgetkind.h"
+
+// Spin boxes and date-time edits: the text shown is the value keys are
+// checked by.
+class SpinBoxKind : public KQWidgetKind
+{
+public:
+    const char *name() const override;
+    bool claims(const QObject *object) const override;
+    void describe(Recording &recording) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
+};
