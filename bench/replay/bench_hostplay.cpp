@@ -68,8 +68,13 @@ void playRound(HostWindow &window, bool letGuiRun)
         }
     };
     tab(QStringLiteral("Board"));
-    // At the left end: the cursor goes before the text however long it is.
     click(name, QPoint(2, name->height() / 2));
+    // The whole name replaced, so every round leaves the same value and the
+    // recorded edit check holds in each.
+    QTest::keyPress(name, Qt::Key_A, Qt::ControlModifier);
+    settle();
+    QTest::keyRelease(name, Qt::Key_A, Qt::ControlModifier);
+    settle();
     for (char key : { 'k', 'q', 't' }) {
         QTest::keyPress(name, key);
         settle();

@@ -1,5 +1,5 @@
-"""Types every X11 binding of the standard keys into a line edit with
-genuine input under Xvfb, then replays the recording offscreen (another
+"""Types every X11 binding of the standard keys into a line edit and a
+multi-line editor with genuine input under Xvfb, then replays the recording offscreen (another
 key-binding scheme) and under Xvfb: all three must end in the same state.
 
 usage: key_bindings.py FORMAPP WORKDIR
@@ -43,13 +43,19 @@ def record(formapp, work):
     env = dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record"))
     process = subprocess.Popen([formapp, "--record", script, "--map", targets, "--state-out", state], env=env)
     try:
-        wait_until(lambda: "nameEdit" in read_targets(targets), what="name edit")
-        time.sleep(0.3)
-        session.click(*read_targets(targets)["nameEdit"])
-        for binding in BINDINGS:
-            session.xdotool("type", "--delay", "15", "ab cd")
-            session.xdotool("key", "--delay", "15", binding)
-            session.xdotool("type", "--delay", "15", "Q")
+        def click(key):
+            wait_until(lambda: key in read_targets(targets), what=key)
+            time.sleep(0.3)  # the map is rewritten every 100 ms: take a settled one
+            session.click(*read_targets(targets)[key])
+
+        # A line edit, then a multi-line editor, where the same keys mean more.
+        for editor in (["nameEdit"], ["tab:Notes", "notesEdit"]):
+            for key in editor:
+                click(key)
+            for binding in BINDINGS:
+                session.xdotool("type", "--delay", "15", "ab cd")
+                session.xdotool("key", "--delay", "15", binding)
+                session.xdotool("type", "--delay", "15", "Q")
         time.sleep(0.5)
     finally:
         process.terminate()

@@ -4,7 +4,7 @@ box, a table and a menu, Return on a menu entry, typing and editing keys in
 a multi-line editor), then replays it offscreen, unchanged and against
 variants of the layout. The unchanged replay must end in the recorded state
 every time; each variant must end green in exactly the recorded state or red
-with a report that names a recorded fact or value. Green in another state
+with a report that names a recorded fact or value (a label among them). Green in another state
 fails the test.
 
 usage: keyboard_mutations.py FORMAPP WORKDIR
@@ -20,7 +20,8 @@ from layout_mutations import read_targets, replay  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 VARIANTS = ["rows-reordered", "table-sorted", "menu-inserted", "menu-renamed", "menu-swapped",
-            "sibling-button", "sibling-checkbox", "combo-reordered", "tree-moved", "column-hidden"]
+            "sibling-button", "sibling-checkbox", "combo-reordered", "tree-moved", "column-hidden",
+            "field-inserted"]
 UNCHANGED_RUNS = 3
 
 
@@ -39,6 +40,8 @@ def record(formapp, work, session):
         click("nameEdit")
         session.type("K1")
         session.key("Tab", "space", "Tab", "Down")     # tick "Urgent", the next kind
+        click("field:Value")                           # an unnamed field with a label
+        session.type("47k")
         click("button:Add to table")
         click("tab:Table")
         click("cell:C7")
@@ -71,7 +74,7 @@ def main():
     finally:
         session.close()
     print("recorded state:\n" + recorded)
-    if "log: done" not in recorded or "notes: first \\nsecond lin" not in recorded:
+    if "log: done" not in recorded or "value: 47k" not in recorded or "notes: first \\nsecond lin" not in recorded:
         print("the session did not do what it meant to while recording")
         return 1
 

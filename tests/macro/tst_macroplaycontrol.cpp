@@ -528,6 +528,8 @@ void tst_macroplayControl::deferredDeletionWhilePlaying()
 void tst_macroplayControl::failingAssertMarksTheRunFailed()
 {
     const QString path = writeScript("assert 1 == 2, 'table shows the wrong value'\nmacroplay.stop()\n");
+    // Someone to answer a box: offscreen, the first failure would end the run.
+    ScopedEnv boxes("KQT_MESSAGE_BOXES", "1");
     StderrCapture capture;
     QVERIFY(play(path));
     QVERIFY(macroplayControl::getInstance()->runFailed());
@@ -654,6 +656,8 @@ void tst_macroplayControl::runEndings()
     const QString path = writeScript(body.replace("LATER", "open(VICTIM, 'w').write('overwritten')"));
 
     ScopedEnv autotestEnv("AUTOTEST", autotest ? QByteArray("1") : QByteArray());
+    // Without AUTOTEST, a run someone watches: offscreen, nobody would.
+    ScopedEnv boxesEnv("KQT_MESSAGE_BOXES", autotest ? QByteArray() : QByteArray("1"));
     ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
     StderrCapture capture;
     QVERIFY(play(path));

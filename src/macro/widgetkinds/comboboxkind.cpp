@@ -1,5 +1,7 @@
 #include "macro/widgetkinds/comboboxkind.h"
 
+#include "macro/widgetkinds/fieldlabels_p.h"
+
 #include <QComboBox>
 
 const char *ComboBoxKind::name() const
@@ -12,9 +14,17 @@ bool ComboBoxKind::claims(const QObject *object) const
     return qobject_cast<const QComboBox *>(object);
 }
 
-void ComboBoxKind::describe(Recording & /*recording*/) const
+void ComboBoxKind::describe(Recording &recording) const
 {
-    // A click opens the pop-up, whose list carries the facts.
+    // The pop-up's list carries the facts of the entry chosen; an unnamed
+    // box is named by its label.
+    KQtFieldLabels::describe(recording);
+}
+
+KQWidgetKind::Identity ComboBoxKind::identify(
+    const macroplayEvent &record, QObject *target, const QEvent * /*event*/) const
+{
+    return KQtFieldLabels::identify(record, target);
 }
 
 std::optional<QString> ComboBoxKind::editedValue(const QObject *object) const

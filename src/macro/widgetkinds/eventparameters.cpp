@@ -31,6 +31,8 @@ const QList<Parameter> &all()
         { "tabText", Unit::Text, true, "text of the tab that was hit" },
         { "buttonText", Unit::Text, true, "text of the button" },
         { "lineEditCursor", Unit::Integer, true, "a line edit's cursor position after the event" },
+        { "fieldLabel", Unit::Text, true,
+            "the label, placeholder text or accessible name of the unnamed input field the event went to" },
         { "headerIndex", Unit::Integer, true, "logical header section hit, -1 for none" },
         { "headerText", Unit::Text, true, "text of that header section" },
         { "viewX", Unit::Pixels, true, "left of the item rectangle hit, in the viewport" },

@@ -3,6 +3,7 @@
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/replayevents_p.h"
+#include "macro/widgetkinds/fieldlabels_p.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -20,6 +21,7 @@ bool LineEditKind::claims(const QObject *object) const
 
 void LineEditKind::describe(Recording &recording) const
 {
+    KQtFieldLabels::describe(recording);
     const QEvent::Type type = recording.event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
         return;
@@ -28,6 +30,12 @@ void LineEditKind::describe(Recording &recording) const
     recording.deliverNow();
     if (edit)
         recording.record.addParam(QStringLiteral("lineEditCursor"), edit->cursorPosition());
+}
+
+KQWidgetKind::Identity LineEditKind::identify(
+    const macroplayEvent &record, QObject *target, const QEvent * /*event*/) const
+{
+    return KQtFieldLabels::identify(record, target);
 }
 
 KQWidgetKind::Correction LineEditKind::correct(

@@ -1,5 +1,7 @@
 #include "macro/widgetkinds/texteditkind.h"
 
+#include "macro/widgetkinds/fieldlabels_p.h"
+
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -40,10 +42,17 @@ bool TextEditKind::claims(const QObject *object) const
     return qobject_cast<const QTextEdit *>(object) || qobject_cast<const QPlainTextEdit *>(object);
 }
 
-void TextEditKind::describe(Recording & /*recording*/) const
+void TextEditKind::describe(Recording &recording) const
 {
-    // A click in the text is replayed where it was made; keys are checked
-    // by the text they leave.
+    // A click in the text is replayed where it was made and keys are checked
+    // by the text they leave; an unnamed editor is named by its label.
+    KQtFieldLabels::describe(recording);
+}
+
+KQWidgetKind::Identity TextEditKind::identify(
+    const macroplayEvent &record, QObject *target, const QEvent * /*event*/) const
+{
+    return KQtFieldLabels::identify(record, target);
 }
 
 std::optional<QString> TextEditKind::editedValue(const QObject *object) const
