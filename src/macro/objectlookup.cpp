@@ -165,6 +165,9 @@ private:
         QObject *found = nullptr;
         QObject *lastNameClass = nullptr;
         QObject *lastNameSubclass = nullptr;
+        // For an unnamed component: the last child of its exact class that
+        // has a name, which it may have been given since the recording.
+        QObject *lastNamedSinceRecorded = nullptr;
         int remaining = 0;
         bool lookThrough = false;
     };
@@ -288,6 +291,14 @@ QObject *PathLookup::resolveComponent(int level, QObject *parent)
     }
     // The ordinal was never reached: the last like sibling stands in, which
     // only the recorded facts of an event may confirm.
+    // Last of all, an unnamed component may have been given a name since.
+    if (!taken && m_mode >= 3 && !slots.lastNameClass && !slots.lastNameSubclass && slots.lastNamedSinceRecorded) {
+        taken = slots.lastNamedSinceRecorded;
+        noteRule(KQT::Lookup::nearestSiblingRule);
+        if (m_tracing)
+            trace("Using a like sibling named since the recording %s:%s\n", qPrintable(taken->objectName()),
+                classOf(taken));
+    }
     if (!taken && (slots.lastNameClass || slots.lastNameSubclass))
         noteRule(KQT::Lookup::nearestSiblingRule);
     if (!taken && slots.lastNameClass) {
@@ -318,8 +329,13 @@ QObject *PathLookup::nameClassPass(int level, const QObjectList &children, QObje
         if (m_tracing)
             trace("Name+Class: %s:%s = %s:%s ?\n", qPrintable(wanted.name), wanted.classLatin1.constData(),
                 qPrintable(child->objectName()), classOf(child));
-        if (child->objectName() != wanted.name || !hasWantedClass.matches(child))
+        const bool sameName = child->objectName() == wanted.name;
+        if ((!sameName && !wanted.name.isEmpty()) || !hasWantedClass.matches(child))
             continue;
+        if (!sameName) {
+            slots.lastNamedSinceRecorded = child;
+            continue;
+        }
         if (slots.remaining == 1) {
             if (m_tracing)
                 trace("NAME+CLASS MATCHED!\n");

@@ -890,26 +890,34 @@ void tst_EventReplay::retriesExhausted()
 
 void tst_EventReplay::ordinalBeyondTheSiblings_data()
 {
+    QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("buttonText"); // null: the record has none
     QTest::addColumn<play_result_t>("result");
     QTest::addColumn<QByteArray>("report");
 
-    QTest::newRow("the facts confirm the last sibling") << "OK" << PLAY_DONE << QByteArray();
-    QTest::newRow("no facts: nothing stands in") << QString() << PLAY_FATAL << QByteArray("QT MACRO: OBJECT NOT FOUND");
+    const QString second = QStringLiteral("[2]okButton:QPushButton");
+    const QString unnamed = QStringLiteral("[1]:QPushButton");
+    const QByteArray notFound("QT MACRO: OBJECT NOT FOUND");
+    QTest::newRow("the facts confirm the last sibling") << second << "OK" << PLAY_DONE << QByteArray();
+    QTest::newRow("no facts: nothing stands in") << second << QString() << PLAY_FATAL << notFound;
     QTest::newRow("the facts name another button")
-        << "Cancel" << PLAY_FATAL << QByteArray("QT MACRO: RETRIES EXHAUSTED");
+        << second << "Cancel" << PLAY_FATAL << QByteArray("QT MACRO: RETRIES EXHAUSTED");
+    QTest::newRow("named since the recording, the facts confirm it") << unnamed << "OK" << PLAY_DONE << QByteArray();
+    QTest::newRow("named since the recording, no facts") << unnamed << QString() << PLAY_FATAL << notFound;
 }
 
-// "[2]okButton" where only one is left: the last like sibling is taken only
-// when the recorded facts say it is the button meant.
+// "[2]okButton" where only one is left, or "[1]:QPushButton" where the one
+// button has been given a name: the like sibling is taken only when the
+// recorded facts say it is the button meant.
 void tst_EventReplay::ordinalBeyondTheSiblings()
 {
+    QFETCH(QString, path);
     QFETCH(QString, buttonText);
     QFETCH(play_result_t, result);
     QFETCH(QByteArray, report);
 
-    Params params { { "object", pathOf("[2]okButton:QPushButton") }, { "eventName", "MouseButtonPress" },
-        { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", "3" }, { "y", "3" } };
+    Params params { { "object", pathOf(path) }, { "eventName", "MouseButtonPress" }, { "button", "LeftButton" },
+        { "buttons", "LeftButton" }, { "x", "3" }, { "y", "3" } };
     if (!buttonText.isNull())
         params.insert(QStringLiteral("buttonText"), buttonText);
     macroplayEvent event = qtEvent(params);
@@ -924,7 +932,8 @@ void tst_EventReplay::ordinalBeyondTheSiblings()
     const QByteArray text = stderrCapture.text();
     QCOMPARE(m_fixture->button->isDown(), result == PLAY_DONE);
     if (report.isEmpty())
-        QVERIFY2(text.startsWith("QT MACRO MATCH: name+class pass (nearest sibling)"), text.constData());
+        QVERIFY2(
+            text.startsWith("QT MACRO MATCH: ") && text.contains(" pass (nearest sibling) for "), text.constData());
     else
         QVERIFY2(text.contains(report + "\n"), text.constData());
 }
