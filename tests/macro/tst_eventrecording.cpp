@@ -75,6 +75,7 @@ private Q_SLOTS:
     void mouseFacts_data();
     void mouseFacts();
     void keyEvent();
+    void navigationKeysRecordWhereTheyLead();
     void editRunsEndWithTheirValue_data();
     void editRunsEndWithTheirValue();
     void pastedText_data();
@@ -325,6 +326,26 @@ void tst_EventRecording::keyEvent()
     QCOMPARE(press.param(QStringLiteral("count")), QStringLiteral("1"));
     QVERIFY(!press.hasParam(QStringLiteral("x")));
     QCOMPARE(eventsNamed(all, QStringLiteral("KeyRelease"), QStringLiteral("[1]edit:QLineEdit")).size(), 2);
+}
+
+// An arrow key in a view records the item it made current, as a click
+// records the item under the mouse.
+void tst_EventRecording::navigationKeysRecordWhereTheyLead()
+{
+    EngineFixture &f = *m_fixture;
+    f.table->setCurrentCell(0, 1);
+    f.table->setFocus();
+    QTest::keyClick(f.table, Qt::Key_Down);
+    QCOMPARE(f.table->currentRow(), 1); // delivered once
+    const QList<macroplayEvent> presses
+        = eventsNamed(stopAndRead(), QStringLiteral("KeyPress"), QStringLiteral("[1]table:QTableWidget"));
+    QCOMPARE(presses.size(), 1);
+    const macroplayEvent &press = presses.first();
+    QCOMPARE(press.param(QStringLiteral("viewText")), QStringLiteral("width R2"));
+    QCOMPARE(press.param(QStringLiteral("viewRow")), QStringLiteral("1"));
+    QCOMPARE(press.param(QStringLiteral("viewColHead")), QStringLiteral("Width"));
+    QCOMPARE(press.param(QStringLiteral("viewRowHead")), QStringLiteral("R2"));
+    QVERIFY(!press.hasParam(QStringLiteral("viewX")));
 }
 
 enum class EditTarget { LineEdit, PasswordField, LongText, List, Tabs, CheckBox, Button };

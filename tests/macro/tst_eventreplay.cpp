@@ -178,6 +178,8 @@ private Q_SLOTS:
     void retriesExhausted();
     void ordinalBeyondTheSiblings_data();
     void ordinalBeyondTheSiblings();
+    void navigationKeyReachesTheRecordedItem_data();
+    void navigationKeyReachesTheRecordedItem();
     void editedValueIsChecked_data();
     void editedValueIsChecked();
     void pacing_data();
@@ -936,6 +938,41 @@ void tst_EventReplay::ordinalBeyondTheSiblings()
             text.startsWith("QT MACRO MATCH: ") && text.contains(" pass (nearest sibling) for "), text.constData());
     else
         QVERIFY2(text.contains(report + "\n"), text.constData());
+}
+
+void tst_EventReplay::navigationKeyReachesTheRecordedItem_data()
+{
+    QTest::addColumn<QString>("viewText");
+    QTest::addColumn<play_result_t>("result");
+    QTest::addColumn<QString>("current");
+
+    QTest::newRow("the item moved") << "gamma" << PLAY_DONE << "gamma";
+    QTest::newRow("the item is gone") << "omega" << PLAY_FATAL << "delta";
+}
+
+// A Down key recorded where it made "gamma" (row 2) current, played on the
+// changed list where "gamma" is row 1 and the current row is "delta".
+void tst_EventReplay::navigationKeyReachesTheRecordedItem()
+{
+    QFETCH(QString, viewText);
+    QFETCH(play_result_t, result);
+    QFETCH(QString, current);
+
+    freshFixture(EngineFixture::Changed);
+    m_fixture->list->setCurrentIndex(m_fixture->listModel->index(0, 0));
+    macroplayEvent event = qtEvent({ { "object", pathOf("[1]list:QListView") }, { "eventName", "KeyPress" },
+        { "key", QString::number(Qt::Key_Down) }, { "modifiers", "0" }, { "text", "" }, { "viewRow", "2" },
+        { "viewCol", "0" }, { "viewText", viewText } });
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), result);
+    QCoreApplication::processEvents();
+    engine->stopPlayback();
+    QCOMPARE(m_fixture->list->currentIndex().data().toString(), current);
+    if (result == PLAY_FATAL)
+        QVERIFY(stderrCapture.text().contains("FACT viewText RECORDED 'omega'"));
 }
 
 void tst_EventReplay::editedValueIsChecked_data()

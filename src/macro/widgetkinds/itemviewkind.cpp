@@ -7,7 +7,9 @@
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTableView>
 #include <QTreeView>
 
@@ -217,30 +219,34 @@ Identity identifyRow(
     return identity;
 }
 
-} // namespace
-
-const char *ItemViewKind::name() const
+// A key that moves the current item of a view, without extending the
+// selection: its destination is a recorded fact.
+bool isNavigationKey(const QObject *receiver, const QEvent *event)
 {
-    return "item view";
+    if (event->type() != QEvent::KeyPress || !isKeyTakingView(receiver))
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
 }
 
-bool ItemViewKind::claims(const QObject *object) const
+// The facts that name `index`: its row and column, its ancestors, its text
+// and, in a table, its header texts.
+void addItemFacts(macroplayEvent &record, const QAbstractItemView *view, const QModelIndex &index)
 {
-    return isViewportOf<QAbstractItemView>(object) || isKeyTakingView(object);
-}
-
-void ItemViewKind::describe(Recording &recording) const
-{
-    if (!isMouseEvent(recording.event) || !isViewportOf<QAbstractItemView>(recording.receiver))
-        return;
-    macroplayEvent &record = recording.record;
-    const QAbstractItemView *view = viewOf(recording.receiver);
-    const QModelIndex index = view->indexAt(mousePosition(recording.event));
-    const QRect rect = view->visualRect(index);
-    record.addParam(QStringLiteral("viewX"), rect.left());
-    record.addParam(QStringLiteral("viewY"), rect.top());
-    record.addParam(QStringLiteral("viewW"), rect.right() - rect.left() + 1);
-    record.addParam(QStringLiteral("viewH"), rect.bottom() - rect.top() + 1);
     record.addParam(QStringLiteral("viewRow"), index.row());
     record.addParam(QStringLiteral("viewCol"), index.column());
     if (index.row() == -1 || index.column() == -1)
@@ -269,16 +275,17 @@ void ItemViewKind::describe(Recording &recording) const
     }
 }
 
-KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+// The item the recorded facts name in `view`: by its ancestors' texts and
+// rows, then as a table cell or as a row. NoFacts without a recorded item.
+Identity identifyItem(const macroplayEvent &record, QObject *target, QAbstractItemView *view)
 {
-    if (!isViewportOf<QAbstractItemView>(target))
-        return KQWidgetKind::identify(record, target, event);
-    QAbstractItemView *view = viewOf(target);
     const QAbstractItemModel *model = view->model();
-    if (!isMouseEvent(event) || !model || intParam(record, QLatin1String("viewRow"), -1) < 0
-        || intParam(record, QLatin1String("viewCol"), -1) < 0)
-        return KQWidgetKind::identify(record, target, event);
-
+    if (!model || intParam(record, QLatin1String("viewRow"), -1) < 0
+        || intParam(record, QLatin1String("viewCol"), -1) < 0) {
+        Identity none;
+        none.target = target;
+        return none;
+    }
     QModelIndex parent;
     if (record.hasParam(QStringLiteral("viewParent")))
         parent = parentFromRows(model, record.param(QStringLiteral("viewParent")));
@@ -288,33 +295,17 @@ KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObj
         if (!ancestors.identified())
             return ancestors;
     }
-
     auto *table = qobject_cast<QTableView *>(view);
     Identity identity
         = table ? identifyCell(record, target, table, parent) : identifyRow(record, target, model, parent);
-    if (!identity.identified())
-        return identity;
-    identity.target = target;
-    if (!identity.item.isValid() || view->visualRect(identity.item).isEmpty()) {
-        // Gone, or in a hidden row or column: a click there would hit
-        // something else.
-        const int row = intParam(record, QLatin1String("viewRow"));
-        const int column = intParam(record, QLatin1String("viewCol"));
-        if (identity.fact.isEmpty()) {
-            identity.fact = QStringLiteral("viewRow");
-            identity.recorded = cellName(row, column);
-        }
-        identity.status = Identity::Missing;
-        identity.live = identity.item.isValid() ? QStringLiteral("(not shown)") : QStringLiteral("(no such item)");
-    }
+    if (identity.identified())
+        identity.target = target;
     return identity;
 }
 
-KQWidgetKind::Correction ItemViewKind::correct(
-    const macroplayEvent &record, const Identity &identity, const QEvent *event) const
+// A click moved to the same place inside the identified item.
+KQWidgetKind::Correction correctClick(const macroplayEvent &record, const Identity &identity, const QEvent *event)
 {
-    if (!identity.target || !identity.item.isValid())
-        return {};
     static const char *const rectKeys[] = { "viewX", "viewY", "viewW", "viewH" };
     for (const char *key : rectKeys) {
         if (!record.hasParam(QLatin1String(key)))
@@ -346,7 +337,82 @@ KQWidgetKind::Correction ItemViewKind::correct(
         newX = live.left() + (x - viewX); // the tree draws its branch left of the item
     const int newY = int(live.top() + live.height() * fy);
     trace(2, "using high level info new X=%d Y=%d\n", newX, newY);
-    return { Correction::MoveTo, QPointF(newX, newY) };
+    return { KQWidgetKind::Correction::MoveTo, QPointF(newX, newY) };
+}
+
+} // namespace
+
+const char *ItemViewKind::name() const
+{
+    return "item view";
+}
+
+bool ItemViewKind::claims(const QObject *object) const
+{
+    return isViewportOf<QAbstractItemView>(object) || isKeyTakingView(object);
+}
+
+void ItemViewKind::describe(Recording &recording) const
+{
+    if (isNavigationKey(recording.receiver, recording.event)) {
+        // Where the key leads is only known after it: the item it made
+        // current is the fact.
+        const QPointer<QAbstractItemView> view = static_cast<QAbstractItemView *>(recording.receiver);
+        recording.deliverNow();
+        if (view && view->currentIndex().isValid())
+            addItemFacts(recording.record, view, view->currentIndex());
+        return;
+    }
+    if (!isMouseEvent(recording.event) || !isViewportOf<QAbstractItemView>(recording.receiver))
+        return;
+    macroplayEvent &record = recording.record;
+    const QAbstractItemView *view = viewOf(recording.receiver);
+    const QModelIndex index = view->indexAt(mousePosition(recording.event));
+    const QRect rect = view->visualRect(index);
+    record.addParam(QStringLiteral("viewX"), rect.left());
+    record.addParam(QStringLiteral("viewY"), rect.top());
+    record.addParam(QStringLiteral("viewW"), rect.right() - rect.left() + 1);
+    record.addParam(QStringLiteral("viewH"), rect.bottom() - rect.top() + 1);
+    addItemFacts(record, view, index);
+}
+
+KQWidgetKind::Identity ItemViewKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
+{
+    if (isNavigationKey(target, event) && record.hasParam(QStringLiteral("viewText")))
+        return identifyItem(record, target, static_cast<QAbstractItemView *>(target));
+    if (!isViewportOf<QAbstractItemView>(target) || !isMouseEvent(event))
+        return KQWidgetKind::identify(record, target, event);
+    Identity identity = identifyItem(record, target, viewOf(target));
+    if (!identity.identified() || identity.status == Identity::NoFacts)
+        return identity;
+    QAbstractItemView *view = viewOf(target);
+    if (!identity.item.isValid() || view->visualRect(identity.item).isEmpty()) {
+        // Gone, or in a hidden row or column: a click there would hit
+        // something else.
+        const int row = intParam(record, QLatin1String("viewRow"));
+        const int column = intParam(record, QLatin1String("viewCol"));
+        if (identity.fact.isEmpty()) {
+            identity.fact = QStringLiteral("viewRow");
+            identity.recorded = cellName(row, column);
+        }
+        identity.status = Identity::Missing;
+        identity.live = identity.item.isValid() ? QStringLiteral("(not shown)") : QStringLiteral("(no such item)");
+    }
+    return identity;
+}
+
+KQWidgetKind::Correction ItemViewKind::correct(
+    const macroplayEvent &record, const Identity &identity, const QEvent *event) const
+{
+    if (!identity.target || !identity.item.isValid())
+        return {};
+    if (isNavigationKey(identity.target, event)) {
+        // The key's destination moved with the items: the recorded item
+        // becomes current as the key would have made it.
+        static_cast<QAbstractItemView *>(identity.target.data())->setCurrentIndex(identity.item);
+        return { Correction::Performed, {} };
+    }
+    return correctClick(record, identity, event);
 }
 
 std::optional<QString> ItemViewKind::editedValue(const QObject *object) const
