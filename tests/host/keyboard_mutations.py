@@ -20,9 +20,11 @@ from layout_mutations import read_targets, replay  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 VARIANTS = ["rows-reordered", "table-sorted", "menu-inserted", "menu-renamed", "menu-swapped",
-            "sibling-button", "sibling-checkbox", "combo-reordered", "tree-moved", "column-hidden",
-            "field-inserted"]
-UNCHANGED_RUNS = 3
+            "menu-entry-disabled", "sibling-button", "button-renamed", "sibling-checkbox", "checkbox-renamed",
+            "checkbox-default-checked", "combo-reordered", "combo-entry-inserted", "tree-moved", "column-hidden",
+            "header-renamed", "field-inserted", "field-moved", "label-renamed", "tab-inserted", "tabs-reordered",
+            "window-wider"]
+UNCHANGED_RUNS = 20
 
 
 def record(formapp, work, session):
