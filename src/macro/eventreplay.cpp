@@ -311,32 +311,12 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     std::unique_ptr<QEvent> qtEvent = rebuilt ? std::move(rebuilt) : rebuildQtEvent(*record, type, target);
     if (!qtEvent)
         return PLAY_DONE; // a child event whose child is not there
-    if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, target, type, retry))
-        return *refused;
-
-    const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-    if (keyEvent) {
-        m_keyPath = record->param(QStringLiteral("object"));
-        m_keyTarget = target;
-    }
-    if (std::getenv("tav_step_macro"))
-        informUser(QStringLiteral("macroplay"), record->formatEvent());
-    pace(*record, gap, minimumDelay);
-    if (!guard) // closed while the step box was open
-        return playNotFound(record, record->param(QStringLiteral("object")), retry);
-
-    const KQtKeyScheme::Translation keys = KQtKeyScheme::translate(*record, target, qtEvent);
-    if (keys == KQtKeyScheme::Translation::Dropped || keys == KQtKeyScheme::Translation::Performed)
-        return PLAY_DONE;
-    const QList<QKeyCombination> applicationKeys = type == QEvent::ShortcutOverride
-        ? KQtKeyScheme::liveApplicationKeys(*record, static_cast<const QKeyEvent *>(qtEvent.get()))
-        : QList<QKeyCombination>();
-
-    QEvent *raw = qtEvent.release();
-    const AppliedFacts applied = applyFacts(*record, target, &raw);
-    qtEvent.reset(raw);
     const QString path = record->param(QStringLiteral("object"));
 
+    // The facts say which object the event is for before anything acts on
+    // it: the delivery rules, the editing keys and the corrections apply to
+    // that object, not to the one the path found.
+    AppliedFacts applied = identifyTarget(*record, target, qtEvent.get());
     if (applied.result == AppliedFacts::NotReady || applied.result == AppliedFacts::Unidentified) {
         const bool waited = applied.result == AppliedFacts::NotReady;
         // Facts that name no target are retried like a target that is not
@@ -355,11 +335,34 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     if (standIn && applied.identity.status != KQWidgetKind::Identity::Confirmed
         && applied.identity.status != KQWidgetKind::Identity::Widened)
         return playNotFound(record, path, retry);
+    const QPointer<QObject> identified = applied.identity.target;
+    if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, identified, type, retry))
+        return *refused;
+
+    const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
+    if (keyEvent) {
+        m_keyPath = path;
+        m_keyTarget = identified;
+    }
+    if (std::getenv("tav_step_macro"))
+        informUser(QStringLiteral("macroplay"), record->formatEvent());
+    pace(*record, gap, minimumDelay);
+    if (!guard || !identified) // closed while the step box was open
+        return playNotFound(record, path, retry);
+
+    const KQtKeyScheme::Translation keys = KQtKeyScheme::translate(*record, identified, qtEvent);
+    if (keys == KQtKeyScheme::Translation::Dropped || keys == KQtKeyScheme::Translation::Performed)
+        return PLAY_DONE;
+    const QList<QKeyCombination> applicationKeys = type == QEvent::ShortcutOverride
+        ? KQtKeyScheme::liveApplicationKeys(*record, static_cast<const QKeyEvent *>(qtEvent.get()))
+        : QList<QKeyCombination>();
+
+    QEvent *raw = qtEvent.release();
+    correctEvent(*record, &applied, &raw);
+    qtEvent.reset(raw);
     if (applied.identity.status == KQWidgetKind::Identity::Widened)
         reportWidenedFact(path, applied.identity);
     QObject *receiver = applied.identity.target;
-    if (keyEvent)
-        m_keyTarget = receiver;
     if (applied.result == AppliedFacts::Performed) {
         // Acting on the target (activating a link, say) may have closed it.
         if (control->regenerating() && receiver) {

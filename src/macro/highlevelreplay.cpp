@@ -11,53 +11,69 @@
 
 namespace KQtMacroReplay {
 
-AppliedFacts applyFacts(const macroplayEvent &record, QObject *target, QEvent **event)
+AppliedFacts identifyTarget(const macroplayEvent &record, QObject *target, const QEvent *event)
 {
     AppliedFacts applied;
     applied.identity.target = target;
+    applied.sourceTarget = target;
     const KQWidgetKind *kind = KQWidgetKinds::kindFor(target);
     if (!kind)
         return applied;
-    applied.identity = kind->identify(record, target, *event);
+    applied.identity = kind->identify(record, target, event);
     switch (applied.identity.status) {
     case KQWidgetKind::Identity::NotReady:
         applied.result = AppliedFacts::NotReady;
-        return applied;
+        break;
     case KQWidgetKind::Identity::Missing:
     case KQWidgetKind::Identity::Ambiguous:
         applied.result = AppliedFacts::Unidentified;
-        return applied;
+        break;
     default:
+        if (!applied.identity.target) // gone while being identified
+            applied.result = AppliedFacts::NotReady;
         break;
     }
-    QObject *identified = applied.identity.target;
-    if (!identified) { // gone while being identified
-        applied.result = AppliedFacts::NotReady;
-        return applied;
-    }
-    const KQWidgetKind::Correction correction = kind->correct(record, applied.identity, *event);
+    return applied;
+}
+
+void correctEvent(const macroplayEvent &record, AppliedFacts *applied, QEvent **event)
+{
+    QObject *identified = applied->identity.target;
+    const KQWidgetKind *kind = KQWidgetKinds::kindFor(identified);
+    if (!identified || !kind)
+        return;
+    // The kind that answered for the looked-up target corrects for the one
+    // it identified, which is of the same kind.
+    const KQWidgetKind::Correction correction = kind->correct(record, applied->identity, *event);
     switch (correction.kind) {
     case KQWidgetKind::Correction::Performed:
-        applied.result = AppliedFacts::Performed;
+        applied->result = AppliedFacts::Performed;
         break;
     case KQWidgetKind::Correction::NotReady:
-        applied.result = AppliedFacts::NotReady;
+        applied->result = AppliedFacts::NotReady;
         break;
     case KQWidgetKind::Correction::MoveTo:
         if (isMouseEvent((*event)->type())) {
             moveMouseEvent(event, correction.position, identified);
-            applied.result = AppliedFacts::Moved;
+            applied->result = AppliedFacts::Moved;
         }
         break;
     case KQWidgetKind::Correction::Unchanged:
         // A sibling of the recorded target takes the event at the same
         // place in its own coordinates.
-        if (identified != target && isMouseEvent((*event)->type())) {
+        if (applied->sourceTarget && identified != applied->sourceTarget && isMouseEvent((*event)->type())) {
             moveMouseEvent(event, static_cast<QMouseEvent *>(*event)->position(), identified);
-            applied.result = AppliedFacts::Moved;
+            applied->result = AppliedFacts::Moved;
         }
         break;
     }
+}
+
+AppliedFacts applyFacts(const macroplayEvent &record, QObject *target, QEvent **event)
+{
+    AppliedFacts applied = identifyTarget(record, target, *event);
+    if (applied.result == AppliedFacts::Unchanged)
+        correctEvent(record, &applied, event);
     return applied;
 }
 
