@@ -1,9 +1,12 @@
 #include "macro/editeffects_p.h"
 
+#include "macro/deliverygate_p.h"
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QCryptographicHash>
+#include <QEvent>
+#include <QWidget>
 
 namespace KQtEditEffects {
 
@@ -17,22 +20,39 @@ QString storedForm(const QString &value)
     return QStringLiteral("<%1 characters, sha1 %2>").arg(value.size()).arg(QLatin1String(digest));
 }
 
-void EditRun::note(macroplayEvent &record, QObject *receiver, bool keyEvent)
+void EditRun::note(macroplayEvent &record, QObject *receiver, int eventType)
 {
-    if (!m_path.isEmpty() && (receiver != m_object || !keyEvent)) {
-        // An object that died during the run leaves nothing to compare.
-        if (m_object) {
-            if (const std::optional<QString> value = KQWidgetKinds::editedValue(m_object)) {
+    const bool keyEvent
+        = eventType == QEvent::KeyPress || eventType == QEvent::KeyRelease || eventType == QEvent::ShortcutOverride;
+    if (!m_path.isEmpty() && KQtDeliveryGate::isUserInput(eventType) && (receiver != m_object || !keyEvent)) {
+        const auto *widget = qobject_cast<const QWidget *>(m_object);
+        if (widget && widget->isVisible()) {
+            if (const std::optional<QString> value = KQWidgetKinds::editedValue(widget)) {
                 record.addParam(QStringLiteral("editedObject"), m_path);
                 record.addParam(QStringLiteral("editedValue"), storedForm(*value));
             }
+        } else if (m_beforeLastKey) {
+            record.addParam(QStringLiteral("editedObject"), m_path);
+            record.addParam(QStringLiteral("editedValue"), storedForm(*m_beforeLastKey));
+            record.addParam(QStringLiteral("editedBeforeLastKey"), 1);
         }
         m_object.clear();
         m_path.clear();
+        m_beforeLastKey.reset();
     }
-    if (keyEvent && m_path.isEmpty() && KQWidgetKinds::editedValue(receiver)) {
+    if (!keyEvent)
+        return;
+    if (m_path.isEmpty()) {
+        // A key released here was pressed elsewhere.
+        if (eventType == QEvent::KeyRelease)
+            return;
+        m_beforeLastKey = KQWidgetKinds::editedValue(receiver);
+        if (!m_beforeLastKey)
+            return;
         m_object = receiver;
         m_path = record.param(QStringLiteral("object"));
+    } else {
+        m_beforeLastKey = KQWidgetKinds::editedValue(receiver);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <optional>
+
 class QObject;
 class macroplayEvent;
 
@@ -10,7 +12,9 @@ class macroplayEvent;
 // writes the widget's value (as its kind names it) on the first event after
 // the run, and replay compares it before playing that event, so a key that
 // did something else on replay fails at the step after it, not hundreds of
-// events later or never.
+// events later or never. A widget the run's last key closed or hid (Return
+// in a dialog) is checked by the value it held before that key instead
+// (`editedBeforeLastKey`).
 namespace KQtEditEffects {
 
 // The form a value is written and compared in: a long text (a whole
@@ -21,15 +25,17 @@ QString storedForm(const QString &value);
 class EditRun
 {
 public:
-    // Called for each written record before it is written: ends the run
-    // when the record is not a key event into the run's object (adding that
-    // object's value to it), and starts one at a key event into an object
-    // with a value.
-    void note(macroplayEvent &record, QObject *receiver, bool keyEvent);
+    // Called for each written record before it is written: ends the run at
+    // the first user input that is not a key event into the run's object
+    // (adding that object's value to it; focus and activation changes end
+    // nothing), and starts one at a key press into an object with a value.
+    void note(macroplayEvent &record, QObject *receiver, int eventType);
 
 private:
     QPointer<QObject> m_object;
     QString m_path;
+    // The value before the latest key event of the run.
+    std::optional<QString> m_beforeLastKey;
 };
 
 } // namespace KQtEditEffects

@@ -157,8 +157,7 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
     record.addParam(QStringLiteral("delay"), int(qMin<qint64>(m_eventTimer.restart(), INT_MAX)));
     if (!m_editRun)
         m_editRun = std::make_unique<KQtEditEffects::EditRun>();
-    m_editRun->note(
-        record, receiver, type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride);
+    m_editRun->note(record, receiver, type);
     macroplayControl::getInstance()->writeEvent(&record);
     return delivered ? 1 : 0;
 }

@@ -287,12 +287,17 @@ play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry
     identity.fact = QStringLiteral("editedValue");
     identity.recorded = record.param(QStringLiteral("editedValue"));
     QObject *edited = path == m_keyPath ? m_keyTarget.data() : nullptr;
-    if (!edited && !convertStringToQTObject(path, &edited)) {
-        identity.live = QStringLiteral("(no such widget)");
+    std::optional<QString> value;
+    if (record.hasParam(QStringLiteral("editedBeforeLastKey")) && path == m_keyPath) {
+        // The run's last key closed or hid the widget where it was recorded.
+        value = m_keyTargetValueBefore;
+    } else if (edited || convertStringToQTObject(path, &edited)) {
+        value = KQWidgetKinds::editedValue(edited);
     } else {
-        const std::optional<QString> value = KQWidgetKinds::editedValue(edited);
-        identity.live = value ? KQtEditEffects::storedForm(*value) : QStringLiteral("(no value)");
+        identity.live = QStringLiteral("(no such widget)");
     }
+    if (identity.live.isEmpty())
+        identity.live = value ? KQtEditEffects::storedForm(*value) : QStringLiteral("(no value)");
     if (identity.live == identity.recorded)
         return PLAY_DONE;
     // What the keys did may still be on its way (a validator, a queued
@@ -343,6 +348,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     if (keyEvent) {
         m_keyPath = path;
         m_keyTarget = identified;
+        m_keyTargetValueBefore = KQWidgetKinds::editedValue(identified);
     }
     if (std::getenv("tav_step_macro"))
         informUser(QStringLiteral("macroplay"), record->formatEvent());

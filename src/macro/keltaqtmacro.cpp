@@ -207,6 +207,8 @@ int KeltaQtMacro::startRecording()
     installRecordingFilter();
     m_state = Recording;
     m_eventTimer.start();
+    // A run of keys belongs to one recording.
+    m_editRun.reset();
     return 1;
 }
 

@@ -235,5 +235,7 @@ private:
     // facts: the widget whose value the event after a run is checked on.
     QString m_keyPath;
     QPointer<QObject> m_keyTarget;
+    // Its value before that event, for a run whose last key closed it.
+    std::optional<QString> m_keyTargetValueBefore;
     QPoint m_lastMousePos;
 };

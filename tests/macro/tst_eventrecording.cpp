@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -76,6 +77,7 @@ private Q_SLOTS:
     void mouseFacts();
     void keyEvent();
     void navigationKeysRecordWhereTheyLead();
+    void runClosedByItsLastKey();
     void editRunsEndWithTheirValue_data();
     void editRunsEndWithTheirValue();
     void pastedText_data();
@@ -346,6 +348,35 @@ void tst_EventRecording::navigationKeysRecordWhereTheyLead()
     QCOMPARE(press.param(QStringLiteral("viewColHead")), QStringLiteral("Width"));
     QCOMPARE(press.param(QStringLiteral("viewRowHead")), QStringLiteral("R2"));
     QVERIFY(!press.hasParam(QStringLiteral("viewX")));
+}
+
+// Return in a dialog's field closes the dialog: what the field held before
+// that key is written, since after it there is nothing to see.
+void tst_EventRecording::runClosedByItsLastKey()
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("nameDialog"));
+    auto *field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("field"));
+    connect(field, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("ab"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QTest::mouseClick(m_fixture->button, Qt::LeftButton);
+
+    QList<macroplayEvent> carrying;
+    for (const macroplayEvent &event : stopAndRead()) {
+        if (event.hasParam(QStringLiteral("editedValue")))
+            carrying.append(event);
+    }
+    QVERIFY2(carrying.size() == 1, qPrintable(describe(carrying)));
+    QCOMPARE(carrying.first().param(QStringLiteral("editedObject")),
+        QStringLiteral("[1]nameDialog:QDialog/[1]field:QLineEdit"));
+    QCOMPARE(carrying.first().param(QStringLiteral("editedValue")), QStringLiteral("ab"));
+    QVERIFY(carrying.first().hasParam(QStringLiteral("editedBeforeLastKey")));
 }
 
 enum class EditTarget { LineEdit, PasswordField, LongText, List, Tabs, CheckBox, Button };

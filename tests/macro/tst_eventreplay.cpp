@@ -180,6 +180,8 @@ private Q_SLOTS:
     void ordinalBeyondTheSiblings();
     void navigationKeyReachesTheRecordedItem_data();
     void navigationKeyReachesTheRecordedItem();
+    void valueBeforeTheLastKey_data();
+    void valueBeforeTheLastKey();
     void editedValueIsChecked_data();
     void editedValueIsChecked();
     void pacing_data();
@@ -973,6 +975,43 @@ void tst_EventReplay::navigationKeyReachesTheRecordedItem()
     QCOMPARE(m_fixture->list->currentIndex().data().toString(), current);
     if (result == PLAY_FATAL)
         QVERIFY(stderrCapture.text().contains("FACT viewText RECORDED 'omega'"));
+}
+
+void tst_EventReplay::valueBeforeTheLastKey_data()
+{
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<play_result_t>("result");
+
+    QTest::newRow("what the field held before the key") << "abcdef" << PLAY_DONE;
+    QTest::newRow("another value") << "abc" << PLAY_FATAL;
+}
+
+// A run whose last key closed its widget is checked by what the widget held
+// before that key, seen on replay as that key is played.
+void tst_EventReplay::valueBeforeTheLastKey()
+{
+    QFETCH(QString, recorded);
+    QFETCH(play_result_t, result);
+
+    m_fixture->edit->setText(QStringLiteral("abcdef"));
+    macroplayEvent key = qtEvent({ { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "KeyPress" },
+        { "key", QString::number(Qt::Key_X) }, { "modifiers", "0" }, { "text", "x" } });
+    macroplayEvent next = qtEvent({ { "object", pathOf("[1]okButton:QPushButton") },
+        { "eventName", "MouseButtonPress" }, { "button", "LeftButton" }, { "buttons", "LeftButton" }, { "x", "3" },
+        { "y", "3" }, { "editedObject", pathOf("[1]edit:QLineEdit") }, { "editedValue", recorded },
+        { "editedBeforeLastKey", "1" } });
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    QCOMPARE(engine->playQTEvent(&key, RETRY_NOT_ALLOWED), PLAY_DONE);
+    QCoreApplication::processEvents();
+    m_fixture->edit->hide(); // as the dialog's Return did
+    QCOMPARE(engine->playQTEvent(&next, RETRY_NOT_ALLOWED), result);
+    engine->stopPlayback();
+    QCOMPARE(m_fixture->edit->text(), QStringLiteral("abcdefx"));
+    if (result == PLAY_FATAL)
+        QVERIFY(stderrCapture.text().contains("FACT editedValue RECORDED 'abc' LIVE 'abcdef'\n"));
 }
 
 void tst_EventReplay::editedValueIsChecked_data()

@@ -60,6 +60,8 @@ const QList<Parameter> &all()
         { "editedValue", Unit::Text, false,
             "that widget's value then (its text, current item or checked state; a long text as its length and "
             "digest)" },
+        { "editedBeforeLastKey", Unit::Presence, false,
+            "editedValue is what the widget held before the run's last key event, which closed or hid it" },
     };
     return table;
 }
