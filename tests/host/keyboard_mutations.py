@@ -4,8 +4,7 @@ box, a table and a menu, Return on a menu entry, typing and editing keys in
 a multi-line editor), then replays it offscreen, unchanged and against
 variants of the layout. The unchanged replay must end in the recorded state
 every time; each variant must end green in exactly the recorded state or red
-with a report that names a recorded fact or value (a label among them). Green in another state
-fails the test.
+with a report that names what differed (mutation_suite.py).
 
 usage: keyboard_mutations.py FORMAPP WORKDIR
 """
@@ -16,7 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from layout_mutations import read_targets, replay  # noqa: E402
+from layout_mutations import read_targets  # noqa: E402
+from mutation_suite import judge  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 VARIANTS = ["rows-reordered", "table-sorted", "menu-inserted", "menu-renamed", "menu-swapped",
@@ -80,28 +80,7 @@ def main():
         print("the session did not do what it meant to while recording")
         return 1
 
-    for run in range(UNCHANGED_RUNS):
-        code, state, errors = replay(formapp, work, script, "")
-        if code != 0 or state != recorded:
-            print(f"the unchanged layout does not replay (run {run + 1}): exit {code}\n{state}\n{errors}")
-            return 1
-
-    identical, red, wrong = [], [], []
-    for variant in VARIANTS:
-        code, state, errors = replay(formapp, work, script, variant)
-        if code == 0 and state == recorded:
-            identical.append(variant)
-            verdict = "green, recorded state"
-        elif code != 0 and "FACT " in errors:
-            red.append(variant)
-            verdict = "red: " + next(line for line in errors.splitlines() if line.startswith("FACT "))
-        else:
-            wrong.append(variant)
-            verdict = f"WRONG: exit {code}, state:\n{state}\nstderr:\n{errors}"
-        print(f"{variant}: {verdict}")
-    print(f"green and identical: {len(identical)}, red with the fact named: {len(red)}, "
-          f"green in another state or red without a fact: {len(wrong)}")
-    return 1 if wrong else 0
+    return judge(formapp, work, script, recorded, VARIANTS, UNCHANGED_RUNS)
 
 
 if __name__ == "__main__":

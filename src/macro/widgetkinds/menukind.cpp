@@ -4,6 +4,7 @@
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -53,25 +54,54 @@ bool isClick(const QEvent *event)
         || type == QEvent::MouseButtonDblClick;
 }
 
-// The entry a key press in a menu acts on: the highlighted one, for the keys
-// that trigger it or open its submenu. Other keys only move the highlight.
-QAction *entryActedOn(const QObject *receiver, const QEvent *event)
+// The one entry whose mnemonic is the letter a key typed, as QMenu picks it.
+QAction *entryWithMnemonic(const QMenu *menu, const QKeyEvent *key)
 {
-    const auto *menu = qobject_cast<const QMenu *>(receiver);
-    if (!menu || event->type() != QEvent::KeyPress || !menu->activeAction())
+    const QString text = key->text();
+    if (text.size() != 1 || (key->modifiers() & ~(Qt::AltModifier | Qt::ShiftModifier | Qt::KeypadModifier)))
         return nullptr;
-    switch (static_cast<const QKeyEvent *>(event)->key()) {
+    const QKeySequence wanted(QKeyCombination(Qt::AltModifier, Qt::Key(text.at(0).toUpper().unicode())));
+    QAction *found = nullptr;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible() || QKeySequence::mnemonic(action->text()) != wanted)
+            continue;
+        if (found)
+            return nullptr; // several: the letter only moves the highlight
+        found = action;
+    }
+    return found;
+}
+
+bool isActivationKey(const QKeyEvent *key)
+{
+    switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
     case Qt::Key_Select:
-        return menu->activeAction();
     case Qt::Key_Right:
     case Qt::Key_Left:
-        return menu->activeAction()->menu() ? menu->activeAction() : nullptr;
+        return true;
     default:
-        return nullptr;
+        return false;
     }
+}
+
+// The entry a key press in a menu acts on: the highlighted one, for the keys
+// that trigger it or open its submenu, or the one a mnemonic letter names.
+// Other keys only move the highlight.
+QAction *entryActedOn(const QObject *receiver, const QEvent *event)
+{
+    const auto *menu = qobject_cast<const QMenu *>(receiver);
+    if (!menu || event->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (!isActivationKey(key))
+        return entryWithMnemonic(menu, key);
+    QAction *active = menu->activeAction();
+    if (!active || ((key->key() == Qt::Key_Right || key->key() == Qt::Key_Left) && !active->menu()))
+        return nullptr;
+    return active;
 }
 
 bool isMenuKey(const QObject *target, const QEvent *event)
@@ -155,8 +185,15 @@ KQWidgetKind::Correction MenuKind::correct(
         return {};
     if (isMenuKey(widget, event)) {
         // The key then acts on the recorded entry wherever it is now.
-        static_cast<QMenu *>(widget)->setActiveAction(actions.at(identity.index));
-        return {};
+        auto *menu = static_cast<QMenu *>(widget);
+        menu->setActiveAction(actions.at(identity.index));
+        if (isActivationKey(static_cast<const QKeyEvent *>(event)))
+            return {};
+        // A mnemonic letter may name another entry here, or several: the
+        // entry it named is triggered as Return triggers the highlighted one,
+        // from the event loop like any replayed key (it may open a dialog).
+        QCoreApplication::postEvent(menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        return { Correction::Performed, {} };
     }
     if (!isMouseEvent(event))
         return {};

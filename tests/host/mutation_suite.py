@@ -1,0 +1,60 @@
+"""Replays a recorded session on a test program, unchanged and against
+layout variants, and judges each run: green in exactly the recorded state,
+or red with a report that names what differed (a recorded fact or value, a
+label, a hidden widget or a blocking window). Green in another state, or red
+without a named cause, is wrong."""
+import os
+import shutil
+import subprocess
+
+# Report lines that name what the replay found different.
+CAUSES = ("FACT ", "HIDDEN ", "BLOCKED BY ")
+
+
+def play(program, work, script, variant, folder=False):
+    """Plays `script` offscreen on `program` in `variant`; returns the exit
+    status, the final state and standard error. With `folder`, the program
+    gets a fresh folder of its own."""
+    name = variant or "unchanged"
+    out = os.path.join(work, f"state-{name}.txt")
+    args = [program, "--play", script, "--state-out", out]
+    if variant:
+        args += ["--variant", variant]
+    if folder:
+        path = os.path.join(work, "folder-" + name)
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+        args += ["--folder", path]
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", KQT_REPORT_MATCHES="1",
+               XDG_CONFIG_HOME=os.path.join(work, "config-" + name))
+    run = subprocess.run(args, env=env, capture_output=True, text=True, timeout=120)
+    with open(out) as f:
+        return run.returncode, f.read(), run.stderr
+
+
+def judge(program, work, script, recorded, variants, unchanged_runs, folder=False):
+    """Prints a verdict per run; returns the test's exit status."""
+    for run in range(unchanged_runs):
+        code, state, errors = play(program, work, script, "", folder)
+        if code != 0 or state != recorded:
+            print(f"the unchanged layout does not replay (run {run + 1}): exit {code}\n{state}\n{errors}")
+            return 1
+    print(f"unchanged: {unchanged_runs} of {unchanged_runs} runs green in the recorded state")
+
+    identical, red, wrong = [], [], []
+    for variant in variants:
+        code, state, errors = play(program, work, script, variant, folder)
+        causes = [line for line in errors.splitlines() if line.startswith(CAUSES)]
+        if code == 0 and state == recorded:
+            identical.append(variant)
+            verdict = "green, recorded state"
+        elif code != 0 and causes:
+            red.append(variant)
+            verdict = "red: " + causes[0]
+        else:
+            wrong.append(variant)
+            verdict = f"WRONG: exit {code}, state:\n{state}\nstderr:\n{errors}"
+        print(f"{variant}: {verdict}")
+    print(f"green and identical: {len(identical)}, red with the cause named: {len(red)}, "
+          f"green in another state or red without a cause: {len(wrong)}")
+    return 1 if wrong else 0
