@@ -212,8 +212,6 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     }
     if (kind == QLatin1String("QTSIG"))
         return PLAY_DONE;
-    if (const play_result_t edited = checkEditedValue(*record, retry); edited != PLAY_DONE)
-        return edited;
 
     warnAboutNonNumbers(*record);
     const QString name = record->param(QStringLiteral("eventName"));
@@ -343,6 +341,9 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     const QPointer<QObject> identified = applied.identity.target;
     if (const std::optional<play_result_t> refused = KQtDeliveryGate::holdBack(*record, identified, type, retry))
         return *refused;
+    // A window that blocks the event says more than the values behind it.
+    if (const play_result_t edited = checkEditedValue(*record, retry); edited != PLAY_DONE)
+        return edited;
 
     const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
     if (keyEvent) {
@@ -419,6 +420,9 @@ void KeltaQtMacro::customEvent(QEvent *event)
 
 play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)
 {
+    // Keys that did something else may be why the target is not there.
+    if (const play_result_t edited = checkEditedValue(*record, retry); edited != PLAY_DONE)
+        return edited;
     const QString name = record->param(QStringLiteral("eventName"));
     if (name == QLatin1String("WindowActivate") && retry == RETRY_ALLOWED) {
         trace(2, "WindowActivate .. window not (yet?) found .. retrying\n");

@@ -210,8 +210,9 @@ private:
     bool regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent);
     void reportObjectNotFound(const macroplayEvent &record, const QString &path);
     void reportRetriesExhausted(const macroplayEvent &record, const QString &path);
-    // Before an event that follows a run of key events: whether the widget
-    // they went to holds what it held when they were recorded.
+    // Before an event that follows a run of key events is delivered, or
+    // reported not found: whether the widget they went to holds what it held
+    // when they were recorded.
     play_result_t checkEditedValue(const macroplayEvent &record, retry_allowed_t retry);
 
     int m_state = Idle;
