@@ -7,6 +7,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
+#include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
 #include "macro/scriptstatement_p.h"
 
@@ -264,6 +265,26 @@ int macroplayControl::playNextEvent()
 {
     if (m_state != Playing)
         return 1;
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    // A file dialog opened by the script's own code waits for its path from
+    // inside the fiber: the step is played in place.
+    if (KQtScriptFiber::current() || (!m_fiber && !KQtScriptFiber::available())) {
+        if (playOneStep() && hooks)
+            hooks->kick(m_retryEvent ? 1000 : 0);
+        return 1;
+    }
+    if (!m_fiber)
+        m_fiber = std::make_unique<KQtScriptFiber>([this] { playInFiber(); });
+    m_fiber->resume();
+    if (m_fiber->finished())
+        m_fiber.reset();
+    else if (m_state == Playing && hooks)
+        hooks->kick(m_fiber->wantedDelay());
+    return 1;
+}
+
+bool macroplayControl::playOneStep()
+{
     if (m_retryEvent) {
         playStoredRetryEvent();
     } else {
@@ -273,12 +294,15 @@ int macroplayControl::playNextEvent()
         while (parseSomeMorePythonScript() == Gathered && m_state == Playing && !m_retryEvent) { }
     }
     endRunAfterAutotestFailure();
-    if (KQApplicationHooks *hooks = KQApplicationHooks::instance()) {
+    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
         hooks->deleteDeferredObjects();
-        if (m_state == Playing)
-            hooks->kick(m_retryEvent ? 1000 : 0);
-    }
-    return 1;
+    return m_state == Playing;
+}
+
+void macroplayControl::playInFiber()
+{
+    KQtScriptFiber *fiber = KQtScriptFiber::current();
+    while (playOneStep() && fiber->suspend(m_retryEvent ? 1000 : 0)) { }
 }
 
 int macroplayControl::playEvent(macroplayEvent *event)
@@ -291,7 +315,18 @@ int macroplayControl::playEvent(macroplayEvent *event)
     if (!problem.isEmpty()) {
         reportBadEvent(problem);
     } else {
-        switch (engine->playQTEvent(event, RETRY_ALLOWED)) {
+        play_result_t result = engine->playQTEvent(event, RETRY_ALLOWED);
+        // In the fiber an event is retried where it is played, so the code
+        // around it goes on only once it has been played.
+        KQtScriptFiber *fiber = playing ? KQtScriptFiber::current() : nullptr;
+        for (int retries = 1; fiber && result == PLAY_RETRY; ++retries) {
+            if (!fiber->suspend(1000) || m_state != Playing) {
+                result = PLAY_DONE;
+                break;
+            }
+            result = engine->playQTEvent(event, retries >= m_maxRetries ? RETRY_NOT_ALLOWED : RETRY_ALLOWED);
+        }
+        switch (result) {
         case PLAY_FATAL:
             endPlayback();
             break;
@@ -338,6 +373,12 @@ void macroplayControl::destroyEvent(macroplayEvent *event)
 
 int macroplayControl::suspend(int ms)
 {
+    if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && m_state == Playing) {
+        if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
+            hooks->deleteDeferredObjects();
+        fiber->suspend(qMax(0, ms));
+        return 1;
+    }
     KQApplicationHooks *hooks = KQApplicationHooks::instance();
     if (m_state == Playing && ms > 0 && hooks) {
         hooks->deleteDeferredObjects();

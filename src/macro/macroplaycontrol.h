@@ -12,6 +12,7 @@
 #include "kqt_export.h"
 
 class macroplayEvent;
+class KQtScriptFiber;
 class PythonBracketScanner;
 class ScriptFileWriter;
 struct RecordedEventCall;
@@ -160,6 +161,12 @@ protected:
     enum LineOutcome { Gathered, Executed };
     LineOutcome parseSomeMorePythonScript();
     int playStoredRetryEvent(bool *unused = nullptr);
+    // One step of a run: a stored retry, or the script's lines up to the
+    // next that runs something; then the deferred deletions. False when the
+    // run is over.
+    bool playOneStep();
+    // The steps of a run, one after the other, in the script's fiber.
+    void playInFiber();
     void timerEvent(QTimerEvent *) override { }
 
 private:
@@ -228,6 +235,8 @@ private:
     int m_retryCount = 0;
     int m_maxRetries = 10;
     std::unique_ptr<macroplayEvent> m_retryEvent;
+    // The fiber the run plays in, while the interpreter runs with greenlet.
+    std::unique_ptr<KQtScriptFiber> m_fiber;
     UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;

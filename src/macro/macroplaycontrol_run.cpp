@@ -8,6 +8,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
+#include "macro/scriptfiber_p.h"
 #include "macro/scriptstatement_p.h"
 
 #include <QCoreApplication>
@@ -57,6 +58,10 @@ int macroplayControl::endPlayback()
     m_playFile.reset();
     m_scriptText.clear();
     m_state = Idle;
+    // A run stopped from outside its fiber ends the fiber's code where it
+    // waits; from inside, the fiber ends itself.
+    if (m_fiber && KQtScriptFiber::current() != m_fiber.get())
+        m_fiber.reset();
     // A run stopped during retries must not replay a stale event later.
     clearRetry();
     endStatement();

@@ -9,6 +9,7 @@
 #include "app/kq8bittext.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/scriptfiber_p.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -111,6 +112,18 @@ sys.meta_path.insert(0, KqtModuleFinder)
         scope);
 }
 
+// pybind11 keeps the arguments of the bound calls in progress on a stack per
+// thread; a script's fiber that waits inside such a call keeps its own.
+void *pybindCallStackTop()
+{
+    return PYBIND11_TLS_GET_VALUE(py::detail::get_local_internals().loader_life_support_tls_key);
+}
+
+void setPybindCallStackTop(void *top)
+{
+    PYBIND11_TLS_REPLACE_VALUE(py::detail::get_local_internals().loader_life_support_tls_key, top);
+}
+
 } // namespace
 
 bool KQPythonModules::install(QString *error)
@@ -127,6 +140,7 @@ bool KQPythonModules::install(QString *error)
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
         defineMacroplay(macroplay);
         macroplayControl::getInstance()->setLibraryEventFunction(macroplay.attr("event").ptr());
+        KQtScriptFiber::setThreadStackHooks(&pybindCallStackTop, &setPybindCallStackTop);
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
         kqDefineInspectionBindings(macroplay, autotest);
         installKqtOnImport();

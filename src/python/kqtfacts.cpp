@@ -2,6 +2,7 @@
 
 #include "app/kqapplication.h"
 #include "macro/keltaqtmacro.h"
+#include "macro/scriptfiber_p.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,12 @@ QList<QObject *> allObjects()
 
 void runEventLoop(int ms)
 {
+    if (KQtScriptFiber *fiber = KQtScriptFiber::current()) {
+        // The script waits where it is; the event loop that runs goes on.
+        if (!fiber->suspend(qMax(0, ms)))
+            throw std::runtime_error("kqt: the run has ended");
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(qMax(0, ms), &loop, &QEventLoop::quit);
     loop.exec();
@@ -68,6 +75,12 @@ void runEventLoop(int ms)
 
 QString runUntrapped(const std::function<void()> &work, int trapMs)
 {
+    // In the script's fiber a modal dialog runs its loop below the script,
+    // which answers it from there: nothing is trapped.
+    if (KQtScriptFiber::current()) {
+        work();
+        return QString();
+    }
     const QPointer<QWidget> modalBefore = QApplication::activeModalWidget();
     QString trapped;
     QTimer watchdog;

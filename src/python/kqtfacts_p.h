@@ -29,7 +29,8 @@ QObject *windowOf(const QObject *object);
 QList<QObject *> allObjects();
 
 // Runs the event loop for `ms` milliseconds: timers fire, posted events and
-// deferred deletions are handled.
+// deferred deletions are handled. In the script's fiber, the fiber waits for
+// the event loop that runs instead (std::runtime_error once the run ended).
 void runEventLoop(int ms);
 
 // Runs `work` (which delivers events). A modal dialog that opens inside it

@@ -9,6 +9,7 @@
 
 #include "macro/inputdelivery.h"
 #include "macro/keltaqtmacro.h"
+#include "macro/scriptfiber_p.h"
 
 #include <QApplication>
 #include <QMetaProperty>
@@ -199,6 +200,12 @@ void defineNative(py::module_ &kqt)
             [seconds] { KQtFacts::runEventLoop(int(seconds * 1000)); }, int(trapSeconds * 1000)));
     });
     kqt.def("_flush", [](double trapSeconds) {
+        // In the script's fiber the event loop that runs delivers the input,
+        // so a modal dialog it opens runs its loop below the script.
+        if (KQtScriptFiber::current()) {
+            KQtFacts::runEventLoop(0);
+            return;
+        }
         raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, int(trapSeconds * 1000)));
     });
 

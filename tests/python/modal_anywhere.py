@@ -1,0 +1,82 @@
+"""A modal dialog answered from anywhere in a script played by kqt-host: a
+helper function, a loop, a method, a function two calls deep, with the
+dialog opened by the script or asking a question of its own; and the ways a
+script can end while the dialog is open (an exception, a wait that times
+out, macroplay.stop()) end the run with the script's line, without hanging.
+
+usage: modal_anywhere.py KQT_HOST OBJECT_MAP_DIR WORKDIR
+"""
+import os
+import subprocess
+import sys
+
+PRELUDE = """import kqt
+from objects import *
+kqt.default_timeout = 5
+
+def open_settings():
+    kqt.activate_menu('Tools/Board Settings...', window=main_window)
+
+def fill_settings(title):
+    open_settings()
+    kqt.type_text(settings_title, title)
+    kqt.key(settings_layers, 'Ctrl+A')
+    kqt.type_text(settings_layers, '6')
+    kqt.select(settings_units, 'inch')
+    kqt.click(settings_ok)
+    kqt.wait_until(lambda: not kqt.exists(board_settings), message='the dialog closes')
+
+def check(title):
+    kqt.verify(status, 'text', 'Settings: %s/6/inch/free' % title)
+"""
+
+# name: (script after the prelude, exit status, lines expected on standard error)
+CASES = {
+    "helper_function": ("fill_settings('Main board')\ncheck('Main board')\nmacroplay.stop()\n", 0, []),
+    "loop": ("for title in ('First', 'Second'):\n    fill_settings(title)\n    check(title)\nmacroplay.stop()\n",
+             0, []),
+    "method": ("class SettingsPage:\n    def fill(self, title):\n        fill_settings(title)\n"
+               "SettingsPage().fill('By a method')\ncheck('By a method')\nmacroplay.stop()\n", 0, []),
+    "two_calls_deep": ("def outer():\n    def inner():\n        fill_settings('Deep')\n    inner()\n"
+                       "outer()\ncheck('Deep')\nmacroplay.stop()\n", 0, []),
+    "one_statement_with_stop": ("fill_settings('One'); check('One'); macroplay.stop()\n", 0, []),
+    "question_in_one_statement": ("kqt.select(tabs, 'Layers'); kqt.click(clear_notes_button); kqt.click(answer_yes); "
+                                  "kqt.wait_until(lambda: kqt.find(status).value == 'Notes cleared')\n"
+                                  "macroplay.stop()\n", 0, []),
+    "exception_while_open": ("def fail_inside():\n    open_settings()\n    kqt.wait_for(settings_title)\n"
+                             "    raise ValueError('stopped inside the dialog')\nfail_inside()\nmacroplay.stop()\n",
+                             1, ["ValueError: stopped inside the dialog", "line 22, in fail_inside"]),
+    "wait_timing_out_while_open": ("open_settings()\nkqt.wait_for(settings_title)\n"
+                                   "kqt.wait_until(lambda: False, timeout=0.5, message='never')\nmacroplay.stop()\n",
+                                   1, ["never"]),
+}
+
+
+def main():
+    host, objects, work = sys.argv[1], sys.argv[2], sys.argv[3]
+    os.makedirs(work, exist_ok=True)
+    env = dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen", PYTHONPATH=objects,
+               XDG_CONFIG_HOME=os.path.join(work, "config"))
+    failures = []
+    for name, (body, status, reports) in CASES.items():
+        script = os.path.join(work, name + ".py")
+        with open(script, "w") as f:
+            f.write(PRELUDE + body)
+        try:
+            result = subprocess.run([host, "--play", script], env=env, capture_output=True, timeout=60)
+        except subprocess.TimeoutExpired:
+            failures.append(f"{name}: hangs")
+            continue
+        stderr = result.stderr.decode("utf-8", "backslashreplace")
+        problems = [f"exit {result.returncode}, wanted {status}"] if result.returncode != status else []
+        problems += [f"no {report!r} on standard error" for report in reports if report not in stderr]
+        print(f"{name}: exit {result.returncode}" + ("" if not problems else " WRONG"))
+        if problems:
+            failures.append(f"{name}: " + "; ".join(problems) + "\n" + stderr)
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
