@@ -267,8 +267,11 @@ int macroplayControl::playNextEvent()
         return 1;
     KQApplicationHooks *hooks = KQApplicationHooks::instance();
     // A file dialog opened by the script's own code waits for its path from
-    // inside the fiber: the step is played in place.
-    if (KQtScriptFiber::current() || (!m_fiber && !KQtScriptFiber::available())) {
+    // inside the fiber: the step is played in place. A recorded event block
+    // needs no fiber either, unless the fiber waits inside a step.
+    const bool fiberIdle = !m_fiber || m_fiberBetweenSteps;
+    if (KQtScriptFiber::current() || (fiberIdle && nextStepIsRecordedEvent())
+        || (!m_fiber && !KQtScriptFiber::available())) {
         if (playOneStep() && hooks)
             hooks->kick(m_retryEvent ? 1000 : 0);
         return 1;
@@ -276,9 +279,10 @@ int macroplayControl::playNextEvent()
     if (!m_fiber)
         m_fiber = std::make_unique<KQtScriptFiber>([this] { playInFiber(); });
     m_fiber->resume();
-    if (m_fiber->finished())
+    if (m_fiber->finished()) {
         m_fiber.reset();
-    else if (m_state == Playing && hooks)
+        m_fiberBetweenSteps = false;
+    } else if (m_state == Playing && hooks)
         hooks->kick(m_fiber->wantedDelay());
     return 1;
 }
@@ -302,7 +306,13 @@ bool macroplayControl::playOneStep()
 void macroplayControl::playInFiber()
 {
     KQtScriptFiber *fiber = KQtScriptFiber::current();
-    while (playOneStep() && fiber->suspend(m_retryEvent ? 1000 : 0)) { }
+    while (playOneStep()) {
+        m_fiberBetweenSteps = true;
+        const bool resumed = fiber->suspend(m_retryEvent ? 1000 : 0);
+        m_fiberBetweenSteps = false;
+        if (!resumed)
+            break;
+    }
 }
 
 int macroplayControl::playEvent(macroplayEvent *event)

@@ -167,6 +167,9 @@ protected:
     bool playOneStep();
     // The steps of a run, one after the other, in the script's fiber.
     void playInFiber();
+    // Whether the next step plays a recorded event block (or a stored retry)
+    // and runs no Python statement: it needs no fiber.
+    bool nextStepIsRecordedEvent() const;
     void timerEvent(QTimerEvent *) override { }
 
 private:
@@ -235,8 +238,10 @@ private:
     int m_retryCount = 0;
     int m_maxRetries = 10;
     std::unique_ptr<macroplayEvent> m_retryEvent;
-    // The fiber the run plays in, while the interpreter runs with greenlet.
+    // The fiber the run plays in, while the interpreter runs with greenlet,
+    // and whether it waits between two steps (rather than inside one).
     std::unique_ptr<KQtScriptFiber> m_fiber;
+    bool m_fiberBetweenSteps = false;
     UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;

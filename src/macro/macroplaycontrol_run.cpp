@@ -60,8 +60,10 @@ int macroplayControl::endPlayback()
     m_state = Idle;
     // A run stopped from outside its fiber ends the fiber's code where it
     // waits; from inside, the fiber ends itself.
-    if (m_fiber && KQtScriptFiber::current() != m_fiber.get())
+    if (m_fiber && KQtScriptFiber::current() != m_fiber.get()) {
         m_fiber.reset();
+        m_fiberBetweenSteps = false;
+    }
     // A run stopped during retries must not replay a stale event later.
     clearRetry();
     endStatement();

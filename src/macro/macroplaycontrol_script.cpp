@@ -188,6 +188,25 @@ void macroplayControl::reportScriptError(int number, const QString &code)
     endPlayback();
 }
 
+bool macroplayControl::nextStepIsRecordedEvent() const
+{
+    if (m_retryEvent)
+        return true;
+    if (statementPending() || !m_rereadLines.isEmpty())
+        return false;
+    // Past blank and comment lines (a block's header among them), the next
+    // line that runs anything.
+    for (qsizetype at = m_scriptPos; at < m_scriptText.size();) {
+        const qsizetype feed = m_scriptText.indexOf('\n', at);
+        const qsizetype end = feed < 0 ? m_scriptText.size() : feed + 1;
+        const QByteArrayView line(m_scriptText.constData() + at, end - at);
+        if (!PythonBracketScanner::isBlankOrComment(line.trimmed()))
+            return line.startsWith(kEventCall);
+        at = end;
+    }
+    return false;
+}
+
 QByteArray macroplayControl::readScriptLine(bool *reread)
 {
     *reread = !m_rereadLines.isEmpty();

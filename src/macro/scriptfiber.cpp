@@ -70,7 +70,9 @@ PyObject *KQtScriptFiber::switchIn(const char *method)
         s_setStackTop(m_threadStackTop);
     s_current = this;
     PyObject *result = nullptr;
-    const auto enterFiber = [this, method, &result] { result = PyObject_CallMethod(m_greenlet, method, nullptr); };
+    const auto enterFiber = [this, method, &result] {
+        result = method ? PyObject_CallMethod(m_greenlet, method, nullptr) : PyObject_CallNoArgs(m_switchIn);
+    };
     if (m_started) {
         enterFiber();
     } else {
@@ -117,6 +119,15 @@ KQtScriptFiber::KQtScriptFiber(std::function<void()> body)
     Py_XDECREF(entry);
     Py_XDECREF(capsule);
     Py_XDECREF(type);
+    PyObject *parent = m_greenlet ? PyObject_GetAttrString(m_greenlet, "parent") : nullptr;
+    m_switchIn = m_greenlet ? PyObject_GetAttrString(m_greenlet, "switch") : nullptr;
+    m_switchOut = parent ? PyObject_GetAttrString(parent, "switch") : nullptr;
+    Py_XDECREF(parent);
+    if (!m_switchIn || !m_switchOut) {
+        Py_CLEAR(m_switchIn);
+        Py_CLEAR(m_switchOut);
+        Py_CLEAR(m_greenlet);
+    }
     if (!m_greenlet) {
         PyErr_Clear();
         m_finished = true;
@@ -136,6 +147,8 @@ KQtScriptFiber::~KQtScriptFiber()
         else
             PyErr_Clear();
     }
+    Py_DECREF(m_switchIn);
+    Py_DECREF(m_switchOut);
     Py_DECREF(m_greenlet);
 }
 
@@ -151,7 +164,7 @@ void KQtScriptFiber::resume()
 {
     if (m_finished || s_current == this)
         return;
-    PyObject *result = switchIn("switch");
+    PyObject *result = switchIn(nullptr);
     if (result) {
         Py_DECREF(result);
     } else {
@@ -167,9 +180,7 @@ bool KQtScriptFiber::suspend(int ms)
     if (m_ending || s_current != this)
         return false;
     m_delay = ms;
-    PyObject *parent = PyObject_GetAttrString(m_greenlet, "parent");
-    PyObject *result = parent ? PyObject_CallMethod(parent, "switch", nullptr) : nullptr;
-    Py_XDECREF(parent);
+    PyObject *result = PyObject_CallNoArgs(m_switchOut);
     if (!result) {
         PyErr_Clear(); // GreenletExit: the fiber is being ended
         m_ending = true;

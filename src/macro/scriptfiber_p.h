@@ -48,12 +48,17 @@ public:
     static void enter(KQtScriptFiber *fiber);
 
 private:
-    // Enters the fiber (with its own thread stack top) until it gives back.
+    // Enters the fiber (with its own thread stack top) until it gives back:
+    // its switch(), or the greenlet method named.
     struct _object *switchIn(const char *method);
 
     std::function<void()> m_body;
     void *m_threadStackTop = nullptr;
     struct _object *m_greenlet = nullptr;
+    // The bound switch() of the greenlet and of its parent, made once: a
+    // switch happens for every event played.
+    struct _object *m_switchIn = nullptr;
+    struct _object *m_switchOut = nullptr;
     int m_delay = 0;
     bool m_started = false;
     bool m_finished = false;

@@ -40,6 +40,10 @@ int playScriptEvent(const std::string &type, py::handle dict)
         throw py::type_error("macroplay.event: the event could not be built from its parameters");
     control->playEvent(event);
     control->destroyEvent(event);
+    // In the script's fiber the call returns once the event is delivered, so
+    // the code after it sees what the event did (a dialog it opened).
+    if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && control->isPlaying())
+        fiber->suspend(0);
     return 1;
 }
 

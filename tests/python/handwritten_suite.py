@@ -10,7 +10,7 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-SCRIPTS = ["test_board_page.py", "test_menu_dialog.py", "test_table_question.py"]
+SCRIPTS = ["test_board_page.py", "test_menu_dialog.py", "test_table_question.py", "test_helper_dialog.py"]
 
 
 def run(kqt_run, host, suite, work, name, scripts, options=()):

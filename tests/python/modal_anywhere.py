@@ -43,6 +43,15 @@ CASES = {
     "question_in_one_statement": ("kqt.select(tabs, 'Layers'); kqt.click(clear_notes_button); kqt.click(answer_yes); "
                                   "kqt.wait_until(lambda: kqt.find(status).value == 'Notes cleared')\n"
                                   "macroplay.stop()\n", 0, []),
+    "events_in_a_function": ("def answer_with_events():\n    open_settings()\n"
+                             "    kqt.type_text(settings_title, 'Events')\n"
+                             "    ok = kqt.find(settings_ok).path\n"
+                             "    for name, buttons in (('MouseButtonPress', 'LeftButton'), "
+                             "('MouseButtonRelease', 'NoButton')):\n"
+                             "        macroplay.event('QT', {'object': ok, 'eventName': name, 'button': 'LeftButton', "
+                             "'buttons': buttons, 'x': '3', 'y': '3', 'modifiers': '0', 'buttonText': 'OK'})\n"
+                             "    assert not kqt.exists(board_settings), 'the event returned before its delivery'\n"
+                             "answer_with_events()\nmacroplay.stop()\n", 0, []),
     "exception_while_open": ("def fail_inside():\n    open_settings()\n    kqt.wait_for(settings_title)\n"
                              "    raise ValueError('stopped inside the dialog')\nfail_inside()\nmacroplay.stop()\n",
                              1, ["ValueError: stopped inside the dialog", "line 22, in fail_inside"]),
