@@ -7,6 +7,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
+#include "macro/resultfile_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
 #include "macro/scriptstatement_p.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -197,9 +199,21 @@ int macroplayControl::openPlayback(const char *fileName)
     m_reachedStop = false;
     m_failedUnderAutotest = false;
     m_verdictWritten = false;
-    // A verdict left by an earlier run must not stand for this one.
-    if (const QByteArray verdict = qgetenv("KQT_RESULT_FILE"); !verdict.isEmpty())
-        QFile::remove(QFile::decodeName(verdict));
+    // A verdict left by an earlier run must not stand for this one; a path
+    // where a verdict would harm something refuses the run.
+    if (const QByteArray verdict = qgetenv("KQT_RESULT_FILE"); !verdict.isEmpty()) {
+        const QString path = QFile::decodeName(verdict);
+        if (const QString problem = KQtResultFile::problemWith(path); !problem.isEmpty()) {
+            const QString report = QStringLiteral("macroplay: KQT_RESULT_FILE %1 is %2; a verdict is only written to "
+                                                  "a regular file or a new one\n")
+                                       .arg(path, problem);
+            std::fwrite(report.toLocal8Bit().constData(), 1, size_t(report.toLocal8Bit().size()), stderr);
+            std::fflush(stderr);
+            m_failures.append(report);
+            return 0;
+        }
+        KQtResultFile::removeStale(path);
+    }
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadOnly)) {
         reportCannotPlay(QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, file->errorString()));

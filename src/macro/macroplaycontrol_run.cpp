@@ -8,6 +8,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
+#include "macro/resultfile_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptstatement_p.h"
 
@@ -27,26 +28,6 @@ void writeStderr(const QString &text)
     const QByteArray bytes = KQ8BitText::fromUnicode(text);
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
-}
-
-// Written whole or not at all: the reader never sees half a verdict. The
-// reader is the runner, after the host has ended, so a sync to disk would
-// only make every run wait for the disk.
-bool replaceWhole(const QString &target, const QByteArray &bytes, QString *error)
-{
-    QFile part(target + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()));
-    if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate) || part.write(bytes) != bytes.size() || !part.flush()) {
-        *error = part.errorString();
-        part.remove();
-        return false;
-    }
-    part.close();
-    if (std::rename(QFile::encodeName(part.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        part.remove();
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -109,7 +90,7 @@ void macroplayControl::writeVerdict()
     for (const QString &report : m_failures)
         text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
     QString error;
-    if (!replaceWhole(QFile::decodeName(path), text.toUtf8(), &error))
+    if (!KQtResultFile::replace(QFile::decodeName(path), text.toUtf8(), &error))
         writeStderr(
             QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(QFile::decodeName(path), error));
     m_verdictWritten = true;

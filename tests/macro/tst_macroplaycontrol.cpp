@@ -18,6 +18,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace py = pybind11;
 
 // Functions the test scripts call to observe the controller from inside a run.
@@ -724,44 +727,96 @@ void tst_macroplayControl::verdictFollowsFailuresAfterStop()
     QVERIFY2(text.endsWith(" | RuntimeError: late\n"), text.constData());
 }
 
+enum class VerdictPath { EarlierVerdict, Folder, Fifo, LinkToAFile, Device, MissingFolder };
+Q_DECLARE_METATYPE(VerdictPath)
+
 void tst_macroplayControl::verdictReplacesItsFileWhole_data()
 {
+    QTest::addColumn<VerdictPath>("kind");
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("writable");
-    QTest::newRow("an earlier verdict") << "verdict-old.txt" << true;
-    QTest::newRow("a folder in the way") << "verdict-folder" << false;
-    QTest::newRow("no such folder") << "missing/verdict.txt" << false;
+    QTest::addColumn<QByteArray>("refusal"); // empty: the run plays
+
+    QTest::newRow("an earlier verdict") << VerdictPath::EarlierVerdict << "verdict-old.txt" << QByteArray();
+    QTest::newRow("a folder in the way") << VerdictPath::Folder << "verdict-folder" << QByteArray("is a folder");
+    QTest::newRow("a FIFO") << VerdictPath::Fifo << "verdict-fifo" << QByteArray("is a FIFO");
+    QTest::newRow("a planted link") << VerdictPath::LinkToAFile << "verdict-link" << QByteArray("is a symbolic link");
+    QTest::newRow("a device") << VerdictPath::Device << "verdict-device" << QByteArray("is a device");
+    QTest::newRow("no such folder") << VerdictPath::MissingFolder << "missing/verdict.txt" << QByteArray();
 }
 
-// The verdict replaces what stood there, or says why it cannot; either way
-// it leaves no partial file beside it.
+// The verdict replaces a regular file that stood there, or says why it
+// cannot; a path where it would harm something (a device, a FIFO, a folder,
+// a link to another file) refuses the run and is left as it was. No partial
+// file is left beside it.
 void tst_macroplayControl::verdictReplacesItsFileWhole()
 {
+    QFETCH(VerdictPath, kind);
     QFETCH(QString, name);
-    QFETCH(bool, writable);
+    QFETCH(QByteArray, refusal);
     const QString verdict = m_dir.filePath(name);
+    const QByteArray verdictName = QFile::encodeName(verdict);
+    const QString victim = m_dir.filePath(QStringLiteral("victim.txt"));
     QDir folder(QFileInfo(verdict).absolutePath());
-    if (name.contains(QLatin1String("folder")))
-        QVERIFY(QDir().mkpath(verdict));
-    else if (folder.exists()) {
+    switch (kind) {
+    case VerdictPath::EarlierVerdict: {
         QFile old(verdict);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("passed\nleft by an earlier run, longer than the new verdict\n");
+        break;
     }
-    ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
+    case VerdictPath::Folder:
+        QVERIFY(QDir().mkpath(verdict));
+        break;
+    case VerdictPath::Fifo:
+        QCOMPARE(::mkfifo(verdictName.constData(), 0600), 0);
+        break;
+    case VerdictPath::LinkToAFile: {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious");
+        file.close();
+        QVERIFY(QFile::link(victim, verdict));
+        break;
+    }
+    case VerdictPath::Device:
+        // A copy of /dev/null's node: only root may make one.
+        if (::mknod(verdictName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+        break;
+    case VerdictPath::MissingFolder:
+        break;
+    }
+    ScopedEnv resultEnv("KQT_RESULT_FILE", verdictName);
     const QString path = writeScript("macroplay.stop()\n");
     StderrCapture capture;
-    QVERIFY(play(path));
-    QFile result(verdict);
-    if (writable) {
+    QCOMPARE(play(path), refusal.isEmpty());
+    if (!refusal.isEmpty()) {
+        QVERIFY2(capture.text().contains("macroplay: KQT_RESULT_FILE " + verdictName + " " + refusal),
+            capture.text().constData());
+        QVERIFY(macroplayControl::getInstance()->runFailed());
+        struct stat status
+        {
+        };
+        QCOMPARE(::lstat(verdictName.constData(), &status), 0);
+        QCOMPARE(S_ISDIR(status.st_mode), kind == VerdictPath::Folder);
+        QCOMPARE(S_ISFIFO(status.st_mode), kind == VerdictPath::Fifo);
+        QCOMPARE(S_ISLNK(status.st_mode), kind == VerdictPath::LinkToAFile);
+        QCOMPARE(S_ISCHR(status.st_mode), kind == VerdictPath::Device);
+        if (kind == VerdictPath::LinkToAFile) {
+            QFile file(victim);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("precious"));
+        }
+    } else if (kind == VerdictPath::EarlierVerdict) {
+        QFile result(verdict);
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(), QByteArray("passed\n"));
     } else {
-        QVERIFY2(capture.text().contains("macroplay: cannot write the result file " + QFile::encodeName(verdict)),
+        QVERIFY2(capture.text().contains("macroplay: cannot write the result file " + verdictName),
             capture.text().constData());
     }
     if (folder.exists()) {
-        const QStringList parts = folder.entryList({ QStringLiteral("*.part") }, QDir::Files);
+        const QStringList parts = folder.entryList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden);
         QVERIFY2(parts.isEmpty(), qPrintable(parts.join(QLatin1Char(' '))));
     }
 }
