@@ -7,10 +7,10 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/pythonbracketscanner_p.h"
-#include "macro/resultfile_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
 #include "macro/scriptstatement_p.h"
+#include "macro/wholefile_p.h"
 
 #include <QFile>
 
@@ -203,7 +203,7 @@ int macroplayControl::openPlayback(const char *fileName)
     // where a verdict would harm something refuses the run.
     if (const QByteArray verdict = qgetenv("KQT_RESULT_FILE"); !verdict.isEmpty()) {
         const QString path = QFile::decodeName(verdict);
-        if (const QString problem = KQtResultFile::problemWith(path); !problem.isEmpty()) {
+        if (const QString problem = KQtWholeFile::problemWith(path); !problem.isEmpty()) {
             const QString report = QStringLiteral("macroplay: KQT_RESULT_FILE %1 is %2; a verdict is only written to "
                                                   "a regular file or a new one\n")
                                        .arg(path, problem);
@@ -212,7 +212,7 @@ int macroplayControl::openPlayback(const char *fileName)
             m_failures.append(report);
             return 0;
         }
-        KQtResultFile::removeStale(path);
+        KQtWholeFile::removeStale(path);
     }
     auto file = std::make_unique<QFile>(name);
     if (!file->open(QIODevice::ReadOnly)) {

@@ -8,9 +8,9 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
-#include "macro/resultfile_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptstatement_p.h"
+#include "macro/wholefile_p.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -90,7 +90,7 @@ void macroplayControl::writeVerdict()
     for (const QString &report : m_failures)
         text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
     QString error;
-    if (!KQtResultFile::replace(QFile::decodeName(path), text.toUtf8(), &error))
+    if (!KQtWholeFile::replace(QFile::decodeName(path), text.toUtf8(), &error))
         writeStderr(
             QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(QFile::decodeName(path), error));
     m_verdictWritten = true;

@@ -24,6 +24,7 @@ delivered before the action returns.
 """
 
 import difflib
+import os
 import time
 
 default_timeout = 20.0
@@ -347,10 +348,20 @@ def verify(target, prop, expected):
     return actual
 
 
+def _picture_path(function, path):
+    """A file name as the picture functions take it: a str or a path-like."""
+    if isinstance(path, (str, os.PathLike)):
+        path = os.fspath(path)
+        if isinstance(path, str) and path:
+            return path
+    raise TypeError('kqt.%s: the picture file is a non-empty path (str or os.PathLike), not %r' % (function, path))
+
+
 def screenshot(target, file):
     """Write a PNG picture of the target."""
+    file = _picture_path('screenshot', file)
     try:
-        _screenshot(find(target), str(file))
+        _screenshot(find(target), file)
     except RuntimeError as error:
         raise RuntimeError('screenshot %s: %s' % (_describe(target), error)) from None
 
@@ -362,7 +373,8 @@ def compare_screenshot(target, baseline, tolerance=0.0):
     check fails. Returns the fraction that differed."""
     if not 0.0 <= float(tolerance) <= 1.0:
         raise ValueError('kqt.compare_screenshot: tolerance is a fraction of pixels, from 0 to 1')
-    passed, fraction, message = _compare_screenshot(find(target), str(baseline), float(tolerance))
+    baseline = _picture_path('compare_screenshot', baseline)
+    passed, fraction, message = _compare_screenshot(find(target), baseline, float(tolerance))
     if not passed:
         raise AssertionError('compare_screenshot %s: %s' % (_describe(target), message))
     return fraction

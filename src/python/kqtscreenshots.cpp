@@ -1,8 +1,12 @@
 #include "python/kqtscreenshots_p.h"
 
+#include "macro/wholefile_p.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QWidget>
 
@@ -20,6 +24,25 @@ QString besideBaseline(const QString &baseline, const QString &suffix)
     return info.dir().filePath(info.completeBaseName() + suffix + QLatin1String(".png"));
 }
 
+// Writes the picture whole or not at all, then reads it back: a full disk
+// or a file that does not read back is an error with its reason, never a
+// file said written.
+QString writePicture(const QImage &picture, const QString &fileName)
+{
+    // Encoded first, so that a failed write says why the disk refused it.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return QStringLiteral("cannot encode the picture for %1").arg(fileName);
+    if (QString error; !KQtWholeFile::replace(fileName, png, &error))
+        return QStringLiteral("cannot write %1: %2").arg(fileName, error);
+    QImageReader reader(fileName, "PNG");
+    if (reader.size() != picture.size())
+        return QStringLiteral("%1 was written but does not read back as the picture: %2")
+            .arg(fileName, reader.errorString());
+    return QString();
+}
+
 } // namespace
 
 namespace KQtScreenshots {
@@ -29,9 +52,7 @@ QString save(QObject *target, const QString &fileName)
     auto *widget = qobject_cast<QWidget *>(target);
     if (!widget)
         return QStringLiteral("%1 is not a widget and has no picture").arg(className(target));
-    if (!widget->grab().save(fileName, "PNG"))
-        return QStringLiteral("cannot write %1").arg(fileName);
-    return QString();
+    return writePicture(widget->grab().toImage(), fileName);
 }
 
 Comparison compare(QObject *target, const QString &baseline, double tolerance)
@@ -44,11 +65,13 @@ Comparison compare(QObject *target, const QString &baseline, double tolerance)
     }
     const QImage actual = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (!QFileInfo::exists(baseline)) {
-        result.message = actual.save(baseline, "PNG")
+        const QString problem = writePicture(actual, baseline);
+        result.message = problem.isEmpty()
             ? QStringLiteral("baseline %1 was missing; it has been written from this run's picture, "
                              "check it and keep it")
                   .arg(baseline)
-            : QStringLiteral("baseline %1 is missing and cannot be written").arg(baseline);
+            : QStringLiteral("baseline %1 is missing and this run's picture could not take its place: %2")
+                  .arg(baseline, problem);
         return result;
     }
     const QImage expected = QImage(baseline).convertToFormat(QImage::Format_RGB32);
@@ -57,13 +80,15 @@ Comparison compare(QObject *target, const QString &baseline, double tolerance)
         return result;
     }
     if (expected.size() != actual.size()) {
-        actual.save(besideBaseline(baseline, QStringLiteral("-actual")), "PNG");
+        const QString problem = writePicture(actual, besideBaseline(baseline, QStringLiteral("-actual")));
         result.message = QStringLiteral("picture is %1x%2, baseline %3 is %4x%5")
                              .arg(actual.width())
                              .arg(actual.height())
                              .arg(baseline)
                              .arg(expected.width())
                              .arg(expected.height());
+        if (!problem.isEmpty())
+            result.message += QStringLiteral(" (%1)").arg(problem);
         return result;
     }
     QImage difference(actual.size(), QImage::Format_RGB32);
@@ -85,11 +110,14 @@ Comparison compare(QObject *target, const QString &baseline, double tolerance)
     const qint64 pixels = qint64(actual.width()) * actual.height();
     result.differingFraction = pixels ? double(differing) / double(pixels) : 0.0;
     result.passed = result.differingFraction <= tolerance;
+    QString problem;
     if (differing > 0) {
-        difference.save(besideBaseline(baseline, QStringLiteral("-diff")), "PNG");
-        actual.save(besideBaseline(baseline, QStringLiteral("-actual")), "PNG");
+        problem = writePicture(difference, besideBaseline(baseline, QStringLiteral("-diff")));
+        const QString actualProblem = writePicture(actual, besideBaseline(baseline, QStringLiteral("-actual")));
+        if (problem.isEmpty())
+            problem = actualProblem;
     }
-    if (!result.passed)
+    if (!result.passed) {
         result.message = QStringLiteral("%1 of %2 pixels differ from baseline %3 (fraction %4, tolerance %5); "
                                         "difference picture %6")
                              .arg(differing)
@@ -98,6 +126,9 @@ Comparison compare(QObject *target, const QString &baseline, double tolerance)
                              .arg(result.differingFraction, 0, 'g', 4)
                              .arg(tolerance)
                              .arg(besideBaseline(baseline, QStringLiteral("-diff")));
+        if (!problem.isEmpty())
+            result.message += QStringLiteral(" (%1)").arg(problem);
+    }
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "macro/resultfile_p.h"
+#include "macro/wholefile_p.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace KQtResultFile {
+namespace KQtWholeFile {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool replace(const QString &path, const QByteArray &bytes, QString *error)
     return true;
 }
 
-} // namespace KQtResultFile
+} // namespace KQtWholeFile
