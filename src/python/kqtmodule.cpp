@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <limits>
 #include <string>
 
 namespace py = pybind11;
@@ -105,6 +106,17 @@ private:
     QPointer<QObject> m_object;
     mutable std::string m_lastPath = "(never resolved)";
 };
+
+// Seconds as the event loop's milliseconds: an infinite wait is the longest
+// a timer takes, not undefined behaviour; NaN and negatives are no wait.
+int milliseconds(double seconds)
+{
+    constexpr double longest = double(std::numeric_limits<int>::max());
+    const double ms = seconds * 1000.0;
+    if (!(ms > 0.0))
+        return 0;
+    return ms >= longest ? std::numeric_limits<int>::max() : int(ms);
+}
 
 void raiseIfError(const QString &error)
 {
@@ -197,7 +209,7 @@ void defineNative(py::module_ &kqt)
     // Both deliver events; a modal dialog opening inside them would bury the script.
     kqt.def("_run_event_loop", [](double seconds, double trapSeconds) {
         raiseIfTrapped(KQtFacts::runUntrapped(
-            [seconds] { KQtFacts::runEventLoop(int(seconds * 1000)); }, int(trapSeconds * 1000)));
+            [seconds] { KQtFacts::runEventLoop(milliseconds(seconds)); }, milliseconds(trapSeconds)));
     });
     kqt.def("_flush", [](double trapSeconds) {
         // In the script's fiber the event loop that runs delivers the input,
@@ -206,7 +218,7 @@ void defineNative(py::module_ &kqt)
             KQtFacts::runEventLoop(0);
             return;
         }
-        raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, int(trapSeconds * 1000)));
+        raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, milliseconds(trapSeconds)));
     });
 
     kqt.def("_in_active_modal", [](const ObjectHandle &target) {
