@@ -57,11 +57,17 @@ void tellLauncher()
     ::close(fd);
 }
 
-// Processes the program starts do not get the library.
+// Processes the program starts do not get the library; the user's own
+// preloads, which the launcher put after it, they keep.
 void forgetLaunch()
 {
-    for (const char *name :
-        { "LD_PRELOAD", KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_FD_VARIABLE })
+    const QByteArray preload = qgetenv("LD_PRELOAD");
+    const qsizetype afterLibrary = preload.indexOf(':');
+    if (afterLibrary < 0)
+        qunsetenv("LD_PRELOAD");
+    else
+        qputenv("LD_PRELOAD", preload.mid(afterLibrary + 1));
+    for (const char *name : { KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_FD_VARIABLE })
         qunsetenv(name);
 }
 

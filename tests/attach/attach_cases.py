@@ -129,6 +129,17 @@ def main():
            "" if state(state_file) == expected_state and verdict(work, "passes") == "passed"
            else f"state {state(state_file)!r}, verdict {verdict(work, 'passes')!r}")
 
+    # The program's children keep the user's own preloads, without the library.
+    user_preload = "/lib/x86_64-linux-gnu/libm.so.6"
+    children_env = ("import subprocess\n"
+                    "seen = subprocess.run(['/bin/sh', '-c', 'printf %s \"$LD_PRELOAD\"'], capture_output=True, "
+                    "text=True).stdout\n"
+                    f"assert seen == {user_preload!r}, 'a child saw LD_PRELOAD=%r' % seen\n"
+                    "macroplay.stop()\n")
+    result = run(attach, [fixture, os.path.join(work, "preload.state")], work, "preload", children_env,
+                 {"LD_PRELOAD": user_preload})
+    expect("children keep the user's preloads", result, 0, "")
+
     # An event aimed at a widget the program does not have.
     state_file = os.path.join(work, "missing.state")
     result = run(attach, [fixture, state_file], work, "missing", AIMS_AT_NOTHING)
