@@ -267,6 +267,13 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
         *error = QStringLiteral("--pattern matches file names: it must be non-empty and hold no '/'");
         return false;
     }
+    // Refused here with its reason, rather than a warning for every file.
+    if (const QRegularExpression wildcard = QRegularExpression::fromWildcard(options->pattern, Qt::CaseSensitive);
+        !wildcard.isValid()) {
+        *error
+            = QStringLiteral("--pattern %1 is no wildcard pattern: %2").arg(options->pattern, wildcard.errorString());
+        return false;
+    }
     options->junitFile = parser.value(junit);
     options->htmlFile = parser.value(html);
     options->artifactsDir = parser.value(artifacts);

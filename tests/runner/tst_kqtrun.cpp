@@ -447,6 +447,8 @@ void tst_KqtRun::usageErrors_data()
     QTest::newRow("shard beyond count, no host") << QStringList { "--shard", "3/2", "scripts" } << "--shard needs I/N";
     QTest::newRow("pattern with a folder")
         << host + QStringList { "--pattern", "ui/*.py", "scripts" } << "--pattern matches file names";
+    QTest::newRow("pattern that is no wildcard")
+        << host + QStringList { "--pattern", "[", "scripts" } << "--pattern [ is no wildcard pattern";
     QTest::newRow("durations without shards")
         << host + QStringList { "--durations", "old.xml", "scripts" } << "--durations balances shards";
     QTest::newRow("reruns as a word") << host + QStringList { "--rerun-failures", "many", "scripts" }
