@@ -48,12 +48,16 @@ void report(const QString &text)
 
 void tellLauncher()
 {
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue(KQT_ATTACH_READY_FD_VARIABLE, &ok);
-    if (!ok)
+    const QByteArray name = qgetenv(KQT_ATTACH_READY_SOCKET_VARIABLE);
+    if (name.isEmpty())
         return;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return;
+    sockaddr_un address {};
+    const socklen_t length = attachReadyAddress(name.toStdString(), &address);
     const char byte = 1;
-    (void)!::write(fd, &byte, 1);
+    (void)!::sendto(fd, &byte, 1, 0, reinterpret_cast<const sockaddr *>(&address), length);
     ::close(fd);
 }
 
@@ -67,7 +71,7 @@ void forgetLaunch()
         qunsetenv("LD_PRELOAD");
     else
         qputenv("LD_PRELOAD", preload.mid(afterLibrary + 1));
-    for (const char *name : { KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_FD_VARIABLE })
+    for (const char *name : { KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_SOCKET_VARIABLE })
         qunsetenv(name);
 }
 

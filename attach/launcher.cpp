@@ -12,6 +12,9 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +75,59 @@ void forwardSignal(int signal)
         ::kill(s_child, signal);
 }
 
+// An abstract Unix datagram socket of a random name, taking the senders'
+// credentials; -1 when none can be made.
+int readySocket(std::string *name)
+{
+    unsigned char random[16];
+    if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+        return -1;
+    *name = "kqt-attach-" + std::to_string(::getpid()) + "-";
+    for (unsigned char byte : random) {
+        static const char digits[] = "0123456789abcdef";
+        *name += digits[byte >> 4];
+        *name += digits[byte & 15];
+    }
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    sockaddr_un address {};
+    const socklen_t length = attachReadyAddress(*name, &address);
+    const int on = 1;
+    if (::setsockopt(fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0
+        || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the program's own process (not another that learned the name)
+// sent its byte.
+bool programAnswered(int socket, pid_t program)
+{
+    for (;;) {
+        char byte = 0;
+        iovec data { &byte, 1 };
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+        msghdr message {};
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        if (::recvmsg(socket, &message, 0) != 1)
+            return false; // nothing (more) waiting
+        for (cmsghdr *header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            ucred sender {};
+            if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_CREDENTIALS) {
+                std::memcpy(&sender, CMSG_DATA(header), sizeof sender);
+                if (sender.pid == program)
+                    return true;
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,12 +141,15 @@ int main(int argc, char **argv)
     if (library.empty())
         return fail("cannot find " KQT_ATTACH_LIBRARY_NAME " next to kqt-attach");
 
-    // The attached library writes one byte into `ready` once it runs inside
-    // the program's QApplication; the launcher learns from `execFailed` why
-    // the program did not start.
-    int ready[2];
+    // The attached library sends one byte to `ready` once it runs inside the
+    // program's QApplication; the launcher learns from `execFailed` why the
+    // program did not start.
+    std::string readyName;
+    const int ready = readySocket(&readyName);
+    if (ready < 0)
+        return fail(std::string("cannot create the socket the program answers on: ") + std::strerror(errno));
     int execFailed[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(execFailed, O_CLOEXEC) != 0)
+    if (::pipe2(execFailed, O_CLOEXEC) != 0)
         return fail(std::string("cannot create a pipe: ") + std::strerror(errno));
 
     std::string preload = library;
@@ -108,17 +167,15 @@ int main(int argc, char **argv)
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != launcher)
             ::_exit(128 + SIGTERM);
-        const int readyFd = ::dup(ready[1]); // without close-on-exec
         ::setenv("LD_PRELOAD", preload.c_str(), 1);
         ::setenv(KQT_ATTACH_MODE_VARIABLE, option.c_str() + 2, 1);
         ::setenv(KQT_ATTACH_SCRIPT_VARIABLE, absolutePath(argv[2]).c_str(), 1);
-        ::setenv(KQT_ATTACH_READY_FD_VARIABLE, std::to_string(readyFd).c_str(), 1);
+        ::setenv(KQT_ATTACH_READY_SOCKET_VARIABLE, readyName.c_str(), 1);
         ::execvp(argv[3], argv + 3);
         const int error = errno;
         (void)!::write(execFailed[1], &error, sizeof error);
         ::_exit(127);
     }
-    ::close(ready[1]);
     ::close(execFailed[1]);
     for (int signal : { SIGINT, SIGTERM, SIGHUP }) {
         struct sigaction action = {};
@@ -135,9 +192,7 @@ int main(int argc, char **argv)
         return fail(std::string("cannot start ") + argv[3] + ": " + std::strerror(error));
 
     // A program that never constructed a QApplication never ran the library.
-    ::fcntl(ready[0], F_SETFL, O_NONBLOCK);
-    char byte = 0;
-    if (::read(ready[0], &byte, 1) != 1) {
+    if (!programAnswered(ready, s_child)) {
         return fail(std::string(argv[3]) + " constructed no QApplication, so the library never ran in it (only Qt "
             + std::to_string(KQT_QT_MAJOR) + "." + std::to_string(KQT_QT_MINOR)
             + " Widgets programs can be attached to)");

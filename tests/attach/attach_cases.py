@@ -129,6 +129,16 @@ def main():
            "" if state(state_file) == expected_state and verdict(work, "passes") == "passed"
            else f"state {state(state_file)!r}, verdict {verdict(work, 'passes')!r}")
 
+    # A program that closes the descriptors it inherited and opens its own
+    # files still tells the launcher it runs the library, and none of its
+    # files gets anything of ours.
+    state_file = os.path.join(work, "own.state")
+    result = run(attach, [fixture, state_file, "--own-descriptors"], work, "own", TYPES_AND_APPLIES)
+    log = open(state_file + ".log", "rb").read() if os.path.exists(state_file + ".log") else b""
+    expect("own descriptors", result, 0, "",
+           "" if log == b"started\nended\n" and verdict(work, "own") == "passed"
+           else f"log {log!r}, verdict {verdict(work, 'own')!r}")
+
     # The program's children keep the user's own preloads, without the library.
     user_preload = "/lib/x86_64-linux-gnu/libm.so.6"
     children_env = ("import subprocess\n"
