@@ -30,6 +30,8 @@ const std::chrono::seconds kShutdownGrace(10);
 // The status the process ends with, whatever the program's main() returns;
 // until the played script ends, a program that quits has not passed.
 int s_forcedStatus = -1;
+// Whether the program's event loop ran and started the session.
+bool s_sessionStarted = false;
 
 void report(const QString &text)
 {
@@ -79,8 +81,13 @@ void forceStatus()
 {
     if (s_forcedStatus < 0)
         return;
-    if (s_forcedStatus == KQHostSession::Failed && macroplayControl::getInstance()->isPlaying())
+    if (!s_sessionStarted) {
+        // A single-instance program that found another, say: nothing played.
+        report(QStringLiteral("the program ended before its event loop ran, so the script never started"));
+        s_forcedStatus = KQHostSession::Failed;
+    } else if (s_forcedStatus == KQHostSession::Failed && macroplayControl::getInstance()->isPlaying()) {
         report(QStringLiteral("the program ended before the script reached macroplay.stop()"));
+    }
     std::fflush(nullptr);
     ::_exit(s_forcedStatus);
 }
@@ -110,8 +117,8 @@ void runSession(KQHostSession::Mode mode, const QString &script)
     new KeltaQtMacro(application);
     // Until the session ends, a program that quits has not passed a played
     // script; a recording it ends by quitting gets its footer.
+    s_sessionStarted = true;
     s_forcedStatus = mode == KQHostSession::Play ? KQHostSession::Failed : KQHostSession::Passed;
-    std::atexit(forceStatus);
     QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
         macroplayControl *control = macroplayControl::getInstance();
         if (control->isRecording() && !control->stop())
@@ -152,6 +159,10 @@ void attach()
         refuse(QStringLiteral("the program embeds a Python interpreter of its own (%1)").arg(python));
 
     const KQHostSession::Mode sessionMode = mode == "record" ? KQHostSession::Record : KQHostSession::Play;
+    // From here the process ends with the session's status, also when the
+    // program returns before its event loop ever ran.
+    s_forcedStatus = KQHostSession::Failed;
+    std::atexit(forceStatus);
     // The application is still being constructed: the session starts with
     // the program's event loop.
     QTimer::singleShot(0, application, [sessionMode, script] { runSession(sessionMode, script); });

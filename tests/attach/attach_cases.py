@@ -139,6 +139,12 @@ def main():
            "" if log == b"started\nended\n" and verdict(work, "own") == "passed"
            else f"log {log!r}, verdict {verdict(work, 'own')!r}")
 
+    # A program that returns before its event loop runs has not passed.
+    result = run(attach, [fixture, os.path.join(work, "early.state"), "--no-event-loop"], work, "early",
+                 TYPES_AND_APPLIES)
+    expect("program ended before its loop", result, 1,
+           "the program ended before its event loop ran, so the script never started")
+
     # The program's children keep the user's own preloads, without the library.
     user_preload = "/lib/x86_64-linux-gnu/libm.so.6"
     children_env = ("import subprocess\n"
