@@ -64,6 +64,8 @@ bool selectShard(const RunOptions &options, QStringList *scripts, QString *error
     // Bazel runs the suite once per shard and wants to know that the
     // runner honours the split.
     if (!options.shardStatusFile.isEmpty()) {
+        if (!OutputTargets::checkFile(options.shardStatusFile, QStringLiteral("TEST_SHARD_STATUS_FILE"), error))
+            return false;
         QFile status(options.shardStatusFile);
         if (!status.open(QIODevice::Append)) {
             *error = QStringLiteral("cannot touch TEST_SHARD_STATUS_FILE %1").arg(options.shardStatusFile);

@@ -26,6 +26,11 @@ bool checkFile(const QString &fileName, const QString &option, QString *error)
         *error = QStringLiteral("%1 %2: is a folder").arg(option, fileName);
         return false;
     }
+    // Writing to a FIFO would wait for a reader that never comes.
+    if (info.exists() && !info.isFile()) {
+        *error = QStringLiteral("%1 %2: is not a regular file (a FIFO, a device or a socket)").arg(option, fileName);
+        return false;
+    }
     if (!QFileInfo(folder).isDir()) {
         *error = QStringLiteral("%1 %2: the folder %3 does not exist").arg(option, fileName, folder);
         return false;

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Long enough for a passing script on a busy machine, short enough for CI.
@@ -449,6 +451,8 @@ void tst_KqtRun::usageErrors_data()
         << host + QStringList { "--pattern", "ui/*.py", "scripts" } << "--pattern matches file names";
     QTest::newRow("pattern that is no wildcard")
         << host + QStringList { "--pattern", "[", "scripts" } << "--pattern [ is no wildcard pattern";
+    QTest::newRow("report onto a FIFO") << host + QStringList { "--junit", "@fifo", "scripts" }
+                                        << "is not a regular file (a FIFO";
     QTest::newRow("durations without shards")
         << host + QStringList { "--durations", "old.xml", "scripts" } << "--durations balances shards";
     QTest::newRow("reruns as a word") << host + QStringList { "--rerun-failures", "many", "scripts" }
@@ -466,6 +470,11 @@ void tst_KqtRun::usageErrors()
     QFETCH(QString, error);
     QTemporaryDir dir;
     arguments.replaceInStrings(QStringLiteral("@empty"), dir.path());
+    if (arguments.contains(QStringLiteral("@fifo"))) {
+        const QString fifo = dir.filePath(QStringLiteral("report.fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        arguments.replaceInStrings(QStringLiteral("@fifo"), fifo);
+    }
     const RunOutput output = run(arguments, dir.path());
     QCOMPARE(output.exitCode, 2);
     QVERIFY2(output.err.contains(error), qPrintable(output.err));
