@@ -180,8 +180,17 @@ macroplayControl::StatementOutcome macroplayControl::runCompiled(PyObject *code,
     return Ran;
 }
 
-void macroplayControl::reportScriptError(int number, const QString &code)
+void macroplayControl::reportScriptError(int number, const QString &rawCode)
 {
+    // The script's own text is shown, but its control characters (an escape
+    // sequence in a broken line) must not reach the terminal.
+    QString code;
+    for (const QChar c : rawCode) {
+        if ((c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) || c.unicode() == 0x7f)
+            code += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            code += c;
+    }
     const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(m_playLineNum).arg(m_fileName, code);
     const QString title = QStringLiteral("MACROPLAY: Error %1").arg(number);
     reportFailure(title, text, QStringLiteral("%1 [%2]\n").arg(text, code));

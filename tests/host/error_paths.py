@@ -12,6 +12,8 @@ MISSING = "[1]kqtHostWindow:HostWindow/[1]noSuchButton:QPushButton"
 CASES = {
     "syntax_error.py": ("x = 1\nx = = 2\nmacroplay.stop()\n", "at line #2 of {script}\nx = = 2 [x = = 2]\n", {}),
     "no_stop.py": ("x = 1\n", "macroplay: FILE ERROR / END OF FILE\n", {}),
+    # The broken line's control characters are shown escaped, never sent.
+    "control_bytes.py": ("x = = '\x1b[2J'\nmacroplay.stop()\n", "x = = '\\x1b[2J' [x = = '\\x1b[2J']\n", {}),
     "never_appears.py": (
         "macroplay.setMaxRetries(2)\n"
         "macroplay.event('QT', {'object': '" + MISSING + "', 'eventName': 'MouseButtonPress', "
