@@ -168,14 +168,14 @@ QByteArray factLine(const KQWidgetKind::Identity &identity)
 
 // Laid out like the object-not-found report, with the fact after the path
 // and the live candidates, one a line, where the alternatives go. A value
-// that differs after edits is reported the same way.
-void reportUnidentified(
-    const char *title, const macroplayEvent &record, const QString &path, const KQWidgetKind::Identity &identity)
+// that differs after edits is reported the same way, without candidates.
+enum class Candidates { Listed, None };
+void reportUnidentified(const char *title, const macroplayEvent &record, const QString &path,
+    const KQWidgetKind::Identity &identity, Candidates listed = Candidates::Listed)
 {
     const QByteArray body = positionWithFile() + bytes(path) + "\n" + factLine(identity) + "EVENT INFO\n"
         + bytes(record.formatEvent()) + "\n";
-    // A value compared has no candidates to list.
-    QByteArray candidates = identity.fact == QLatin1String("editedValue") ? QByteArray() : "CANDIDATES...\n";
+    QByteArray candidates = listed == Candidates::Listed ? QByteArray("CANDIDATES...\n") : QByteArray();
     for (const QString &candidate : identity.candidates)
         candidates += bytes(candidate) + "\n";
     macroplayControl::getInstance()->noteFailure(
@@ -302,7 +302,7 @@ play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry
     // update); a difference that stays fails.
     if (retry == RETRY_ALLOWED)
         return PLAY_RETRY;
-    reportUnidentified("QT MACRO: EFFECT DIFFERS", record, path, identity);
+    reportUnidentified("QT MACRO: EFFECT DIFFERS", record, path, identity, Candidates::None);
     return PLAY_FATAL;
 }
 

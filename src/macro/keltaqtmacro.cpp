@@ -228,6 +228,11 @@ int KeltaQtMacro::startPlayback()
     holdQuitOnLastWindowClosed();
     m_state = Playing;
     readDebugLevel();
+    // What an earlier run's keys and missing targets left belongs to it.
+    m_keyPath.clear();
+    m_keyTarget.clear();
+    m_keyTargetValueBefore.reset();
+    m_missingTarget.clear();
     return 1;
 }
 

@@ -6,9 +6,47 @@ without a named cause, is wrong."""
 import os
 import shutil
 import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from layout_mutations import read_targets  # noqa: E402
+from xsession import XSession, wait_until  # noqa: E402
 
 # Report lines that name what the replay found different.
 CAUSES = ("FACT ", "HIDDEN ", "BLOCKED BY ")
+
+
+def record(program, work, session_steps, folder=False):
+    """Records `session_steps(session, click, targets)` with genuine input on
+    `program` under a private Xvfb display; returns the script and the state
+    the program ended in. `click(key)` clicks a target of the program's map
+    once it is there; `targets()` reads the map."""
+    script = os.path.join(work, "session.py")
+    map_file = os.path.join(work, "map.txt")
+    state = os.path.join(work, "recorded_state.txt")
+    args = [program, "--record", script, "--map", map_file, "--state-out", state]
+    if folder:
+        os.makedirs(os.path.join(work, "folder-record"))
+        args += ["--folder", os.path.join(work, "folder-record")]
+    session = XSession()
+    try:
+        process = subprocess.Popen(args, env=dict(session.env, XDG_CONFIG_HOME=os.path.join(work, "config-record")))
+        try:
+            def click(key):
+                wait_until(lambda: key in read_targets(map_file), what=key)
+                time.sleep(0.2)  # the map is rewritten every 100 ms: take a settled one
+                session.click(*read_targets(map_file)[key])
+
+            session_steps(session, click, lambda: read_targets(map_file))
+            time.sleep(0.3)
+        finally:
+            process.terminate()
+            process.wait(timeout=30)
+    finally:
+        session.close()
+    with open(state) as f:
+        return script, f.read()
 
 
 def play(program, work, script, variant, folder=False):

@@ -191,6 +191,9 @@ private Q_SLOTS:
 
 private:
     QList<play_result_t> playAll(const QList<macroplayEvent> &events);
+    // Plays `events` in one playback, each once with `retry`, the posted
+    // events delivered after each; the result of the last.
+    static play_result_t playOne(const QList<macroplayEvent *> &events, retry_allowed_t retry);
     void freshFixture(EngineFixture::Layout layout);
 
     std::unique_ptr<EngineFixture> m_fixture;
@@ -208,6 +211,19 @@ void tst_EventReplay::cleanup()
     KeltaQtMacro::getInstance()->stopPlayback();
     m_fixture.reset();
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+play_result_t tst_EventReplay::playOne(const QList<macroplayEvent *> &events, retry_allowed_t retry)
+{
+    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    engine->startPlayback();
+    play_result_t result = PLAY_DONE;
+    for (macroplayEvent *event : events) {
+        result = engine->playQTEvent(event, retry);
+        QCoreApplication::processEvents();
+    }
+    engine->stopPlayback();
+    return result;
 }
 
 void tst_EventReplay::freshFixture(EngineFixture::Layout layout)
@@ -928,11 +944,7 @@ void tst_EventReplay::ordinalBeyondTheSiblings()
     ScopedEnv autotest("AUTOTEST", "1");
     ScopedEnv matches("KQT_REPORT_MATCHES", "1");
     StderrCapture stderrCapture;
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    engine->startPlayback();
-    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), result);
-    QCoreApplication::processEvents();
-    engine->stopPlayback();
+    QCOMPARE(playOne({ &event }, RETRY_NOT_ALLOWED), result);
     const QByteArray text = stderrCapture.text();
     QCOMPARE(m_fixture->button->isDown(), result == PLAY_DONE);
     if (report.isEmpty())
@@ -967,11 +979,7 @@ void tst_EventReplay::navigationKeyReachesTheRecordedItem()
         { "viewCol", "0" }, { "viewText", viewText } });
     ScopedEnv autotest("AUTOTEST", "1");
     StderrCapture stderrCapture;
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    engine->startPlayback();
-    QCOMPARE(engine->playQTEvent(&event, RETRY_NOT_ALLOWED), result);
-    QCoreApplication::processEvents();
-    engine->stopPlayback();
+    QCOMPARE(playOne({ &event }, RETRY_NOT_ALLOWED), result);
     QCOMPARE(m_fixture->list->currentIndex().data().toString(), current);
     if (result == PLAY_FATAL)
         QVERIFY(stderrCapture.text().contains("FACT viewText RECORDED 'omega'"));
@@ -1053,11 +1061,7 @@ void tst_EventReplay::editedValueIsChecked()
             { "y", QString::number(centre.y()) }, { "editedObject", editedObject }, { "editedValue", recorded } });
     ScopedEnv autotest("AUTOTEST", "1");
     StderrCapture stderrCapture;
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    engine->startPlayback();
-    const play_result_t result = engine->playQTEvent(&event, retry);
-    QCoreApplication::processEvents();
-    engine->stopPlayback();
+    const play_result_t result = playOne({ &event }, retry);
 
     if (live.isEmpty()) {
         QCOMPARE(result, PLAY_DONE);
