@@ -355,7 +355,7 @@ int main(int argc, char **argv)
         QByteArray block;
         const double format = bestCpuOf(runs, [&] {
             for (int i = 0; i < count; ++i)
-                block = event.formatEvent8Bit();
+                block = event.formatEventAscii();
         });
         const double written = writingEvents(control, recording, &event, count, runs);
         const double syscalls = bestCpuOf(runs, [&] {

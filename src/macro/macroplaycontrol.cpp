@@ -6,9 +6,9 @@
 #include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
-#include "macro/pythonbracketscanner_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
+#include "macro/scriptreader_p.h"
 #include "macro/scriptstatement_p.h"
 #include "macro/wholefile_p.h"
 
@@ -44,7 +44,7 @@ QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
     QByteArray block(qsizetype(sizeof headStart - 1) + zeros + width + qsizetype(sizeof headEnd - 1), '0');
     char *out = std::copy_n(headStart, sizeof headStart - 1, block.data()) + zeros;
     std::copy_n(headEnd, sizeof headEnd - 1, std::copy_n(digits, width, out));
-    event.appendFormatted8Bit(block);
+    event.appendFormattedAscii(block);
     block.append(tail, qsizetype(sizeof tail - 1));
     if (echo) {
         const qsizetype bodyStart = block.indexOf('\n') + 1;
@@ -72,10 +72,7 @@ macroplayControl *macroplayControl::getInstance()
     return &instance;
 }
 
-macroplayControl::macroplayControl()
-    : m_scanner(std::make_unique<PythonBracketScanner>())
-{
-}
+macroplayControl::macroplayControl() = default;
 
 macroplayControl::~macroplayControl() = default;
 
@@ -161,7 +158,7 @@ bool macroplayControl::startRegeneration()
     // However the names are spelled (a symbolic or hard link), the copy never
     // replaces the script it is made from.
     ScriptFileWriter::Identity script;
-    const bool known = m_playFile && ScriptFileWriter::identityOf(m_playFile->handle(), &script);
+    const bool known = m_reader && ScriptFileWriter::identityOf(m_reader->handle(), &script);
     auto file = std::make_unique<ScriptFileWriter>();
     if (!file->create(m_regenFileName, logFileHeader(), known ? &script : nullptr)) {
         reportFileProblem(QStringLiteral("cannot regenerate into %1: %2").arg(m_regenFileName, file->errorString()));
@@ -214,25 +211,22 @@ int macroplayControl::openPlayback(const char *fileName)
         }
         KQtWholeFile::removeStale(path);
     }
-    auto file = std::make_unique<QFile>(name);
-    if (!file->open(QIODevice::ReadOnly)) {
-        reportCannotPlay(QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, file->errorString()));
+    auto reader = std::make_unique<KQtScriptReader>();
+    if (!reader->open(name)) {
+        reportCannotPlay(QStringLiteral("macroplay: cannot open script %1: %2\n").arg(name, reader->problem()));
         return 0;
     }
     m_fileName = name;
-    m_scriptText = file->readAll();
-    m_scriptPos = 0;
-    m_playFile = std::move(file);
+    m_reader = std::move(reader);
+    m_futureFlags = 0;
     m_playLineNum = 0;
     m_playEventNum = 0;
-    endStatement();
-    m_rereadLines.clear();
     clearRetry();
 
     // Regeneration is a property of this run only.
     m_regenerating = std::getenv("qt_macros_regen") != nullptr;
     if (m_regenerating && !startRegeneration()) {
-        m_playFile.reset();
+        m_reader.reset();
         return 0;
     }
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
@@ -246,7 +240,7 @@ int macroplayControl::beginPlayback(const char *fileName)
         return 0;
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!engine || !engine->startPlayback()) {
-        m_playFile.reset();
+        m_reader.reset();
         reportCannotPlay(QStringLiteral("macroplay: cannot play %1: the macro engine does not run\n").arg(m_fileName));
         return 0;
     }
@@ -279,54 +273,38 @@ int macroplayControl::playNextEvent()
 {
     if (m_state != Playing)
         return 1;
-    KQApplicationHooks *hooks = KQApplicationHooks::instance();
-    // A file dialog opened by the script's own code waits for its path from
-    // inside the fiber: the step is played in place. A recorded event block
-    // needs no fiber either, unless the fiber waits inside a step.
-    const bool fiberIdle = !m_fiber || m_fiberBetweenSteps;
-    if (KQtScriptFiber::current() || (fiberIdle && nextStepIsRecordedEvent())
-        || (!m_fiber && !KQtScriptFiber::available())) {
-        if (playOneStep() && hooks)
-            hooks->kick(m_retryEvent ? 1000 : 0);
-        return 1;
+    // Code that waits in its fiber goes on; a step played from inside the
+    // fiber (a file dialog its code opened) is played in place.
+    bool kickAgain = true;
+    if (m_fiber && !KQtScriptFiber::current()) {
+        m_fiber->resume();
+        if (m_fiber && m_fiber->finished())
+            m_fiber.reset();
+        endRunAfterAutotestFailure();
+    } else {
+        m_waitingForCode = false;
+        playOneStep();
+        kickAgain = !m_waitingForCode; // the code that runs kicks when it is done
+        m_waitingForCode = false;
     }
-    if (!m_fiber)
-        m_fiber = std::make_unique<KQtScriptFiber>([this] { playInFiber(); });
-    m_fiber->resume();
-    if (m_fiber->finished()) {
-        m_fiber.reset();
-        m_fiberBetweenSteps = false;
-    } else if (m_state == Playing && hooks)
-        hooks->kick(m_fiber->wantedDelay());
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    if (m_state == Playing && hooks && kickAgain)
+        hooks->kick(m_fiber ? m_fiber->wantedDelay() : m_retryEvent ? 1000 : 0);
     return 1;
 }
 
 bool macroplayControl::playOneStep()
 {
-    if (m_retryEvent) {
+    if (m_retryEvent)
         playStoredRetryEvent();
-    } else {
-        // The event loop runs once between the statements of a script, as
-        // between the events it plays; lines that run nothing are read in the
-        // same kick.
-        while (parseSomeMorePythonScript() == Gathered && m_state == Playing && !m_retryEvent) { }
-    }
+    else
+        playNextStep();
+    if (m_fiber && m_fiber->finished() && !KQtScriptFiber::current())
+        m_fiber.reset();
     endRunAfterAutotestFailure();
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
         hooks->deleteDeferredObjects();
     return m_state == Playing;
-}
-
-void macroplayControl::playInFiber()
-{
-    KQtScriptFiber *fiber = KQtScriptFiber::current();
-    while (playOneStep()) {
-        m_fiberBetweenSteps = true;
-        const bool resumed = fiber->suspend(m_retryEvent ? 1000 : 0);
-        m_fiberBetweenSteps = false;
-        if (!resumed)
-            break;
-    }
 }
 
 int macroplayControl::playEvent(macroplayEvent *event)
@@ -424,10 +402,15 @@ int macroplayControl::stop()
     if (m_state == Playing) {
         KQtDeliveryGate::reportWindowOpenAtStop();
         // Called by the script itself: the host module's stop() runs inside
-        // one of its statements. A host that stops a run ends it unfinished.
-        if (m_statementDepth > 0)
+        // its code, and nothing of the code after it runs. A host that stops
+        // a run ends it unfinished.
+        const bool byScript = m_statementDepth > 0;
+        if (byScript)
             m_reachedStop = true;
-        return endPlayback();
+        const int stopped = endPlayback();
+        if (byScript)
+            ScriptStatement::raiseRunEnded();
+        return stopped;
     }
     return 0;
 }

@@ -7,16 +7,14 @@
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "kqt_export.h"
 
 class macroplayEvent;
 class KQtScriptFiber;
-class PythonBracketScanner;
+class KQtScriptReader;
 class ScriptFileWriter;
-struct RecordedEventCall;
-class QFile;
+struct macroplayEventParam;
 typedef struct _object PyObject;
 
 // The process-wide controller of macro scripts.
@@ -29,14 +27,12 @@ typedef struct _object PyObject;
 // event. A write that fails (full disk, vanished folder) is reported on
 // standard error and as a failure of the run, and ends the recording with
 // the file still ending after its last complete event.
-// Playback: reads the script one line per macro kick, gathers lines into
-// complete Python statements (a recorded event is held until its "#ENDEVENT"
-// line), runs them in the embedded interpreter and retries events whose
-// target is not on screen yet, one second apart. Lines that certainly leave
-// a statement inside an open bracket are gathered without asking the
-// interpreter; should the statement turn out wrong, its lines are read again
-// and each is classified by the interpreter, so errors are found and reported
-// at the same line either way.
+// Playback: reads the script one step per macro kick (KQtScriptReader): a
+// recorded event block is played without Python, and retried one second
+// apart while its target is not on screen yet; the code between blocks is
+// compiled by Python under the script's name at its real lines and run in
+// a fiber (KQtScriptFiber), so that whatever it waits for, it waits for in
+// the event loop that runs.
 class KQT_EXPORT macroplayControl : public QObject
 {
     Q_OBJECT
@@ -51,7 +47,7 @@ public:
     bool isPlaying() const { return m_state == Playing; }
     bool isRecording() const { return m_state == Recording; }
     QString getPlayFilename() const { return m_fileName; }
-    int getPlayLineNum() const { return m_playLineNum; }
+    int getPlayLineNum() const { return currentScriptLine(); }
     int getPlayEventNum() const { return m_playEventNum; }
 
     // Recording.
@@ -107,8 +103,9 @@ public:
     // failed event, a host that stops it) is failed with the report
     // "macroplay: script ended before macroplay.stop() at line #N of FILE".
     bool reachedStop() const { return m_reachedStop; }
-    // The script line running now: while a statement of the script runs, the
-    // line of its innermost frame in the script; otherwise the line read last.
+    // The script line running now: while the script's code runs, the line of
+    // its innermost frame in the script; otherwise the line of the step read
+    // last (a recorded block's "#ENDEVENT" line).
     int currentScriptLine() const;
 
     // Every failure report of a run (a script that cannot be opened, script
@@ -155,21 +152,10 @@ Q_SIGNALS:
 
 protected:
     macroplayControl();
-    int checkPython(const QString &text);
-    // Reads one line of the script. Lines that only gather a statement, and
-    // blank and comment lines, return Gathered: nothing of the script ran.
-    enum LineOutcome { Gathered, Executed };
-    LineOutcome parseSomeMorePythonScript();
     int playStoredRetryEvent(bool *unused = nullptr);
-    // One step of a run: a stored retry, or the script's lines up to the
-    // next that runs something; then the deferred deletions. False when the
-    // run is over.
+    // One step of a run: a stored retry, or the script's next step; then
+    // the deferred deletions. False when the run is over.
     bool playOneStep();
-    // The steps of a run, one after the other, in the script's fiber.
-    void playInFiber();
-    // Whether the next step plays a recorded event block (or a stored retry)
-    // and runs no Python statement: it needs no fiber.
-    bool nextStepIsRecordedEvent() const;
     void timerEvent(QTimerEvent *) override { }
 
 private:
@@ -184,26 +170,15 @@ private:
     void reportBadEvent(const QString &problem);
     void reportCannotPlay(const QString &report);
     StatementOutcome takeStatementFailure();
-    QByteArray readScriptLine(bool *reread);
     bool needInterpreter();
-    int classifyLine(const QString &line, bool mayGuess);
-    bool statementPending() const { return !m_statementLines.isEmpty(); }
-    void startStatement(const QString &line, const QByteArray &raw, int lineNum, int eventNum);
-    void endStatement();
-    void rereadStatement(const QByteArray &currentLine);
-    std::optional<StatementOutcome> callLiteralEvent(const QString &statement);
-    std::optional<StatementOutcome> callParsedEvent(std::optional<RecordedEventCall> call, QAnyStringView statement);
-    bool playEventBlock(QByteArrayView firstLine);
-    std::optional<StatementOutcome> callEventWithCode(RecordedEventCall call, QAnyStringView statement, int firstLine);
-    void runEventCall(const QByteArray &endLine);
-    StatementOutcome runStatement(const QString &statement, int firstLine);
-    PyObject *compileStatement(const QString &statement, int firstLine);
-    StatementOutcome runCompiled(PyObject *code, const QString &statement);
+    void playNextStep();
+    void playRecordedEvent(const QString &type, QList<macroplayEventParam> params);
+    void runCode(PyObject *code);
+    void runCompiled(PyObject *code);
     PyObject *eventFunction();
-    StatementOutcome callEventFunction(PyObject *function, RecordedEventCall call, QAnyStringView statement);
-    StatementOutcome playLiteralEvent(RecordedEventCall call, QAnyStringView statement);
-    bool stopWithoutInterpreter(const QString &line);
-    void runPendingAtEndOfFile();
+    StatementOutcome callEventFunction(
+        PyObject *function, const QString &type, const QList<macroplayEventParam> &params);
+    bool stopWithoutInterpreter(const QString &code);
     void reportScriptError(int number, const QString &code);
     void clearRetry();
     bool startRegeneration();
@@ -212,24 +187,13 @@ private:
 
     QString m_fileName;
     QString m_regenFileName;
-    std::unique_ptr<QFile> m_playFile;
-    // The script, read whole when the run starts, and where reading is.
-    QByteArray m_scriptText;
+    std::unique_ptr<KQtScriptReader> m_reader;
+    // The future features the script's code has imported so far.
+    int m_futureFlags = 0;
     PyObject *m_libraryEventFunction = nullptr;
-    qsizetype m_scriptPos = 0;
     std::unique_ptr<ScriptFileWriter> m_recording;
     std::unique_ptr<ScriptFileWriter> m_regeneration;
     int m_state = Idle;
-    QString m_statementText;
-    // The statement being gathered, as read; to read it again: where it
-    // started, and whether any of its lines was classified without the
-    // interpreter.
-    QList<QByteArray> m_statementLines;
-    int m_statementLineNum = 0;
-    int m_statementEventNum = 0;
-    bool m_statementGuessed = false;
-    std::unique_ptr<PythonBracketScanner> m_scanner;
-    QList<QByteArray> m_rereadLines;
     int m_playLineNum = 0;
     int m_playEventNum = 0;
     int m_recordEventCounter = 1;
@@ -238,15 +202,15 @@ private:
     int m_retryCount = 0;
     int m_maxRetries = 10;
     std::unique_ptr<macroplayEvent> m_retryEvent;
-    // The fiber the run plays in, while the interpreter runs with greenlet,
-    // and whether it waits between two steps (rather than inside one).
+    // The fiber the script's code runs in while it waits.
     std::unique_ptr<KQtScriptFiber> m_fiber;
-    bool m_fiberBetweenSteps = false;
+    // Set when the script has no more steps while its code still runs.
+    bool m_waitingForCode = false;
     UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;
-    // Statements of the script running now (more than one while a statement
-    // runs a nested event loop that plays another).
+    // Pieces of the script's code running now (more than one while code
+    // runs a nested event loop that plays more).
     int m_statementDepth = 0;
     bool m_reachedStop = false;
     bool m_failedUnderAutotest = false;

@@ -9,6 +9,7 @@
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/scriptfiber_p.h"
+#include "macro/scriptreader_p.h"
 #include "macro/scriptstatement_p.h"
 #include "macro/wholefile_p.h"
 
@@ -36,19 +37,14 @@ int macroplayControl::endPlayback()
 {
     if (m_state != Playing)
         return 0;
-    m_playFile.reset();
-    m_scriptText.clear();
+    m_reader.reset();
     m_state = Idle;
     // A run stopped from outside its fiber ends the fiber's code where it
     // waits; from inside, the fiber ends itself.
-    if (m_fiber && KQtScriptFiber::current() != m_fiber.get()) {
+    if (m_fiber && KQtScriptFiber::current() != m_fiber.get())
         m_fiber.reset();
-        m_fiberBetweenSteps = false;
-    }
     // A run stopped during retries must not replay a stale event later.
     clearRetry();
-    endStatement();
-    m_rereadLines.clear();
     if (m_regeneration)
         appendFooter(m_regeneration);
     judgeRun();

@@ -4,7 +4,6 @@
 #include "macro/permanenttexts_p.h"
 
 #include <QStringList>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <array>
@@ -174,47 +173,39 @@ int macroplayEvent::getParam(const QString &key, const char **value) const
 
 QString macroplayEvent::escapeValue(const QString &value)
 {
-    // A value the codec gives back whole, as most do, needs no test of each
-    // character; the codecs in use encode character by character.
-    const bool comesBackWhole = KQ8BitText::canEncode(value);
-    const auto comesBack = [comesBackWhole](QStringView text) { return comesBackWhole || KQ8BitText::canEncode(text); };
     QString out;
     out.reserve(value.size() + 8);
-    for (int i = 0; i < value.size(); ++i) {
-        const QChar ch = value.at(i);
-        switch (ch.unicode()) {
-        case '\\':
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t unit = value.at(i).unicode();
+        switch (unit) {
+        case u'\\':
             out += QLatin1String("\\\\");
             continue;
-        case '\n':
+        case u'\n':
             out += QLatin1String("\\n");
             continue;
-        case '\r':
+        case u'\r':
             out += QLatin1String("\\r");
             continue;
-        case '\t':
+        case u'\t':
             out += QLatin1String("\\t");
             continue;
-        case '\'':
+        case u'\'':
             out += QLatin1String("\\'");
             continue;
         default:
             break;
         }
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7f) {
-            out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
-        } else if (ch.isHighSurrogate() && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
-            const char32_t code = QChar::surrogateToUcs4(ch, value.at(i + 1));
-            const QStringView pair = QStringView(value).mid(i, 2);
-            if (comesBack(pair))
-                out += pair;
-            else
-                out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
+        if (unit >= 0x20 && unit < 0x7f) {
+            out += QChar(unit);
+        } else if (unit < 0x100) {
+            out += QStringLiteral("\\x%1").arg(unit, 2, 16, QLatin1Char('0'));
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < value.size() && value.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(unit, value.at(i + 1).unicode());
+            out += QStringLiteral("\\U%1").arg(uint(code), 8, 16, QLatin1Char('0'));
             ++i;
-        } else if (ch.isSurrogate() || !comesBack(QStringView(&ch, 1))) {
-            out += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
         } else {
-            out += ch;
+            out += QStringLiteral("\\u%1").arg(unit, 4, 16, QLatin1Char('0'));
         }
     }
     return out;
@@ -243,8 +234,7 @@ private:
 
 // Writes the text as bytes when every string is printable ASCII, which most
 // events are made of entirely: escaping is then a backslash before a
-// backslash or an apostrophe, and the codec has nothing to do (see
-// codecKeepsAscii()). The room is made once, at the end of `out`.
+// backslash or an apostrophe. The room is made once, at the end of `out`.
 class AsciiSink
 {
 public:
@@ -318,25 +308,6 @@ template <typename Sink> bool format(Sink &sink, const QString &type, const macr
     return true;
 }
 
-// Whether the 8-bit codec writes printable ASCII as the same bytes and reads
-// them back unchanged; then ASCII text needs neither the codec nor a test of
-// what comes back. Asked once per codec.
-bool codecKeepsAscii()
-{
-    static const QTextCodec *known = nullptr;
-    static bool keeps = false;
-    QTextCodec *codec = KQ8BitText::codec();
-    if (codec != known) {
-        QByteArray ascii;
-        for (char c = 0x20; c < 0x7f; ++c)
-            ascii += c;
-        const QString text = QString::fromLatin1(ascii);
-        keeps = codec->fromUnicode(text) == ascii && codec->toUnicode(ascii) == text;
-        known = codec;
-    }
-    return keeps;
-}
-
 } // namespace
 
 QString macroplayEvent::formatEvent() const
@@ -346,26 +317,23 @@ QString macroplayEvent::formatEvent() const
     return sink.take();
 }
 
-QByteArray macroplayEvent::formatEvent8Bit() const
+QByteArray macroplayEvent::formatEventAscii() const
 {
     QByteArray out;
-    appendFormatted8Bit(out);
+    appendFormattedAscii(out);
     return out;
 }
 
-void macroplayEvent::appendFormatted8Bit(QByteArray &out) const
+void macroplayEvent::appendFormattedAscii(QByteArray &out) const
 {
-    if (codecKeepsAscii()) {
-        // Each character takes at most two bytes; a parameter's layout at
-        // most 24 more.
-        qsizetype room = 16 + 2 * m_type.size();
-        for (const Param &param : m_params)
-            room += 24 + 2 * (param.key.size() + param.value.size());
-        AsciiSink sink(out, room);
-        const bool ascii = format(sink, m_type, m_params);
-        sink.finish(ascii);
-        if (ascii)
-            return;
-    }
-    out += KQ8BitText::fromUnicode(formatEvent());
+    // Each character takes at most two bytes; a parameter's layout at most
+    // 24 more.
+    qsizetype room = 16 + 2 * m_type.size();
+    for (const Param &param : m_params)
+        room += 24 + 2 * (param.key.size() + param.value.size());
+    AsciiSink sink(out, room);
+    const bool ascii = format(sink, m_type, m_params);
+    sink.finish(ascii);
+    if (!ascii)
+        out += formatEvent().toLatin1(); // escaped to ASCII
 }

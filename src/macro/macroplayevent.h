@@ -114,15 +114,17 @@ public:
     // The Python text `'type', {...}` as written into a script file; the
     // type, keys and values are all escaped with escapeValue().
     QString formatEvent() const;
-    // The same text in the library's 8-bit codec, as a script file holds it.
-    QByteArray formatEvent8Bit() const;
-    // formatEvent8Bit() appended to `out`, so that a block built around the
+    // The same text as a script file holds it: ASCII, so that any reader
+    // reads it, whatever encoding it assumes.
+    QByteArray formatEventAscii() const;
+    // formatEventAscii() appended to `out`, so that a block built around the
     // event is made in one buffer.
-    void appendFormatted8Bit(QByteArray &out) const;
+    void appendFormattedAscii(QByteArray &out) const;
 
-    // A value as the body of a Python string literal: backslash, LF, CR, TAB
-    // and apostrophe escaped in that order; other control characters as \xNN;
-    // characters the 8-bit codec cannot encode as \uXXXX, so nothing is lost.
+    // A value as the body of a Python string literal, in ASCII: backslash,
+    // LF, CR, TAB and apostrophe escaped in that order; other control
+    // characters and those up to U+00FF as \xhh, the rest of the BMP as
+    // \uhhhh (a lone surrogate too), others as \Uhhhhhhhh.
     static QString escapeValue(const QString &value);
 
 private:

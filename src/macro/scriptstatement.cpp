@@ -20,86 +20,28 @@ using ScriptStatement::PyRef;
 constexpr int kLastFrames = 8;
 const char kRunEndedKey[] = "kqt.macroplay.RunEnded";
 
-// What moveLines() calls code.replace() with, made once for each
-// interpreter (an earlier interpreter's are neither released nor used).
-struct ReplaceNames
+// Whether the pending error says that more text could complete the code.
+bool isIncompleteInput()
 {
-    PyObject *replace = nullptr;
-    PyObject *lineKeyword = nullptr; // ("co_firstlineno",)
-    PyObject *keywords = nullptr; // ("co_firstlineno", "co_consts")
-};
-
-ReplaceNames &replaceNames()
-{
-    static ReplaceNames names;
-    return names;
-}
-
-void forgetReplaceNames()
-{
-    replaceNames() = {};
-}
-
-// Null with the Python error set when they cannot be made.
-const ReplaceNames *madeReplaceNames()
-{
-    ReplaceNames &names = replaceNames();
-    if (!names.replace) {
-        PyRef replace(PyUnicode_InternFromString("replace"));
-        PyRef lineKeyword(Py_BuildValue("(s)", "co_firstlineno"));
-        PyRef keywords(Py_BuildValue("(ss)", "co_firstlineno", "co_consts"));
-        if (!replace || !lineKeyword || !keywords)
-            return nullptr;
-        if (Py_AtExit(forgetReplaceNames) != 0) {
-            PyErr_SetString(PyExc_RuntimeError, "no room to register the player's exit function");
-            return nullptr;
-        }
-        names.replace = replace.release();
-        names.lineKeyword = lineKeyword.release();
-        names.keywords = keywords.release();
-    }
-    return &names;
-}
-
-// `code` with every line moved down by `offset`, the code of the functions
-// and classes it defines included (their line tables are relative to their
-// own first lines). Each event of an expression moves its code: the fields
-// are read from the code object and replace() is called with prepared
-// names, which costs a fraction of looking them up as attributes.
-PyObject *moveLines(PyObject *code, int offset)
-{
-    const ReplaceNames *names = madeReplaceNames();
-    if (!names)
-        return nullptr;
-    const auto *codeObject = reinterpret_cast<const PyCodeObject *>(code);
-    PyRef line(PyLong_FromLong(long(codeObject->co_firstlineno) + offset));
-    if (!line)
-        return nullptr;
-    PyObject *consts = codeObject->co_consts; // borrowed
-    const Py_ssize_t count = PyTuple_GET_SIZE(consts);
-    bool nested = false;
-    for (Py_ssize_t i = 0; i < count && !nested; ++i)
-        nested = PyCode_Check(PyTuple_GET_ITEM(consts, i));
-    if (!nested) { // most expressions define nothing: their constants stay
-        PyObject *arguments[] = { code, line.get() };
-        return PyObject_VectorcallMethod(names->replace, arguments, 1, names->lineKeyword);
-    }
-    PyRef moved(PyTuple_New(count));
-    if (!moved)
-        return nullptr;
-    for (Py_ssize_t i = 0; i < count; ++i) {
-        PyObject *item = PyTuple_GET_ITEM(consts, i);
-        PyObject *movedItem = PyCode_Check(item) ? moveLines(item, offset) : Py_NewRef(item);
-        if (!movedItem)
-            return nullptr;
-        PyTuple_SET_ITEM(moved.get(), i, movedItem);
-    }
-    PyObject *arguments[] = { code, line.get(), moved.get() }; // self, then the keywords' values
-    return PyObject_VectorcallMethod(names->replace, arguments, 1, names->keywords);
+    if (!PyErr_ExceptionMatches(PyExc_SyntaxError))
+        return false;
+    PyObject *type = nullptr;
+    PyObject *value = nullptr;
+    PyObject *traceback = nullptr;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    PyRef message(value ? PyObject_GetAttrString(value, "msg") : nullptr);
+    const bool incomplete
+        = message && PyUnicode_Check(message.get()) && PyUnicode_CompareWithASCIIString(message.get(), "incomplete input") == 0;
+    PyErr_Clear();
+    PyErr_Restore(type, value, traceback);
+    return incomplete;
 }
 
 void moveSyntaxError(int offset)
 {
+    if (offset <= 0)
+        return;
     PyObject *type = nullptr;
     PyObject *value = nullptr;
     PyObject *traceback = nullptr;
@@ -154,6 +96,35 @@ QString tracebackText(PyObject *type, PyObject *value, PyObject *traceback)
     return QString::fromUtf8(PyBytes_AS_STRING(utf8.get()), PyBytes_GET_SIZE(utf8.get()));
 }
 
+bool isFile(PyObject *name, const QString &fileName)
+{
+    const QByteArray encoded = QFile::encodeName(fileName);
+    PyRef wanted(PyUnicode_DecodeFSDefaultAndSize(encoded.constData(), encoded.size()));
+    const bool same = wanted && name && PyUnicode_Check(name) && PyUnicode_Compare(name, wanted.get()) == 0;
+    PyErr_Clear();
+    return same;
+}
+
+// Where in `fileName` the exception was raised: its innermost frame there,
+// or the line of a SyntaxError in that file.
+int lineIn(const QString &fileName, PyObject *type, PyObject *value, PyObject *traceback)
+{
+    int line = 0;
+    if (value && PyErr_GivenExceptionMatches(type, PyExc_SyntaxError)) {
+        PyRef file(PyObject_GetAttrString(value, "filename"));
+        PyRef number(PyObject_GetAttrString(value, "lineno"));
+        if (isFile(file.get(), fileName) && number && PyLong_Check(number.get()))
+            line = int(PyLong_AsLong(number.get()));
+    }
+    for (auto *entry = reinterpret_cast<PyTracebackObject *>(traceback); entry; entry = entry->tb_next) {
+        PyRef code(reinterpret_cast<PyObject *>(PyFrame_GetCode(entry->tb_frame)));
+        if (isFile(reinterpret_cast<PyCodeObject *>(code.get())->co_filename, fileName))
+            line = entry->tb_lineno;
+    }
+    PyErr_Clear();
+    return line;
+}
+
 bool asksForSuccess(PyObject *systemExit)
 {
     PyRef code(systemExit ? PyObject_GetAttrString(systemExit, "code") : nullptr);
@@ -167,38 +138,46 @@ bool asksForSuccess(PyObject *systemExit)
 
 namespace ScriptStatement {
 
-PyObject *compile(const QString &text, const QString &fileName, int firstLine)
+PyObject *compile(const QString &text, const QString &fileName, int firstLine, int *futures, bool *incomplete)
 {
     const QByteArray utf8 = text.toUtf8();
     const QByteArray name = QFile::encodeName(fileName);
     PyRef filename(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
     if (!filename)
         return nullptr;
-    PyObject *code = Py_CompileStringObject(utf8.constData(), filename.get(), Py_file_input, nullptr, -1);
+    // The text is decoded already: a coding line in it must not decode it again.
+    PyCompilerFlags flags = _PyCompilerFlags_INIT;
+    flags.cf_flags = *futures | PyCF_IGNORE_COOKIE;
     const int offset = firstLine - 1;
-    if (offset <= 0)
-        return code;
-    if (!code) {
-        moveSyntaxError(offset);
+    if (incomplete)
+        flags.cf_flags |= PyCF_ALLOW_INCOMPLETE_INPUT | PyCF_DONT_IMPLY_DEDENT;
+    if (offset > 0)
+        flags.cf_flags |= PyCF_ONLY_AST;
+    PyRef compiled(Py_CompileStringObject(utf8.constData(), filename.get(), Py_file_input, &flags, -1));
+    if (!compiled) {
+        if (incomplete && isIncompleteInput()) {
+            PyErr_Clear();
+            *incomplete = true;
+        } else {
+            moveSyntaxError(offset);
+        }
         return nullptr;
     }
-    PyObject *moved = moveLines(code, offset);
-    Py_DECREF(code);
-    return moved;
-}
-
-PyObject *compileExpression(const QByteArray &source, const QString &fileName)
-{
-    const QByteArray name = QFile::encodeName(fileName);
-    PyRef filename(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
-    if (!filename)
-        return nullptr;
-    return Py_CompileStringObject(source.constData(), filename.get(), Py_eval_input, nullptr, -1);
-}
-
-PyObject *relocated(PyObject *code, int offset)
-{
-    return offset == 0 ? Py_NewRef(code) : moveLines(code, offset);
+    // Code further down the script is parsed, moved to its lines by Python's
+    // own ast.increment_lineno(), and compiled.
+    if (offset > 0) {
+        PyRef ast(PyImport_ImportModule("ast"));
+        PyRef moved(ast ? PyObject_CallMethod(ast.get(), "increment_lineno", "Oi", compiled.get(), offset) : nullptr);
+        PyObject *builtins = PyEval_GetBuiltins(); // borrowed
+        PyObject *compileFunction = moved ? PyDict_GetItemString(builtins, "compile") : nullptr; // borrowed
+        compiled.reset(compileFunction ? PyObject_CallFunction(compileFunction, "OOsii", moved.get(), filename.get(),
+                                             "exec", *futures, 1)
+                                       : nullptr);
+        if (!compiled)
+            return nullptr;
+    }
+    *futures |= reinterpret_cast<PyCodeObject *>(compiled.get())->co_flags & PyCF_MASK;
+    return compiled.release();
 }
 
 int runningLine(const QString &fileName)
@@ -221,7 +200,7 @@ int runningLine(const QString &fileName)
     return 0;
 }
 
-Failure takeFailure()
+Failure takeFailure(const QString &fileName)
 {
     Failure failure;
     PyObject *type = nullptr;
@@ -246,6 +225,7 @@ Failure takeFailure()
         failure.kind = Failure::RunEnded;
     }
     failure.report = tracebackText(type, value, traceback);
+    failure.line = lineIn(fileName, type, value, traceback);
     PyErr_Clear();
     return failure;
 }

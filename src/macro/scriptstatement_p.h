@@ -7,12 +7,11 @@
 
 typedef struct _object PyObject;
 
-// Running statements of a script in the embedded interpreter so that what
-// they raise is told truthfully: statements are compiled under the script's
-// file name at their real lines (tracebacks and the frames of functions the
-// script defines show them), and a failure is taken from the interpreter
-// without sys.excepthook or sys.stderr, which a script may replace, and
-// without encoding the message strictly, which a lone surrogate would break.
+// Running a script's code in the embedded interpreter so that what it
+// raises is told truthfully: code is compiled under the script's file name
+// at its real lines, and a failure is taken from the interpreter without
+// sys.excepthook or sys.stderr, which a script may replace, and without
+// encoding the message strictly, which a lone surrogate would break.
 namespace ScriptStatement {
 
 struct PyDecRef
@@ -21,16 +20,14 @@ struct PyDecRef
 };
 using PyRef = std::unique_ptr<PyObject, PyDecRef>;
 
-// Compiled code starting at `firstLine` of `fileName`; null with the Python
-// error set when it does not compile (a SyntaxError then names the real line).
-PyObject *compile(const QString &text, const QString &fileName, int firstLine);
-// An expression (UTF-8 source) compiled under `fileName` at its first line,
-// to be moved with relocated(); null with the Python error set when it does
-// not compile.
-PyObject *compileExpression(const QByteArray &source, const QString &fileName);
-// `code` with every line moved down by `offset`; a new reference.
-PyObject *relocated(PyObject *code, int offset);
-
+// The code of `text`, a part of the script `fileName` that starts at its
+// line `firstLine`, compiled by Python with those lines (tracebacks and the
+// frames of the functions it defines show them); null with the Python error
+// set when it does not compile (a SyntaxError then names the real line).
+// `*futures` carries the future features of earlier parts and takes this
+// part's. With `incomplete`, code that more text could complete sets
+// `*incomplete` instead of an error.
+PyObject *compile(const QString &text, const QString &fileName, int firstLine, int *futures, bool *incomplete);
 // The line of the innermost frame of `fileName` running now, or 0 when none
 // runs (a recorded event is called without a frame of the script).
 int runningLine(const QString &fileName);
@@ -47,13 +44,16 @@ struct Failure
     QString report;
     // For Exited: true when the status asks for success (None or 0).
     bool exitedWithSuccess = false;
+    int line = 0;
 };
 
-// Takes the pending Python error and clears it.
-Failure takeFailure();
+// Takes the pending Python error and clears it; `line` is then the line of
+// `fileName` where it was raised (its innermost frame there, or the line of
+// a SyntaxError in it), or 0.
+Failure takeFailure(const QString &fileName);
 
-// Makes the statement running on this thread raise RunEnded as soon as it
-// runs Python code again, so nothing more of it runs; the exception derives
+// Makes the code running on this thread raise RunEnded as soon as it runs
+// Python code again, so nothing more of it runs; the exception derives
 // from BaseException, so a script's "except Exception:" does not stop it.
 void raiseRunEnded();
 // Drops a RunEnded that was asked for but never took effect (the statement

@@ -44,12 +44,6 @@ PYBIND11_EMBEDDED_MODULE(kqttest, m)
     });
 }
 
-class ClassifierProbe : public macroplayControl
-{
-public:
-    using macroplayControl::checkPython;
-};
-
 class tst_macroplayControl : public QObject
 {
     Q_OBJECT
@@ -57,15 +51,13 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void init();
-    void checkPython_data();
-    void checkPython();
     void oneLineStatementsRunAtOnce();
     void recordedEventRunsAtItsEndEventLine();
     void scriptErrors_data();
     void scriptErrors();
     void endOfFileWithoutStop_data();
     void endOfFileWithoutStop();
-    void statementsEndWherePythonEndsThem();
+    void blocksInsideCodeAreCode();
     void eventCallsWithoutTheirEndEventLine_data();
     void eventCallsWithoutTheirEndEventLine();
     void namesInEventCallsAreReadWhenTheyRun();
@@ -164,31 +156,6 @@ bool tst_macroplayControl::play(const QString &path)
     return started == 1 && !watchdogFired;
 }
 
-void tst_macroplayControl::checkPython_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("status");
-    QTest::newRow("assignment") << "x = 1" << 0;
-    QTest::newRow("empty line") << "" << 0;
-    QTest::newRow("comment") << "# EVENT" << 0;
-    QTest::newRow("open block") << "if x:" << 1;
-    QTest::newRow("open call") << "macroplay.event('QT', {" << 1;
-    QTest::newRow("closed call") << "f(1,\n2\n)" << 0;
-    // A block is open until a line ends it, though it would compile as it stands.
-    QTest::newRow("block not yet ended") << "if x:\n    pass" << 1;
-    QTest::newRow("block ended") << "if x:\n    pass\n" << 0;
-    QTest::newRow("complete with a warning") << "x = 1 is 1" << 0;
-    QTest::newRow("syntax error") << "x = = 1" << 3;
-}
-
-void tst_macroplayControl::checkPython()
-{
-    QFETCH(QString, text);
-    QFETCH(int, status);
-    ClassifierProbe probe;
-    QCOMPARE(probe.checkPython(text), status);
-}
-
 void tst_macroplayControl::oneLineStatementsRunAtOnce()
 {
     const QString path = writeScript("a = 1\nb = a + 1\nmacroplay.stop()\nnever = 1\n");
@@ -198,68 +165,71 @@ void tst_macroplayControl::oneLineStatementsRunAtOnce()
     QVERIFY(!macroplayControl::getInstance()->runFailed());
 }
 
+// A recorded block plays at its "#ENDEVENT" line, as its event; code
+// calling the function from elsewhere sees that line.
 void tst_macroplayControl::recordedEventRunsAtItsEndEventLine()
 {
     // Lines 1-5 are the header.
-    const QString path = writeScript("#------------------- EVENT 00000042 -------------------\n" // 6
-                                     "ran = (kqttest.line(),\n" // 7
-                                     "kqttest.eventNumber())\n" // 8
-                                     "#ENDEVENT\n" // 9
-                                     "macroplay.stop()\n");
+    const QString path = writeScript(
+        "exec(compile('def event(t, d): ran.append((kqttest.line(), kqttest.eventNumber()))', '<probe>', 'exec'))\n"
+        "ran = []\n"
+        "macroplay = __import__('types').SimpleNamespace(event=event)\n" // 8
+        "#------------------- EVENT 00000042 -------------------\n" // 9
+        "macroplay.event('QT', {\n"
+        "'a'                 :'1'\n"
+        "})\n"
+        "#ENDEVENT\n" // 13
+        "macroplay = __import__('macroplay')\n"
+        "macroplay.stop()\n");
     QVERIFY(play(path));
-    // The statement was complete at line 8 but was held for its end line.
-    const auto ran = mainAttr("ran").cast<std::pair<int, int>>();
-    QCOMPARE(ran.first, 9);
-    QCOMPARE(ran.second, 42);
+    std::string seen;
+    QVERIFY2(mainHolds("ran", "[(13, 42)]", &seen), seen.c_str());
 }
 
 void tst_macroplayControl::scriptErrors_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QByteArray>("report");
+    QTest::addColumn<int>("line");
     QTest::addColumn<QString>("notRun");
-    QTest::newRow("error 3: line does not compile")
-        << QByteArray("x = = 1\nafter3 = 1\n") << QByteArray("at line #6 of %1\nx = = 1 [x = = 1]\n") << "after3";
-    QTest::newRow("error 1: event statement fails")
-        << QByteArray("boom = (1 / 0,\n)\n#ENDEVENT\nafter1 = 1\n")
-        << QByteArray("at line #8 of %1\nboom = (1 / 0,\n)\n [boom = (1 / 0,\n)\n]\n") << "after1";
-    QTest::newRow("error 2: ended statement fails, ending line not run")
-        << QByteArray("if True:\n    y = 1 / 0\nended2 = 1\nafter2 = 1\n")
-        << QByteArray("at line #8 of %1\nif True:\n    y = 1 / 0\n [if True:\n    y = 1 / 0\n]\n") << "ended2";
-    QTest::newRow("error 1: no macroplay to call")
-        << QByteArray("macroplay = None\nmacroplay.event('QT', {\n'a'  :'b'\n})\n#ENDEVENT\nafter1 = 1\n")
-        << QByteArray("at line #10 of %1\nmacroplay.event('QT', {\n'a'  :'b'\n})\n [macroplay.event('QT', {\n'a'  "
-                      ":'b'\n})\n]\n")
-        << "after1";
-    // Statements that go wrong inside brackets are reported at the line
-    // where Python first finds them wrong, with what was gathered before it.
-    QTest::newRow("error 3: wrong inside the first line's bracket")
-        << QByteArray("f(1 2,\n3)\nafter3 = 1\n") << QByteArray("at line #6 of %1\nf(1 2, [f(1 2,]\n") << "after3";
-    QTest::newRow("error 2: wrong parameter line in an event")
-        << QByteArray("macroplay.event('QT', {\n'a' 'b' : 1 2,\n'c':'d'\n})\n#ENDEVENT\nafter2 = 1\n")
-        << QByteArray("at line #7 of %1\nmacroplay.event('QT', {\n [macroplay.event('QT', {\n]\n") << "after2";
-    QTest::newRow("error 2: event found wrong at its closing line")
-        << QByteArray("macroplay.event('QT', {\n'a':'b' 'c'\n,'d'\n})\n#ENDEVENT\nafter2 = 1\n")
-        << QByteArray("at line #9 of %1\nmacroplay.event('QT', {\n'a':'b' 'c'\n,'d'\n [macroplay.event('QT', "
-                      "{\n'a':'b' 'c'\n,'d'\n]\n")
-        << "after2";
-    QTest::newRow("error 2: wrong after the brackets closed")
-        << QByteArray("x = [1,\n2] y\n#ENDEVENT\nafter2 = 1\n")
-        << QByteArray("at line #7 of %1\nx = [1,\n [x = [1,\n]\n") << "after2";
+    // Python's report of a syntax error comes first; the player's names the
+    // line and shows it.
+    QTest::newRow("a line that does not compile")
+        << QByteArray("x = = 1\nafter = 1\n") << QByteArray("at line #6 of %1\nx = = 1 [x = = 1]\n") << 6 << "after";
+    QTest::newRow("on line 3 of the code")
+        << QByteArray("first = 1\n\nx = = 1\nafter = 1\n")
+        << QByteArray("SyntaxError: invalid syntax\nat line #8 of %1\nx = = 1 [x = = 1]\n") << 8 << "first";
+    QTest::newRow("wrong inside the first line's bracket")
+        << QByteArray("f(1 2,\n3)\nafter = 1\n") << QByteArray("at line #6 of %1\nf(1 2, [f(1 2,]\n") << 6 << "after";
+    QTest::newRow("wrong parameter line in an event")
+        << QByteArray("macroplay.event('QT', {\n'a' 'b' : 1 2,\n'c':'d'\n})\n#ENDEVENT\nafter = 1\n")
+        << QByteArray("at line #7 of %1\n'a' 'b' : 1 2, ['a' 'b' : 1 2,]\n") << 7 << "after";
+    QTest::newRow("a bracket the file never closes")
+        << QByteArray("after = 1\nf(1,\n2,\n")
+        << QByteArray("SyntaxError: '(' was never closed\nat line #7 of %1\nf(1, [f(1,]\n") << 7 << "after";
+    // What code raises ends it, and the run, at the line that raised.
+    QTest::newRow("code raises") << QByteArray("boom = (1 / 0,\n)\n#ENDEVENT\nafter = 1\n")
+                                 << QByteArray("ZeroDivisionError: division by zero\n") << 6 << "after";
+    QTest::newRow("in a block") << QByteArray("if True:\n    y = 1 / 0\nended = 1\nafter = 1\n")
+                                << QByteArray("ZeroDivisionError: division by zero\n") << 7 << "ended";
+    QTest::newRow("a recorded block with no macroplay to call")
+        << QByteArray("macroplay = None\n#------------------- EVENT 00000001 -------------------\n"
+                      "macroplay.event('QT', {\n'a'                 :'b'\n})\n#ENDEVENT\nafter = 1\n")
+        << QByteArray("AttributeError: 'NoneType' object has no attribute 'event'\n") << 11 << "after";
 }
 
 void tst_macroplayControl::scriptErrors()
 {
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, report);
+    QFETCH(int, line);
     QFETCH(QString, notRun);
     ScopedEnv autotest("AUTOTEST", "1");
     const QString path = writeScript(body + "macroplay.stop()\n");
     StderrCapture capture;
     QVERIFY(play(path));
-    const QByteArray expected = QString::fromUtf8(report).arg(path).toUtf8();
+    const QByteArray expected = QByteArray(report).replace("%1", QFile::encodeName(path));
     // The error report, then the run's end before macroplay.stop(), at the same line.
-    const int line = expected.mid(9, expected.indexOf(' ', 9) - 9).toInt();
     QVERIFY2(capture.text().endsWith(expected + endedBefore(line, path)), capture.text().constData());
     QVERIFY(macroplayControl::getInstance()->runFailed());
     QVERIFY(!macroplayControl::getInstance()->reachedStop());
@@ -270,7 +240,7 @@ void tst_macroplayControl::endOfFileWithoutStop_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("after a complete statement") << QByteArray("reached_end = 1\n");
-    QTest::newRow("inside an open bracket") << QByteArray("reached_end = 1\nf(1,\n2,\n");
+    QTest::newRow("after a comment") << QByteArray("reached_end = 1\n# the end\n");
 }
 
 void tst_macroplayControl::endOfFileWithoutStop()
@@ -288,27 +258,30 @@ void tst_macroplayControl::endOfFileWithoutStop()
             { QStringLiteral("macroplay: FILE ERROR / END OF FILE\n"), QString::fromUtf8(endedBefore(lines, path)) }));
 }
 
-// Two logical lines gathered as one statement are still run one by one,
-// each when Python finds it ended.
-void tst_macroplayControl::statementsEndWherePythonEndsThem()
+// Only a block that stands as a statement of its own is played as one:
+// inside a string or a call's brackets, its lines are Python's.
+void tst_macroplayControl::blocksInsideCodeAreCode()
 {
-    const QString path = writeScript("ran = []\n" // 6
-                                     "macroplay = __import__('types').SimpleNamespace(\n"
-                                     "    event=lambda t, d: ran.append(kqttest.line()))\n"
-                                     "macroplay.event('QT', {\n" // 9
-                                     "})\n" // 10
-                                     "(ran.append(kqttest.line()),\n" // 11
-                                     "0)\n" // 12
-                                     "#ENDEVENT\n" // 13
-                                     "macroplay = __import__('macroplay')\n"
-                                     "macroplay.stop()\n");
+    const QByteArray block = "#------------------- EVENT 00000001 -------------------\n"
+                             "macroplay.event('QT', {\n"
+                             "'n'                 :'N'\n"
+                             "})\n"
+                             "#ENDEVENT\n";
+    const QString path
+        = writeScript("seen = []\n"
+                      "macroplay = __import__('types').SimpleNamespace(event=lambda t, d: seen.append(d['n']))\n"
+                      "text = '''\n"
+            + QByteArray(block).replace('N', '1') + "'''\nwrapped = (\n" + QByteArray(block).replace('N', '2')
+            + ")\n" + QByteArray(block).replace('N', '3') + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
     QVERIFY(play(path));
-    QCOMPARE(mainAttr("ran").cast<std::vector<int>>(), (std::vector<int> { 11, 13 }));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
+    std::string seen;
+    QVERIFY2(mainHolds("seen", "['2', '3']", &seen), seen.c_str());
+    QVERIFY(mainAttr("text").cast<std::string>().find("'n'                 :'1'") != std::string::npos);
 }
 
 // Written by hand, event calls need no "#ENDEVENT" line: each runs once, in
-// order, at the line after its closing bracket, and what follows it still runs.
+// order, at its own line, and what follows it still runs.
 void tst_macroplayControl::eventCallsWithoutTheirEndEventLine_data()
 {
     QTest::addColumn<QByteArray>("lineEnd");
@@ -321,8 +294,8 @@ void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
     QFETCH(QByteArray, lineEnd);
     const QByteArray script = QByteArray(kHeader)
         + "seen = []\n" // 6
-          "macroplay = __import__('types').SimpleNamespace(\n"
-          "    event=lambda t, d: seen.append((kqttest.line(), d['n'])))\n"
+          "exec(compile('def event(t, d): seen.append((kqttest.line(), d[\"n\"]))', '<probe>', 'exec'))\n"
+          "macroplay = __import__('types').SimpleNamespace(event=event)\n"
           "macroplay.event('QT', {\n" // 9
           "'n'  :'1'\n"
           "})\n"
@@ -341,7 +314,7 @@ void tst_macroplayControl::eventCallsWithoutTheirEndEventLine()
     QVERIFY(play(writeScript(QByteArray(script).replace("\n", lineEnd), false)));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
     std::string seen;
-    QVERIFY2(mainHolds("seen", "[(12, '1'), (12, '2'), (16, '3'), (21, '4'), (21, 'continued')]", &seen), seen.c_str());
+    QVERIFY2(mainHolds("seen", "[(9, '1'), (12, '2'), (13, '3'), (17, '4'), (20, 'continued')]", &seen), seen.c_str());
     QCOMPARE(mainAttr("after").cast<int>(), 21);
 }
 
@@ -516,7 +489,8 @@ void tst_macroplayControl::nestedKickDoesNotStallPlayback()
     const QString path = writeScript("kqttest.nestedLoop()\nafter_nested = 1\nmacroplay.stop()\n");
     QVERIFY(play(path));
     QCOMPARE(mainAttr("after_nested").cast<int>(), 1);
-    QVERIFY(!theQApp->isMacroKickPending());
+    QVERIFY(macroplayControl::getInstance()->reachedStop());
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
 }
 
 void tst_macroplayControl::deferredDeletionWhilePlaying()
@@ -536,9 +510,10 @@ void tst_macroplayControl::failingAssertMarksTheRunFailed()
     StderrCapture capture;
     QVERIFY(play(path));
     QVERIFY(macroplayControl::getInstance()->runFailed());
-    QVERIFY(macroplayControl::getInstance()->reachedStop()); // without AUTOTEST the run goes on
+    // An exception the script does not handle ends it, as it ends a Python program.
+    QVERIFY(!macroplayControl::getInstance()->reachedStop());
     const QStringList reports = macroplayControl::getInstance()->failureReports();
-    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.size(), 2); // and the end before macroplay.stop()
     const QString report = reports.first();
     QVERIFY2(report.startsWith(QStringLiteral("Traceback (most recent call last):\n"
                                               "  File \"%1\", line 6, in <module>\n"
@@ -546,7 +521,7 @@ void tst_macroplayControl::failingAssertMarksTheRunFailed()
                                    .arg(path)),
         qPrintable(report));
     QVERIFY2(report.endsWith(QLatin1String("\nAssertionError: table shows the wrong value\n")), qPrintable(report));
-    QCOMPARE(capture.text(), report.toUtf8());
+    QCOMPARE(capture.text(), (report + reports.last()).toUtf8());
 }
 
 // How a run ends, and what is left of it: its status, its reports on
@@ -584,9 +559,9 @@ void tst_macroplayControl::runEndings_data()
     QTest::newRow("failed assert under AUTOTEST")
         << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << true << false
         << QStringList { "  File \"%1\", line 6, in <module>\n", "AssertionError: wrong total\n", ended(6) } << false;
-    QTest::newRow("failed assert, no AUTOTEST: the run goes on")
+    QTest::newRow("failed assert, no AUTOTEST")
         << QByteArray("assert 1 == 2, 'wrong total'\nLATER\nmacroplay.stop()\n") << false << false
-        << QStringList { "AssertionError: wrong total\n" } << true;
+        << QStringList { "AssertionError: wrong total\n", ended(6) } << false;
     QTest::newRow("message with a lone surrogate")
         << QByteArray("raise ValueError('bad \\udcff name')\nLATER\nmacroplay.stop()\n") << true << false
         << QStringList { "ValueError: bad \\udcff name\n", ended(6) } << false;
@@ -616,14 +591,13 @@ void tst_macroplayControl::runEndings_data()
     QTest::newRow("expression in a recorded event raises")
         << QByteArray("macroplay.event('QT', {\n'eventName' :str(1 / 0)\n})\n#ENDEVENT\nLATER\nmacroplay.stop()\n")
         << true << false
-        << QStringList { "ZeroDivisionError: division by zero\n",
-               "at line #9 of %1\nmacroplay.event('QT', {\n'eventName' :str(1 / 0)\n})\n", ended(9) }
-        << false;
+        << QStringList { "ZeroDivisionError: division by zero\n", ended(7) } << false;
     QTest::newRow("unknown event kind, recorded form")
-        << QByteArray("macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"
+        << QByteArray("#------------------- EVENT 00000001 -------------------\n"
+                      "macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"
                       "macroplay.stop()\n")
         << true << false
-        << QStringList { "MACROPLAY: bad event at line #9 of %1: unknown event kind 'BOGUS'\n", ended(9) } << false;
+        << QStringList { "MACROPLAY: bad event at line #10 of %1: unknown event kind 'BOGUS'\n", ended(10) } << false;
     QTest::newRow("unknown parameter allowed")
         << QByteArray("macroplay.event('FILEBROWSER', {'path': '/a.pcb', 'newFact': '1'})\nLATER\nmacroplay.stop()\n")
         << true << true << QStringList() << true;
@@ -636,7 +610,7 @@ void tst_macroplayControl::runEndings_data()
         << true;
     QTest::newRow("failing block at the end of the file")
         << QByteArray("if True:\n    1 / 0\n    LATER\n    macroplay.stop()\n") << true << false
-        << QStringList { "ZeroDivisionError: division by zero\n", "at line #9 of %1\nif True:\n", ended(9) } << false;
+        << QStringList { "ZeroDivisionError: division by zero\n", ended(7) } << false;
 }
 
 void tst_macroplayControl::runEndings()
@@ -688,8 +662,8 @@ void tst_macroplayControl::runEndings()
         QStringList { QStringLiteral("verdict.txt") });
 }
 
-// Functions a script defines show their lines too; an event statement
-// compiled by Python counts from its first line.
+// Functions a script defines show their lines too, and the run ends at the
+// innermost line of the script that raised.
 void tst_macroplayControl::tracebacksNameTheScriptLines()
 {
     const QString path = writeScript("def total():\n" // 6
@@ -708,7 +682,7 @@ void tst_macroplayControl::tracebacksNameTheScriptLines()
     QVERIFY2(text.contains("  File \"" + file + "\", line 10, in <module>\n    'eventName' :'x' + str(total())\n"),
         text.constData());
     QVERIFY2(text.contains("  File \"" + file + "\", line 7, in total\n    return 1 / 0\n"), text.constData());
-    QVERIFY2(text.contains("ZeroDivisionError: division by zero\nat line #12 of " + file), text.constData());
+    QVERIFY2(text.endsWith("ZeroDivisionError: division by zero\n" + endedBefore(7, path)), text.constData());
 }
 
 // A failure noted after the script stopped the run is in the verdict too.
@@ -716,7 +690,7 @@ void tst_macroplayControl::verdictFollowsFailuresAfterStop()
 {
     const QString verdict = m_dir.filePath(QStringLiteral("after.txt"));
     ScopedEnv resultEnv("KQT_RESULT_FILE", QFile::encodeName(verdict));
-    const QString path = writeScript("macroplay.stop(); raise RuntimeError('late')\n");
+    const QString path = writeScript("try:\n    macroplay.stop()\nfinally:\n    raise RuntimeError('late')\n");
     StderrCapture capture;
     QVERIFY(play(path));
     QVERIFY(macroplayControl::getInstance()->reachedStop());

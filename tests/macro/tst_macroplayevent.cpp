@@ -4,6 +4,8 @@
 #include "macro/macroplayevent.h"
 
 #include <QTest>
+
+#include <algorithm>
 #include <QTextCodec>
 
 namespace py = pybind11;
@@ -26,8 +28,8 @@ private Q_SLOTS:
     void roundTripThroughPython();
     void keyAndTypeRoundTripThroughPython_data();
     void keyAndTypeRoundTripThroughPython();
-    void writtenBytesAreTheTextEncoded_data();
-    void writtenBytesAreTheTextEncoded();
+    void writtenBytesAreAscii_data();
+    void writtenBytesAreAscii();
     void parameters();
     void addParamsAsAddParam_data();
     void addParamsAsAddParam();
@@ -96,32 +98,28 @@ void tst_macroplayEvent::escapeValue_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("escaped");
-    QTest::addColumn<QByteArray>("codec"); // empty: Latin-1
     QTest::newRow("plain") << "OK"
-                           << "OK" << QByteArray();
+                           << "OK";
     QTest::newRow("apostrophe") << "it's"
-                                << "it\\'s" << QByteArray();
+                                << "it\\'s";
     QTest::newRow("backslash then n stays two characters") << "a\\nb"
-                                                           << "a\\\\nb" << QByteArray();
+                                                           << "a\\\\nb";
     QTest::newRow("line feed") << "a\nb"
-                               << "a\\nb" << QByteArray();
+                               << "a\\nb";
     QTest::newRow("carriage return") << "a\rb"
-                                     << "a\\rb" << QByteArray();
+                                     << "a\\rb";
     QTest::newRow("tab") << "a\tb"
-                         << "a\\tb" << QByteArray();
+                         << "a\\tb";
     QTest::newRow("windows path") << "C:\\new\\table.pcb"
-                                  << "C:\\\\new\\\\table.pcb" << QByteArray();
-    QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01" << QByteArray();
-    QTest::newRow("NUL") << QString(QChar(0)) << "\\x00" << QByteArray();
-    QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f" << QByteArray();
-    QTest::newRow("latin-1 letter kept") << QStringLiteral("caf\u00e9") << QStringLiteral("caf\u00e9") << QByteArray();
-    QTest::newRow("not in latin-1") << QStringLiteral("\u65e5") << "\\u65e5" << QByteArray();
-    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "\\U0001f600" << QByteArray();
-    QTest::newRow("Japanese kept in Japanese mode")
-        << QStringLiteral("\u65e5\u672c") << QStringLiteral("\u65e5\u672c") << QByteArray("Shift-JIS");
-    // Shift-JIS writes U+F86F as the bytes it reads back as U+2116.
-    QTest::newRow("written but read back as another character")
-        << QStringLiteral("\uf86f") << "\\uf86f" << QByteArray("Shift-JIS");
+                                  << "C:\\\\new\\\\table.pcb";
+    QTest::newRow("Ctrl+A text") << QString(QChar(1)) << "\\x01";
+    QTest::newRow("NUL") << QString(QChar(0)) << "\\x00";
+    QTest::newRow("DEL") << QString(QChar(0x7f)) << "\\x7f";
+    QTest::newRow("latin-1 letter") << QStringLiteral("caf\u00e9") << "caf\\xe9";
+    QTest::newRow("C1 control") << QStringLiteral("\u0085") << "\\x85";
+    QTest::newRow("not in latin-1") << QStringLiteral("\u65e5\u672c") << "\\u65e5\\u672c";
+    QTest::newRow("outside the BMP") << QString::fromUtf8("\xf0\x9f\x98\x80") << "\\U0001f600";
+    QTest::newRow("lone surrogate") << QString(QChar(0xdc80)) << "\\udc80";
 }
 
 void tst_macroplayEvent::cleanup()
@@ -133,8 +131,6 @@ void tst_macroplayEvent::escapeValue()
 {
     QFETCH(QString, value);
     QFETCH(QString, escaped);
-    QFETCH(QByteArray, codec);
-    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
     QCOMPARE(macroplayEvent::escapeValue(value), escaped);
 }
 
@@ -143,20 +139,18 @@ void tst_macroplayEvent::roundTripThroughPython_data()
     escapeValue_data();
 }
 
-// What is written must come back from Python exactly as it was recorded:
-// the file holds 8-bit text, which the player decodes before Python parses it.
+// What is written must come back from Python exactly as it was recorded.
 void tst_macroplayEvent::roundTripThroughPython()
 {
     QFETCH(QString, value);
-    QFETCH(QByteArray, codec);
-    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    if (value.contains(QChar(0xdc80)))
+        QSKIP("a str holds a lone surrogate, but no UTF-8 text can carry it back");
     macroplayEvent event(QStringLiteral("FILEBROWSER"));
     event.addParam(QStringLiteral("path"), value);
     event.addParam(QStringLiteral("object"), QStringLiteral("[1]:QWidget"));
-    const QByteArray onDisk = event.formatEvent8Bit();
-    const QString asRead = KQ8BitText::toUnicode(onDisk);
+    const QByteArray onDisk = event.formatEventAscii();
 
-    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
+    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + onDisk.toStdString() + ")");
     QCOMPARE(QString::fromStdString(parsed[0].cast<std::string>()), QStringLiteral("FILEBROWSER"));
     py::dict params = parsed[1];
     QCOMPARE(QString::fromStdString(params["path"].cast<std::string>()), value);
@@ -173,47 +167,45 @@ void tst_macroplayEvent::keyAndTypeRoundTripThroughPython_data()
 void tst_macroplayEvent::keyAndTypeRoundTripThroughPython()
 {
     QFETCH(QString, value);
-    QFETCH(QByteArray, codec);
-    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    if (value.contains(QChar(0xdc80)))
+        QSKIP("a str holds a lone surrogate, but no UTF-8 text can carry it back");
     macroplayEvent event(value);
     event.addParam(value, QStringLiteral("v"));
     event.addParam(QStringLiteral("x': __import__('os').getpid(), 'y"), QStringLiteral("w"));
-    const QString asRead = KQ8BitText::toUnicode(event.formatEvent8Bit());
+    const QByteArray onDisk = event.formatEventAscii();
 
-    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + asRead.toStdString() + ")");
+    py::tuple parsed = py::module_::import("ast").attr("literal_eval")("(" + onDisk.toStdString() + ")");
     QCOMPARE(QString::fromStdString(parsed[0].cast<std::string>()), value);
     py::dict params = parsed[1];
     QCOMPARE(py::len(params), size_t(2));
     QCOMPARE(QString::fromStdString(params[py::str(value.toStdString())].cast<std::string>()), QStringLiteral("v"));
 }
 
-void tst_macroplayEvent::writtenBytesAreTheTextEncoded_data()
+void tst_macroplayEvent::writtenBytesAreAscii_data()
 {
     escapeValue_data();
-    // Shift-JIS has its own bytes for some ASCII characters in some tables.
-    QTest::newRow("ASCII in Japanese mode") << "it's C:\\x ~" << QString() << QByteArray("Shift-JIS");
-    QTest::newRow("ASCII and Japanese") << QStringLiteral("\\\u65e5~") << QString() << QByteArray("Shift-JIS");
 }
 
-// The bytes of a script file are the text in the 8-bit codec, whether they
-// are made from the text or, for plain ASCII, directly.
-void tst_macroplayEvent::writtenBytesAreTheTextEncoded()
+// A script file holds ASCII whatever the 8-bit codec is, whether the bytes
+// are made from the text or, for printable ASCII, directly.
+void tst_macroplayEvent::writtenBytesAreAscii()
 {
     QFETCH(QString, value);
-    QFETCH(QByteArray, codec);
-    KQ8BitText::setCodec(QTextCodec::codecForName(codec));
+    KQ8BitText::setCodec(QTextCodec::codecForName("Shift-JIS"));
     for (const QString &type : { QStringLiteral("QT"), value }) {
         macroplayEvent event(type);
         event.addParam(QStringLiteral("object"), QStringLiteral("[1]main:QWidget/[2]it's\\:QLabel"));
         event.addParam(value, QStringLiteral("key"));
         event.addParam(QStringLiteral("a"), value);
         event.addParam(QStringLiteral("z"), value);
-        QCOMPARE(event.formatEvent8Bit(), KQ8BitText::fromUnicode(event.formatEvent()));
+        const QByteArray bytes = event.formatEventAscii();
+        QVERIFY(std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c > 0 && c < 0x7f; }));
+        QCOMPARE(bytes, event.formatEvent().toLatin1());
         // Appended after what a buffer holds, which stays, also when the
         // block is not ASCII and is made from the text after all.
         QByteArray block("#head\n");
-        event.appendFormatted8Bit(block);
-        QCOMPARE(block, "#head\n" + KQ8BitText::fromUnicode(event.formatEvent()));
+        event.appendFormattedAscii(block);
+        QCOMPARE(block, "#head\n" + bytes);
     }
 }
 

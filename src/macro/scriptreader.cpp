@@ -1,0 +1,137 @@
+#include "macro/scriptreader_p.h"
+
+#include "macro/recordedblock_p.h"
+
+namespace {
+
+bool doesNothing(QStringView line)
+{
+    const QStringView code = line.trimmed();
+    return code.isEmpty() || code.startsWith(QLatin1Char('#'));
+}
+
+} // namespace
+
+bool KQtScriptReader::open(const QString &fileName)
+{
+    m_ahead.clear();
+    m_code.clear();
+    m_codeDoesNothing = true;
+    m_tryAgainAt = 0;
+    m_heldEvent.reset();
+    m_heldLines.clear();
+    return m_source.open(fileName);
+}
+
+bool KQtScriptReader::takeLine(Line *line)
+{
+    if (!m_ahead.empty()) {
+        *line = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        return true;
+    }
+    if (!m_source.readLine(&line->text))
+        return false;
+    line->number = m_source.lineNumber();
+    return true;
+}
+
+void KQtScriptReader::appendCode(const Line &line)
+{
+    if (m_code.isEmpty())
+        m_codeLine = line.number;
+    m_code += line.text;
+    m_code += QLatin1Char('\n');
+    m_codeDoesNothing = m_codeDoesNothing && doesNothing(line.text);
+}
+
+KQtScriptReader::Step KQtScriptReader::takeCode(bool beforeEvent)
+{
+    Step step;
+    step.kind = Step::Code;
+    step.line = m_codeLine;
+    step.code = std::move(m_code);
+    step.beforeEvent = beforeEvent;
+    m_code.clear();
+    m_codeDoesNothing = true;
+    m_lastCode = step;
+    return step;
+}
+
+KQtScriptReader::Step KQtScriptReader::next()
+{
+    if (m_heldEvent) {
+        Step event = std::move(*m_heldEvent);
+        m_heldEvent.reset();
+        m_heldLines.clear();
+        m_tryAgainAt = 0; // the code before it stood alone
+        return event;
+    }
+    return gather();
+}
+
+KQtScriptReader::Step KQtScriptReader::extend()
+{
+    m_code = std::move(m_lastCode.code);
+    m_codeLine = m_lastCode.line;
+    m_codeDoesNothing = false;
+    m_tryAgainAt = 2 * m_code.size();
+    for (const Line &line : std::as_const(m_heldLines))
+        appendCode(line);
+    m_heldEvent.reset();
+    m_heldLines.clear();
+    return gather();
+}
+
+KQtScriptReader::Step KQtScriptReader::gather()
+{
+    Line line;
+    while (takeLine(&line)) {
+        int number = 0;
+        if (!RecordedBlock::isHeader(line.text, &number)) {
+            appendCode(line);
+            continue;
+        }
+        RecordedBlock block(number);
+        QList<Line> lines { line };
+        RecordedBlock::Progress progress = RecordedBlock::NeedsMore;
+        Line next;
+        while (progress == RecordedBlock::NeedsMore && takeLine(&next)) {
+            progress = block.addLine(next.text);
+            lines.append(std::move(next));
+        }
+        if (progress == RecordedBlock::Complete && (m_codeDoesNothing || m_code.size() >= m_tryAgainAt)) {
+            Step event;
+            event.kind = Step::Event;
+            event.line = lines.constLast().number;
+            event.number = block.number();
+            event.type = block.type();
+            event.params = block.takeParams();
+            if (m_codeDoesNothing) {
+                m_code.clear();
+                m_tryAgainAt = 0;
+                return event;
+            }
+            m_heldEvent = std::move(event);
+            m_heldLines = std::move(lines);
+            return takeCode(true);
+        }
+        // No block: its first line is code, and the lines after it are read
+        // again, since one of them may start a block.
+        appendCode(lines.constFirst());
+        for (qsizetype i = lines.size() - 1; i >= 1; --i)
+            m_ahead.push_front(std::move(lines[i]));
+    }
+    if (!m_source.problem().isEmpty()) {
+        Step unreadable;
+        unreadable.kind = Step::Unreadable;
+        unreadable.line = m_source.lineNumber() + 1;
+        unreadable.problem = m_source.problem();
+        return unreadable;
+    }
+    if (!m_codeDoesNothing)
+        return takeCode(false);
+    Step end;
+    end.line = m_source.lineNumber();
+    return end;
+}
