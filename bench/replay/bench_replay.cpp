@@ -2,12 +2,14 @@
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio
 // to the same input injected directly with QTest in the same run. The script
-// plays in five forms: as the recorder wrote it; with its literals in double
-// quotes; with the event type named by a variable, as scripts written by
-// hand name their paths; saved with CRLF line ends, as editors on Windows
-// save it (the player reads these four without compiling them); and with
-// the type given by a call, an expression the player has Python compile
-// once and evaluate for each event.
+// plays in five forms: as the recorder wrote it, and saved with CRLF line
+// ends, as editors on Windows save it (the player reads both itself); and
+// three forms of event calls written by hand, which Python runs: literals in
+// double quotes, the event type named by a variable, and the type given by a
+// call.
+//
+// Then, measured alone: resident memory over a recording 100 times as long,
+// and the time of one suspend and resume of the fiber scripts run in.
 //
 //   bench_replay [--short]
 //
@@ -19,6 +21,7 @@
 // did not end where the direct input did.
 #include "app/kqapplication.h"
 #include "macro/macroplaycontrol.h"
+#include "macro/scriptfiber_p.h"
 #include "python/kqpythonmodules.h"
 
 #include "benchtiming.h"
@@ -120,6 +123,40 @@ QString typeGiven(const QString &script, QLatin1String type, QLatin1String defin
     return given.left(body) + definitions + given.mid(body);
 }
 
+// The process's resident memory in kB.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// The growth of resident memory while `file` plays.
+long residentGrowthKb(macroplayControl *control, const QByteArray &file)
+{
+    const long before = residentKb();
+    control->startPlayback(file.constData());
+    return residentKb() - before;
+}
+
+// The CPU time of one suspend of a fiber and the resume that ends it.
+double switchNanoseconds(int switches)
+{
+    KQtScriptFiber fiber([switches] {
+        for (int i = 0; i < switches; ++i)
+            KQtScriptFiber::current()->suspend(0);
+    });
+    return cpuNanoseconds([&] {
+        while (!fiber.finished())
+            fiber.resume();
+    }) / switches;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -214,10 +251,32 @@ int main(int argc, char **argv)
     std::printf("replay, the recorder's form with CRLF    %9.0f events/s\n", rate(crlf));
     std::printf("recorder's form / direct time            %9.3f   (target <= 1.2)%s\n", replay / direct,
         same ? "" : "   WRONG RESULT");
-    std::printf("double quotes / direct time              %9.3f   (target <= 1.2)\n", quoted / direct);
-    std::printf("type named / direct time                 %9.3f   (target <= 1.2)\n", named / direct);
-    std::printf("type from a call / direct time           %9.3f   (target <= 1.2)\n", compiled / direct);
     std::printf("CRLF line ends / direct time             %9.3f   (target <= 1.2)\n", crlf / direct);
+    std::printf("by hand, double quotes / direct time     %9.3f   (target <= 1.5)\n", quoted / direct);
+    std::printf("by hand, type named / direct time        %9.3f   (target <= 1.5)\n", named / direct);
+    std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
+
+    // The same recording a hundred times over: the player keeps only the
+    // block it plays, so memory stays where the short one leaves it.
+    const qsizetype blocks = script.indexOf(QLatin1String("#------------------- EVENT "));
+    const qsizetype stop = script.lastIndexOf(QLatin1String("macroplay.stop()"));
+    const QString longName = dir.filePath(QStringLiteral("long.py"));
+    writeText(longName, script.left(blocks) + script.mid(blocks, stop - blocks).repeated(100) + script.mid(stop));
+    fixture.reset();
+    const long shortGrowth = residentGrowthKb(control, file);
+    fixture.reset();
+    const long longGrowth = residentGrowthKb(control, QFile::encodeName(longName));
+    same = same && !control->runFailed();
+    fixture.reset();
+    std::printf("resident memory growth, %6d events      %9ld kB\n", recorded, shortGrowth);
+    std::printf("resident memory growth, %6d events      %9ld kB   (target: flat)%s\n", recorded * 100, longGrowth,
+        same ? "" : "   WRONG RESULT");
+
+    const int switches = quick ? 20000 : 1000000;
+    double fiberSwitch = -1;
+    for (int i = 0; i < (quick ? 1 : 5); ++i)
+        keepBest(&fiberSwitch, switchNanoseconds(switches));
+    std::printf("suspend and resume of the script's fiber %9.3f us   (target < 2)\n", fiberSwitch / 1000);
     return same ? 0 : 1;
 }

@@ -56,7 +56,12 @@ int macroplayControl::endPlayback()
 
 int macroplayControl::currentScriptLine() const
 {
-    const int running = m_statementDepth > 0 ? ScriptStatement::runningLine(m_fileName) : 0;
+    if (m_statementDepth == 0)
+        return m_playLineNum;
+    // Code that waits in its fiber is where it waits.
+    const ScriptStatement::PyRef waiting(
+        m_fiber && KQtScriptFiber::current() != m_fiber.get() ? m_fiber->suspendedFrame() : nullptr);
+    const int running = ScriptStatement::runningLine(m_fileName, waiting.get());
     return running > 0 ? running : m_playLineNum;
 }
 

@@ -1,4 +1,5 @@
 #include "macro/scriptfiber_p.h"
+#include "macro/scriptstatement_p.h"
 
 #include "kqtlogging.h"
 #include "macro/scriptinterpreter.h"
@@ -175,6 +176,19 @@ void KQtScriptFiber::resume()
     }
 }
 
+PyObject *KQtScriptFiber::suspendedFrame() const
+{
+    if (!m_greenlet || !m_started || m_finished || s_current == this)
+        return nullptr;
+    PyObject *frame = PyObject_GetAttrString(m_greenlet, "gr_frame");
+    if (frame == Py_None || !frame) {
+        PyErr_Clear();
+        Py_XDECREF(frame);
+        return nullptr;
+    }
+    return frame;
+}
+
 bool KQtScriptFiber::suspend(int ms)
 {
     if (m_ending || s_current != this)
@@ -182,8 +196,11 @@ bool KQtScriptFiber::suspend(int ms)
     m_delay = ms;
     PyObject *result = PyObject_CallNoArgs(m_switchOut);
     if (!result) {
-        PyErr_Clear(); // GreenletExit: the fiber is being ended
+        // GreenletExit: the fiber is being ended, and the script's code
+        // with it, whatever it waited for.
+        PyErr_Clear();
         m_ending = true;
+        ScriptStatement::raiseRunEnded();
         return false;
     }
     Py_DECREF(result);

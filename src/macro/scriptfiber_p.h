@@ -33,9 +33,13 @@ public:
     bool finished() const { return m_finished; }
     // From inside: back to the event loop, to go on at the first kick after
     // `ms` (wantedDelay() tells the one who resumes). False when the fiber
-    // is being ended instead: the caller unwinds.
+    // is being ended instead: the caller unwinds, and the script's code
+    // raises RunEnded as soon as it runs again.
     bool suspend(int ms);
     int wantedDelay() const { return m_delay; }
+    // The innermost frame of the code suspended in the fiber (a new
+    // reference), or null while it runs or has not started.
+    struct _object *suspendedFrame() const;
 
     // A call stack the thread keeps outside Python that each fiber must have
     // of its own (pybind11 keeps one): how to read and set its top. Set once

@@ -116,6 +116,10 @@ KQtScriptReader::Step KQtScriptReader::gather()
             m_heldLines = std::move(lines);
             return takeCode(true);
         }
+        // A block the end of the file cuts off is a recording cut short
+        // (its process killed while writing): it is not played.
+        if (progress == RecordedBlock::NeedsMore && m_source.problem().isEmpty())
+            break;
         // No block: its first line is code, and the lines after it are read
         // again, since one of them may start a block.
         appendCode(lines.constFirst());

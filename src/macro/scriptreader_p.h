@@ -24,6 +24,9 @@
 // same lines are Python's). So code followed by a block comes as a Code
 // step marked beforeEvent; if Python finds it incomplete, extend() gives it
 // back joined with the block and the code after it.
+//
+// A block the end of the file cuts off (a recording whose process was
+// killed while it wrote) is neither played nor run.
 class KQT_TESTS_EXPORT KQtScriptReader
 {
 public:

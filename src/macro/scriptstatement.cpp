@@ -180,13 +180,13 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine, i
     return compiled.release();
 }
 
-int runningLine(const QString &fileName)
+int runningLine(const QString &fileName, PyObject *from)
 {
     if (!Py_IsInitialized())
         return 0; // a statement the player runs without an interpreter
     const QByteArray name = QFile::encodeName(fileName);
     PyRef wanted(PyUnicode_DecodeFSDefaultAndSize(name.constData(), name.size()));
-    PyObject *innermost = reinterpret_cast<PyObject *>(PyEval_GetFrame()); // borrowed
+    PyObject *innermost = from ? from : reinterpret_cast<PyObject *>(PyEval_GetFrame()); // borrowed
     PyRef frame(Py_XNewRef(innermost));
     while (wanted && frame) {
         auto *current = reinterpret_cast<PyFrameObject *>(frame.get());

@@ -30,7 +30,8 @@ using PyRef = std::unique_ptr<PyObject, PyDecRef>;
 PyObject *compile(const QString &text, const QString &fileName, int firstLine, int *futures, bool *incomplete);
 // The line of the innermost frame of `fileName` running now, or 0 when none
 // runs (a recorded event is called without a frame of the script).
-int runningLine(const QString &fileName);
+// From `frame` (a frame object) rather than the running one when given.
+int runningLine(const QString &fileName, PyObject *frame = nullptr);
 
 struct Failure
 {

@@ -20,8 +20,11 @@ BUTTON = WINDOW + "/[1]applyButton:QPushButton"
 
 
 def event(params):
-    body = "\n,".join("'%s':'%s'" % item for item in sorted(params.items()))
-    return "macroplay.event('QT', {\n" + body + "\n})\n#ENDEVENT\n"
+    """A block as the recorder writes it."""
+    lines = [(("'%s'" if n == 0 else ",'%s'") % key).ljust(20) + ":'%s'" % value
+             for n, (key, value) in enumerate(sorted(params.items()))]
+    return ("#------------------- EVENT 00000001 -------------------\nmacroplay.event('QT', {\n"
+            + "\n".join(lines) + "\n})\n#ENDEVENT\n")
 
 
 def key(name, code, text):
@@ -161,7 +164,7 @@ def main():
     result = run(attach, [fixture, state_file], work, "missing", AIMS_AT_NOTHING)
     # Reported at the event's last line.
     line = AIMS_AT_NOTHING.split("#ENDEVENT")[0].count("\n") + 1
-    expect("missing", result, 1, f"QT MACRO: OBJECT NOT FOUND\nLine {line} Event 0 File " + os.path.join(work, "missing.py")
+    expect("missing", result, 1, f"QT MACRO: OBJECT NOT FOUND\nLine {line} Event 1 File " + os.path.join(work, "missing.py")
            + "\n" + MISSING, "" if verdict(work, "missing") == "failed" else f"verdict {verdict(work, 'missing')!r}")
 
     # A recording ends with its footer on SIGTERM to kqt-attach, and plays back.

@@ -57,7 +57,7 @@ def check(problems, name, status, wanted_status, stderr, wanted_texts):
 SIGNAL_CASES = {
     "sleeping statement, SIGTERM": ("import time; time.sleep(60)\n", signal.SIGTERM, 143,
                                     "interrupted by SIGTERM at line 2"),
-    "busy loop, SIGINT": ("while True:\n    pass\n", signal.SIGINT, 130, "interrupted by SIGINT at line 4"),
+    "busy loop, SIGINT": ("while True:\n    pass\n", signal.SIGINT, 130, "interrupted by SIGINT at line 2"),
     "waiting in the event loop, SIGTERM": ("macroplay.suspend(60000)\n", signal.SIGTERM, 143,
                                            "interrupted by SIGTERM at line 2"),
     "waiting in the event loop, SIGINT": ("macroplay.suspend(60000)\n", signal.SIGINT, 130,
@@ -130,8 +130,9 @@ def python_imports(stderr):
 
 def interpreter_on_demand(problems):
     """A recorded script plays without an interpreter, so it plays where none
-    can start, and signals still end it; the first statement that needs one
-    starts it, and a run whose interpreter cannot start fails saying why."""
+    can start, and signals still end it; the first code that needs one (event
+    calls written by hand included: they are Python's) starts it, and a run
+    whose interpreter cannot start fails saying why."""
     folder = os.path.join(WORK, "on-demand")
     os.makedirs(folder)
     recorded, statement = os.path.join(folder, "recorded.py"), os.path.join(folder, "statement.py")
@@ -149,7 +150,7 @@ def interpreter_on_demand(problems):
         # (None: it tries to start, and fails)
         ("recorded events", recorded, {}, 0, [], False),
         ("recorded events, no Python", recorded, no_python, 0, [], False),
-        ("events written by hand", by_hand, {}, 0, [], False),
+        ("events written by hand", by_hand, {}, 0, [], True),
         ("a stop Python refuses", odd_stop, {}, 1, ["at line #1 of " + odd_stop], True),
         ("a statement", statement, {}, 0, [], True),
         ("a statement, no Python", statement, no_python, 1,

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 
+#include <algorithm>
+
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -60,7 +62,7 @@ private Q_SLOTS:
     void cleanup();
     void goldenRecordingOfThreeEvents();
     void fileIsCompleteAfterEveryEvent();
-    void eightBitAndUnencodableText();
+    void textOutsideAsciiIsEscaped();
     void unopenableFileRefusesRecording();
     void vanishedFolderEndsTheRecording();
     void shortWriteLeavesNoHalfEvent();
@@ -154,7 +156,7 @@ void tst_ScriptFile::fileIsCompleteAfterEveryEvent()
     QVERIFY(control()->isRecording());
 }
 
-void tst_ScriptFile::eightBitAndUnencodableText()
+void tst_ScriptFile::textOutsideAsciiIsEscaped()
 {
     const QString path = m_dir.filePath(QStringLiteral("text.py"));
     QCOMPARE(control()->recordEventsToFile(QFile::encodeName(path).constData()), 1);
@@ -162,7 +164,9 @@ void tst_ScriptFile::eightBitAndUnencodableText()
     event.addParam(QStringLiteral("text"), QStringLiteral("caf\u00e9 \u65e5") + QChar(1));
     QCOMPARE(control()->writeEvent(&event), 1);
     control()->stop();
-    QVERIFY(readAll(path).contains("'text'              :'caf\xe9 \\u65e5\\x01'\n"));
+    const QByteArray written = readAll(path);
+    QVERIFY(written.contains("'text'              :'caf\\xe9 \\u65e5\\x01'\n"));
+    QVERIFY(std::all_of(written.cbegin(), written.cend(), [](char c) { return c > 0 && c < 0x7f; }));
 }
 
 void tst_ScriptFile::unopenableFileRefusesRecording()

@@ -514,7 +514,7 @@ macroplay.event('QT', {
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]edit:QLineEdit'
 ,'standardKey'      :''
 ,'state'            :'0'
-,'text'             :'é'
+,'text'             :'\xe9'
 })
 #ENDEVENT
 
@@ -528,7 +528,7 @@ macroplay.event('QT', {
 ,'modifiers'        :'0'
 ,'object'           :'[1]fixtureWindow:EngineFixture/[1]edit:QLineEdit'
 ,'state'            :'0'
-,'text'             :'é'
+,'text'             :'\xe9'
 })
 #ENDEVENT
 
@@ -567,7 +567,7 @@ macroplay.event('QT', {
 ,'buttons'          :'LeftButton'
 ,'delay'            :'0'
 ,'editedObject'     :'[1]fixtureWindow:EngineFixture/[1]edit:QLineEdit'
-,'editedValue'      :'abxyit\'s \\é\u65e5cdef'
+,'editedValue'      :'abxyit\'s \\\xe9\u65e5cdef'
 ,'eventName'        :'MouseButtonPress'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
