@@ -123,25 +123,41 @@ QString typeGiven(const QString &script, QLatin1String type, QLatin1String defin
     return given.left(body) + definitions + given.mid(body);
 }
 
-// The process's resident memory in kB.
-long residentKb()
+// A figure of /proc/self/status in kB ("VmRSS:", "VmHWM:").
+long statusKb(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
     }
     return -1;
 }
 
-// The growth of resident memory while `file` plays.
-long residentGrowthKb(macroplayControl *control, const QByteArray &file)
+// How far the peak of resident memory rises above where it was while `file`
+// plays (the kernel's peak is reset first).
+long peakGrowthKb(macroplayControl *control, const QByteArray &file)
 {
-    const long before = residentKb();
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return -1;
+    clearRefs.close();
+    const long before = statusKb("VmRSS:");
     control->startPlayback(file.constData());
-    return residentKb() - before;
+    return statusKb("VmHWM:") - before;
+}
+
+// The recorded blocks of `script` without the values they check, which a
+// session played again from its end state no longer has.
+QString withoutEffectChecks(const QString &script)
+{
+    QStringList lines = script.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString &line) {
+        return line.startsWith(QLatin1String(",'edited")) || line.startsWith(QLatin1String("'edited"));
+    });
+    return lines.join(QLatin1Char('\n'));
 }
 
 // The CPU time of one suspend of a fiber and the resume that ends it.
@@ -259,18 +275,32 @@ int main(int argc, char **argv)
 
     // The same recording a hundred times over: the player keeps only the
     // block it plays, so memory stays where the short one leaves it.
-    const qsizetype blocks = script.indexOf(QLatin1String("#------------------- EVENT "));
-    const qsizetype stop = script.lastIndexOf(QLatin1String("macroplay.stop()"));
+    const QString unchecked = withoutEffectChecks(script);
+    const qsizetype blocks = unchecked.indexOf(QLatin1String("#------------------- EVENT "));
+    const qsizetype stop = unchecked.lastIndexOf(QLatin1String("macroplay.stop()"));
+    const QString shortName = dir.filePath(QStringLiteral("short.py"));
     const QString longName = dir.filePath(QStringLiteral("long.py"));
-    writeText(longName, script.left(blocks) + script.mid(blocks, stop - blocks).repeated(100) + script.mid(stop));
+    writeText(shortName, unchecked);
+    {
+        // Written piece by piece, so that making it takes no memory either.
+        QFile longFile(longName);
+        if (!longFile.open(QIODevice::WriteOnly))
+            return 2;
+        longFile.write(unchecked.left(blocks).toLatin1());
+        const QByteArray body = unchecked.mid(blocks, stop - blocks).toLatin1();
+        for (int i = 0; i < 100; ++i)
+            longFile.write(body);
+        longFile.write(unchecked.mid(stop).toLatin1());
+    }
     fixture.reset();
-    const long shortGrowth = residentGrowthKb(control, file);
-    fixture.reset();
-    const long longGrowth = residentGrowthKb(control, QFile::encodeName(longName));
+    const long shortGrowth = peakGrowthKb(control, QFile::encodeName(shortName));
     same = same && !control->runFailed();
     fixture.reset();
-    std::printf("resident memory growth, %6d events      %9ld kB\n", recorded, shortGrowth);
-    std::printf("resident memory growth, %6d events      %9ld kB   (target: flat)%s\n", recorded * 100, longGrowth,
+    const long longGrowth = peakGrowthKb(control, QFile::encodeName(longName));
+    same = same && !control->runFailed();
+    fixture.reset();
+    std::printf("peak memory growth, %6d events          %9ld kB\n", recorded, shortGrowth);
+    std::printf("peak memory growth, %6d events          %9ld kB   (target: flat)%s\n", recorded * 100, longGrowth,
         same ? "" : "   WRONG RESULT");
 
     const int switches = quick ? 20000 : 1000000;

@@ -11,7 +11,6 @@
 #include "macro/scriptinterpreter.h"
 #include "macro/scriptstatement_p.h"
 
-
 using PlayerPython::fromPythonString;
 using PlayerPython::mainGlobals;
 using PlayerPython::StatementScope;

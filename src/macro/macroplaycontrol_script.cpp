@@ -125,8 +125,9 @@ void macroplayControl::playNextStep()
             playRecordedEvent(step.type, std::move(step.params));
             return;
         case KQtScriptReader::Step::Unreadable: {
-            const QString text
-                = QStringLiteral("macroplay: cannot read line #%1 of %2: %3").arg(step.line).arg(m_fileName, step.problem);
+            const QString text = QStringLiteral("macroplay: cannot read line #%1 of %2: %3")
+                                     .arg(step.line)
+                                     .arg(m_fileName, step.problem);
             reportFailure(QString(), text, text + QLatin1Char('\n'));
             endPlayback();
             return;

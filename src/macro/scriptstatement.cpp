@@ -31,8 +31,8 @@ bool isIncompleteInput()
     PyErr_Fetch(&type, &value, &traceback);
     PyErr_NormalizeException(&type, &value, &traceback);
     PyRef message(value ? PyObject_GetAttrString(value, "msg") : nullptr);
-    const bool incomplete
-        = message && PyUnicode_Check(message.get()) && PyUnicode_CompareWithASCIIString(message.get(), "incomplete input") == 0;
+    const bool incomplete = message && PyUnicode_Check(message.get())
+        && PyUnicode_CompareWithASCIIString(message.get(), "incomplete input") == 0;
     PyErr_Clear();
     PyErr_Restore(type, value, traceback);
     return incomplete;
@@ -170,9 +170,9 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine, i
         PyRef moved(ast ? PyObject_CallMethod(ast.get(), "increment_lineno", "Oi", compiled.get(), offset) : nullptr);
         PyObject *builtins = PyEval_GetBuiltins(); // borrowed
         PyObject *compileFunction = moved ? PyDict_GetItemString(builtins, "compile") : nullptr; // borrowed
-        compiled.reset(compileFunction ? PyObject_CallFunction(compileFunction, "OOsii", moved.get(), filename.get(),
-                                             "exec", *futures, 1)
-                                       : nullptr);
+        compiled.reset(compileFunction
+                ? PyObject_CallFunction(compileFunction, "OOsii", moved.get(), filename.get(), "exec", *futures, 1)
+                : nullptr);
         if (!compiled)
             return nullptr;
     }
@@ -224,7 +224,10 @@ Failure takeFailure(const QString &fileName)
     } else if (PyObject *runEnded = runEndedType(); runEnded && PyErr_GivenExceptionMatches(type, runEnded)) {
         failure.kind = Failure::RunEnded;
     }
-    failure.report = tracebackText(type, value, traceback);
+    // The end of a run is no news: its traceback is not made, which would
+    // read the whole script into Python's line cache.
+    if (failure.kind != Failure::RunEnded)
+        failure.report = tracebackText(type, value, traceback);
     failure.line = lineIn(fileName, type, value, traceback);
     PyErr_Clear();
     return failure;

@@ -271,8 +271,8 @@ void tst_macroplayControl::blocksInsideCodeAreCode()
         = writeScript("seen = []\n"
                       "macroplay = __import__('types').SimpleNamespace(event=lambda t, d: seen.append(d['n']))\n"
                       "text = '''\n"
-            + QByteArray(block).replace('N', '1') + "'''\nwrapped = (\n" + QByteArray(block).replace('N', '2')
-            + ")\n" + QByteArray(block).replace('N', '3') + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
+            + QByteArray(block).replace('N', '1') + "'''\nwrapped = (\n" + QByteArray(block).replace('N', '2') + ")\n"
+            + QByteArray(block).replace('N', '3') + "macroplay = __import__('macroplay')\nmacroplay.stop()\n");
     QVERIFY(play(path));
     QVERIFY(!macroplayControl::getInstance()->runFailed());
     std::string seen;
@@ -590,8 +590,7 @@ void tst_macroplayControl::runEndings_data()
         << QStringList { "ZeroDivisionError: division by zero\n", ended(6) } << false;
     QTest::newRow("expression in a recorded event raises")
         << QByteArray("macroplay.event('QT', {\n'eventName' :str(1 / 0)\n})\n#ENDEVENT\nLATER\nmacroplay.stop()\n")
-        << true << false
-        << QStringList { "ZeroDivisionError: division by zero\n", ended(7) } << false;
+        << true << false << QStringList { "ZeroDivisionError: division by zero\n", ended(7) } << false;
     QTest::newRow("unknown event kind, recorded form")
         << QByteArray("#------------------- EVENT 00000001 -------------------\n"
                       "macroplay.event('BOGUS', {\n'object'            :'[1]w:QWidget'\n})\n#ENDEVENT\nLATER\n"

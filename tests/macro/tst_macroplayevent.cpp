@@ -5,8 +5,8 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <QTextCodec>
+#include <algorithm>
 
 namespace py = pybind11;
 

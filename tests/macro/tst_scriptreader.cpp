@@ -43,8 +43,8 @@ namespace {
 // way among them.
 QString randomText(QRandomGenerator &random)
 {
-    static const char16_t pool[] = { u'a', u'Z', u'0', u' ', u'\'', u'"', u'\\', u'#', u'{', u')', u':', u',',
-        u'\n', u'\r', u'\t', 0x01, 0x7f, 0x85, 0xe9, 0xff, 0x100, 0x65e5, 0xfeff, 0xfffd };
+    static const char16_t pool[] = { u'a', u'Z', u'0', u' ', u'\'', u'"', u'\\', u'#', u'{', u')', u':', u',', u'\n',
+        u'\r', u'\t', 0x01, 0x7f, 0x85, 0xe9, 0xff, 0x100, 0x65e5, 0xfeff, 0xfffd };
     QString text;
     const int length = random.bounded(0, 24);
     for (int i = 0; i < length; ++i) {
@@ -101,7 +101,8 @@ void tst_ScriptReader::writtenBlocksReadBack()
         for (int i = 0; i < count; ++i)
             event.addParam(randomText(random), randomText(random));
         const QByteArray block = writtenBlock(event, round * 1000003);
-        QVERIFY2(std::all_of(block.cbegin(), block.cend(), [](char c) { return c > 0 && c < 0x7f; }), block.constData());
+        QVERIFY2(
+            std::all_of(block.cbegin(), block.cend(), [](char c) { return c > 0 && c < 0x7f; }), block.constData());
 
         const QStringList lines = linesOf(block);
         const RecordedBlockOracle::Reading reading = RecordedBlockOracle::read(lines);
@@ -120,25 +121,35 @@ void tst_ScriptReader::deviationsAreLeftToPython_data()
 {
     QTest::addColumn<QByteArray>("body"); // after the header
     QTest::newRow("padding one short") << QByteArray("macroplay.event('QT', {\n'a'                :'1'\n})\n#ENDEVENT");
-    QTest::newRow("padding one long") << QByteArray("macroplay.event('QT', {\n'a'                  :'1'\n})\n#ENDEVENT");
+    QTest::newRow("padding one long") << QByteArray(
+        "macroplay.event('QT', {\n'a'                  :'1'\n})\n#ENDEVENT");
     QTest::newRow("tab for padding") << QByteArray("macroplay.event('QT', {\n'a'\t                :'1'\n})\n#ENDEVENT");
     QTest::newRow("double quotes") << QByteArray("macroplay.event('QT', {\n\"a\"                 :'1'\n})\n#ENDEVENT");
-    QTest::newRow("upper-case digits") << QByteArray("macroplay.event('QT', {\n'a'                 :'\\xE9'\n})\n#ENDEVENT");
-    QTest::newRow("an escape not written") << QByteArray("macroplay.event('QT', {\n'a'                 :'\\a'\n})\n#ENDEVENT");
-    QTest::newRow("a lone surrogate") << QByteArray("macroplay.event('QT', {\n'a'                 :'\\udc80'\n})\n#ENDEVENT");
-    QTest::newRow("beyond Unicode") << QByteArray("macroplay.event('QT', {\n'a'                 :'\\U00110000'\n})\n#ENDEVENT");
-    QTest::newRow("a raw control character") << QByteArray("macroplay.event('QT', {\n'a'                 :'\x01'\n})\n#ENDEVENT");
-    QTest::newRow("comment after the call") << QByteArray("macroplay.event('QT', {\n'a'                 :'1'\n}) # x\n#ENDEVENT");
+    QTest::newRow("upper-case digits") << QByteArray(
+        "macroplay.event('QT', {\n'a'                 :'\\xE9'\n})\n#ENDEVENT");
+    QTest::newRow("an escape not written")
+        << QByteArray("macroplay.event('QT', {\n'a'                 :'\\a'\n})\n#ENDEVENT");
+    QTest::newRow("a lone surrogate") << QByteArray(
+        "macroplay.event('QT', {\n'a'                 :'\\udc80'\n})\n#ENDEVENT");
+    QTest::newRow("beyond Unicode") << QByteArray(
+        "macroplay.event('QT', {\n'a'                 :'\\U00110000'\n})\n#ENDEVENT");
+    QTest::newRow("a raw control character")
+        << QByteArray("macroplay.event('QT', {\n'a'                 :'\x01'\n})\n#ENDEVENT");
+    QTest::newRow("comment after the call")
+        << QByteArray("macroplay.event('QT', {\n'a'                 :'1'\n}) # x\n#ENDEVENT");
     QTest::newRow("comment before #ENDEVENT") << QByteArray("macroplay.event('QT', {\n})\n# x\n#ENDEVENT");
     QTest::newRow("no #ENDEVENT") << QByteArray("macroplay.event('QT', {\n'a'                 :'1'\n})\nx = 1");
-    QTest::newRow("blank after the value") << QByteArray("macroplay.event('QT', {\n'a'                 :'1' \n})\n#ENDEVENT");
+    QTest::newRow("blank after the value")
+        << QByteArray("macroplay.event('QT', {\n'a'                 :'1' \n})\n#ENDEVENT");
     QTest::newRow("second parameter without its comma")
         << QByteArray("macroplay.event('QT', {\n'a'                 :'1'\n'b'                 :'2'\n})\n#ENDEVENT");
-    QTest::newRow("first parameter with a comma") << QByteArray("macroplay.event('QT', {\n,'a'                :'1'\n})\n#ENDEVENT");
+    QTest::newRow("first parameter with a comma")
+        << QByteArray("macroplay.event('QT', {\n,'a'                :'1'\n})\n#ENDEVENT");
     QTest::newRow("string joined to the value")
         << QByteArray("macroplay.event('QT', {\n'a'                 :'1''2'\n})\n#ENDEVENT");
     QTest::newRow("a name for the type") << QByteArray("macroplay.event(QT, {\n})\n#ENDEVENT");
-    QTest::newRow("unterminated value") << QByteArray("macroplay.event('QT', {\n'a'                 :'1\n})\n#ENDEVENT");
+    QTest::newRow("unterminated value") << QByteArray(
+        "macroplay.event('QT', {\n'a'                 :'1\n})\n#ENDEVENT");
 }
 
 // A block that differs from the recorder's in any way is no block: Python
@@ -163,13 +174,11 @@ void tst_ScriptReader::steps_data()
     QTest::newRow("blocks alone") << block + "\n" + block << "E5 E11 X11";
     QTest::newRow("code between blocks") << "import os\n" + block + "x = 1\ny = 2\n" + block + "macroplay.stop()\n"
                                          << "C1 E6 C7 E13 C14 X14";
-    QTest::newRow("comments only are nothing") << "# a\n\n" + block + "   # b\n" << "E7 X8";
-    QTest::newRow("a block inside a string is code")
-        << "s = '''\n" + block + "'''\n" + block << "C1 C1 E12 X12";
-    QTest::newRow("a block inside a call's brackets is code")
-        << "f(\n" + block + ")\n" + block << "C1 C1 E12 X12";
-    QTest::newRow("a block after a broken line ends the code there")
-        << "x = = 1\n" + block << "C1 E6 X6";
+    QTest::newRow("comments only are nothing") << "# a\n\n" + block + "   # b\n"
+                                               << "E7 X8";
+    QTest::newRow("a block inside a string is code") << "s = '''\n" + block + "'''\n" + block << "C1 C1 E12 X12";
+    QTest::newRow("a block inside a call's brackets is code") << "f(\n" + block + ")\n" + block << "C1 C1 E12 X12";
+    QTest::newRow("a block after a broken line ends the code there") << "x = = 1\n" + block << "C1 E6 X6";
     QTest::newRow("a header with nothing after it is a comment") << QByteArray(kHeader) << "X1";
     QTest::newRow("lines ended by CR") << QByteArray("a = 1\rb = 2\r") + QByteArray(block).replace('\n', '\r')
                                        << "C1 E7 X7";
@@ -222,19 +231,19 @@ void tst_ScriptReader::textAsPythonReadsIt_data()
                                              << QStringLiteral("#!/usr/bin/env python3\n# vim: set fileencoding=cp1252 "
                                                                ":\ns = '\u20ac'")
                                              << "cp1252";
-    QTest::newRow("no coding line after code") << QByteArray("x = 1\n# coding: latin-1\ns = 'caf\xc3\xa9'\n")
-                                               << QStringLiteral("x = 1\n# coding: latin-1\ns = 'caf\u00e9'")
-                                               << "utf-8";
+    QTest::newRow("no coding line after code")
+        << QByteArray("x = 1\n# coding: latin-1\ns = 'caf\xc3\xa9'\n")
+        << QStringLiteral("x = 1\n# coding: latin-1\ns = 'caf\u00e9'") << "utf-8";
     QTest::newRow("UTF-8 declared") << QByteArray("# coding=utf_8\ns = '\xe6\x97\xa5'\n")
                                     << QStringLiteral("# coding=utf_8\ns = '\u65e5'") << "utf-8";
-    QTest::newRow("an earlier version's 8-bit text") << QByteArray("s = 'caf\xe9'\n")
-                                                     << QStringLiteral("s = 'caf\u00e9'") << "iso-8859-1";
+    QTest::newRow("an earlier version's 8-bit text")
+        << QByteArray("s = 'caf\xe9'\n") << QStringLiteral("s = 'caf\u00e9'") << "iso-8859-1";
     QTest::newRow("a byte order mark with another encoding")
         << QByteArray("\xef\xbb\xbf# coding: latin-1\n") << "encoding problem: iso-8859-1 with BOM" << QString();
-    QTest::newRow("an unknown encoding") << QByteArray("# coding: no-such-thing\n")
-                                         << "unknown encoding: no-such-thing" << QString();
-    QTest::newRow("not what it declares") << QByteArray("# coding: utf-8\ns = 'caf\xe9'\n")
-                                          << "line 2 is not valid utf-8" << QString();
+    QTest::newRow("an unknown encoding") << QByteArray("# coding: no-such-thing\n") << "unknown encoding: no-such-thing"
+                                         << QString();
+    QTest::newRow("not what it declares")
+        << QByteArray("# coding: utf-8\ns = 'caf\xe9'\n") << "line 2 is not valid utf-8" << QString();
     QTest::newRow("CRLF, CR and LF") << QByteArray("a\r\nb\rc\nd") << "a\nb\nc\nd"
                                      << "utf-8";
 }
