@@ -275,20 +275,16 @@ int macroplayControl::playNextEvent()
         return 1;
     // Code that waits in its fiber goes on; a step played from inside the
     // fiber (a file dialog its code opened) is played in place.
-    bool kickAgain = true;
     if (m_fiber && !KQtScriptFiber::current()) {
         m_fiber->resume();
         if (m_fiber && m_fiber->finished())
             m_fiber.reset();
         endRunAfterAutotestFailure();
     } else {
-        m_waitingForCode = false;
         playOneStep();
-        kickAgain = !m_waitingForCode; // the code that runs kicks when it is done
-        m_waitingForCode = false;
     }
     KQApplicationHooks *hooks = KQApplicationHooks::instance();
-    if (m_state == Playing && hooks && kickAgain)
+    if (m_state == Playing && hooks)
         hooks->kick(m_fiber ? m_fiber->wantedDelay() : m_retryEvent ? 1000 : 0);
     return 1;
 }

@@ -204,8 +204,6 @@ private:
     std::unique_ptr<macroplayEvent> m_retryEvent;
     // The fiber the script's code runs in while it waits.
     std::unique_ptr<KQtScriptFiber> m_fiber;
-    // Set when the script has no more steps while its code still runs.
-    bool m_waitingForCode = false;
     UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;

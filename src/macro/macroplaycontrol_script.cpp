@@ -133,12 +133,6 @@ void macroplayControl::playNextStep()
             return;
         }
         case KQtScriptReader::Step::End: {
-            // Code that runs a nested event loop of its own goes on when it
-            // returns; the script ends after it.
-            if (m_statementDepth > 0) {
-                m_waitingForCode = true;
-                return;
-            }
             const QString text = QStringLiteral("macroplay: FILE ERROR / END OF FILE");
             reportFailure(QString(), text, text + QLatin1Char('\n'));
             endPlayback();
