@@ -24,6 +24,19 @@ from xsession import ProbeMap, XSession, wait_until  # noqa: E402
 STATE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "designer_state.py")
 
 
+STARTUP_SCRIPT = """import kqt
+new_form = {'type': 'QDialog', 'text': 'New Form'}
+
+def dismiss_new_form():
+    kqt.wait_for(new_form, timeout=30)
+    kqt.click({'type': 'QPushButton', 'text': 'Close', 'window': new_form})
+    kqt.wait_until(lambda: not kqt.exists(new_form), timeout=10, message='the new-form dialog closes')
+
+dismiss_new_form()
+macroplay.stop()
+"""
+
+
 def fresh(folder):
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -132,8 +145,13 @@ def main():
     suite = fresh(os.path.join(work, "suite"))
     shutil.copy(recording, os.path.join(suite, "designer.py"))
     aimed_at_nothing(recording, os.path.join(suite, "designer_missing.py"))
+    # Written by hand: the dialog Designer opens by itself at start is waited
+    # for like any widget, and answered from a helper function.
+    with open(os.path.join(suite, "designer_startup.py"), "w") as f:
+        f.write(STARTUP_SCRIPT)
     artifacts = os.path.join(work, "artifacts")
     for name, status, wanted in (("designer.py", 0, "1 passed"),
+                                 ("designer_startup.py", 0, "1 passed"),
                                  ("designer_missing.py", 1, "QT MACRO: OBJECT NOT FOUND")):
         if os.path.exists(saved):
             os.remove(saved)

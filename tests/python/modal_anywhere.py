@@ -2,13 +2,16 @@
 helper function, a loop, a method, a function two calls deep, with the
 dialog opened by the script or asking a question of its own; and the ways a
 script can end while the dialog is open (an exception, a wait that times
-out, macroplay.stop()) end the run with the script's line, without hanging.
+out, macroplay.stop(), SIGTERM while the script waits inside the dialog's
+loop) end the run with the script's line, without hanging.
 
 usage: modal_anywhere.py KQT_HOST OBJECT_MAP_DIR WORKDIR
 """
 import os
+import signal
 import subprocess
 import sys
+import time
 
 PRELUDE = """import kqt
 from objects import *
@@ -61,6 +64,40 @@ CASES = {
 }
 
 
+def sigterm_inside_the_dialog(host, env, work):
+    """SIGTERM while the script waits inside the dialog's loop: status 143,
+    a failed verdict, the line it waited at, and nothing after it run."""
+    marker, after = os.path.join(work, "dialog-open"), os.path.join(work, "after-signal")
+    verdict = os.path.join(work, "sigterm.verdict")
+    script = os.path.join(work, "sigterm.py")
+    body = (f"open_settings()\nkqt.wait_for(settings_title)\nopen({marker!r}, 'w').close()\n"
+            f"macroplay.suspend(60000)\nopen({after!r}, 'w').close()\nmacroplay.stop()\n")
+    with open(script, "w") as f:
+        f.write(PRELUDE + body)
+    line = PRELUDE.count("\n") + 4
+    process = subprocess.Popen([host, "--play", script], env=dict(env, KQT_RESULT_FILE=verdict),
+                               stderr=subprocess.PIPE)
+    deadline = time.monotonic() + 30
+    while not os.path.exists(marker) and process.poll() is None and time.monotonic() < deadline:
+        time.sleep(0.05)
+    process.send_signal(signal.SIGTERM)
+    try:
+        _, stderr = process.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return ["sigterm inside the dialog: hangs"]
+    stderr = stderr.decode("utf-8", "backslashreplace")
+    problems = [] if process.returncode == 143 else [f"exit {process.returncode}, wanted 143"]
+    if f"interrupted by SIGTERM at line {line} " not in stderr:
+        problems.append(f"no 'interrupted by SIGTERM at line {line}'")
+    if not os.path.exists(verdict) or not open(verdict).read().startswith("failed\n"):
+        problems.append("no failed verdict")
+    if os.path.exists(after):
+        problems.append("the statement after the interrupted one ran")
+    print(f"sigterm_inside_the_dialog: exit {process.returncode}" + ("" if not problems else " WRONG"))
+    return [f"sigterm inside the dialog: " + "; ".join(problems) + "\n" + stderr] if problems else []
+
+
 def main():
     host, objects, work = sys.argv[1], sys.argv[2], sys.argv[3]
     os.makedirs(work, exist_ok=True)
@@ -82,6 +119,7 @@ def main():
         print(f"{name}: exit {result.returncode}" + ("" if not problems else " WRONG"))
         if problems:
             failures.append(f"{name}: " + "; ".join(problems) + "\n" + stderr)
+    failures += sigterm_inside_the_dialog(host, env, work)
     for failure in failures:
         print(failure)
     return 1 if failures else 0
