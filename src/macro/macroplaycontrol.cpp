@@ -12,6 +12,7 @@
 #include "macro/scriptstatement_p.h"
 #include "macro/wholefile_p.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -218,6 +219,7 @@ int macroplayControl::openPlayback(const char *fileName)
     }
     m_fileName = name;
     m_reader = std::move(reader);
+    m_hasPlayed = true;
     m_futureFlags = 0;
     m_playLineNum = 0;
     m_playEventNum = 0;
@@ -247,6 +249,10 @@ int macroplayControl::beginPlayback(const char *fileName)
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
         hooks->kick(0);
     m_state = Playing;
+    // A run the program's own loop plays ends with that loop.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this, &macroplayControl::programLoopEnded,
+            Qt::UniqueConnection);
     return 1;
 }
 
@@ -257,6 +263,7 @@ int macroplayControl::startPlayback(const char *fileName)
     m_inPlaybackLoop = true;
     KQApplicationHooks::exec();
     m_inPlaybackLoop = false;
+    programLoopEnded(); // quit by the program's code, not by the run's end
     return 1;
 }
 

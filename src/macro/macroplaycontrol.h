@@ -121,6 +121,10 @@ public:
     // reaches its end (the process is killed, os._exit()) leaves no file.
     void noteFailure(const QString &report);
     bool runFailed() const { return !m_failures.isEmpty(); }
+    // The status a process may end with when its code asks for `requested`
+    // (os._exit()): a run still playing ends here, failed, and after a run
+    // that did not pass the status is never 0.
+    int processExitStatus(int requested);
     QStringList failureReports() const { return m_failures; }
 
     // Shows a script failure to the user, or writes it to standard error in
@@ -162,6 +166,7 @@ private:
     enum StatementOutcome { Ran, Raised, Ended };
 
     int openPlayback(const char *fileName);
+    void programLoopEnded();
     int endPlayback();
     void judgeRun();
     void writeVerdict();
@@ -211,6 +216,7 @@ private:
     // runs a nested event loop that plays more).
     int m_statementDepth = 0;
     bool m_reachedStop = false;
+    bool m_hasPlayed = false;
     bool m_failedUnderAutotest = false;
     bool m_verdictWritten = false;
 };

@@ -147,6 +147,37 @@ void macroplayControl::reportCannotPlay(const QString &report)
     writeVerdict();
 }
 
+int macroplayControl::processExitStatus(int requested)
+{
+    if (m_state == Playing) {
+        const QString report
+            = QStringLiteral("macroplay: the script ended the process with status %1 at line #%2 of %3 "
+                             "before macroplay.stop()\n")
+                  .arg(requested)
+                  .arg(currentScriptLine())
+                  .arg(m_fileName);
+        writeStderr(report);
+        noteFailure(report);
+        endPlayback();
+    }
+    const bool passed = !m_hasPlayed || (m_reachedStop && !runFailed());
+    std::fflush(nullptr);
+    return requested == 0 && !passed ? 1 : requested;
+}
+
+// The program's own event loop ended under the run: its code quit.
+void macroplayControl::programLoopEnded()
+{
+    if (m_state != Playing)
+        return;
+    const QString text = QStringLiteral("macroplay: the program ended its event loop at line #%1 of %2 before "
+                                        "macroplay.stop()")
+                             .arg(currentScriptLine())
+                             .arg(m_fileName);
+    reportFailure(QString(), text, text + QLatin1Char('\n'));
+    endPlayback();
+}
+
 void macroplayControl::noteFailure(const QString &report)
 {
     m_failures.append(report);

@@ -149,6 +149,7 @@ public:
     // Ends a recording that a closed window or a signal stopped.
     void recordingStopped();
     void finishLater(int status);
+    bool abandonedThreads() const;
 
     KQHostSession *q;
     ScriptRequest request;
@@ -394,6 +395,29 @@ void KQHostSession::Private::recordingStopped()
         QCoreApplication::exit(0);
 }
 
+// Threads of the script's that still run when the session ends: Python
+// would wait for them as it ends, for ever if they never end. They are
+// named, and left: this thread keeps the interpreter's lock, so they run
+// no more Python code while the process ends with the verdict it has.
+bool KQHostSession::Private::abandonedThreads() const
+{
+    py::gil_scoped_acquire gil;
+    std::string names;
+    try {
+        names = py::eval("', '.join(repr(t.name) for t in __import__('threading').enumerate() "
+                         "if t.is_alive() and not t.daemon and t is not __import__('threading').main_thread())")
+                    .cast<std::string>();
+        py::exec("import sys\nfor s in (sys.stdout, sys.stderr):\n    s.flush()");
+    } catch (const py::error_already_set &) {
+        return false;
+    }
+    if (names.empty())
+        return false;
+    report(QStringLiteral("threads still running when the session ended: %1; the process ends without them")
+               .arg(QString::fromStdString(names)));
+    return true;
+}
+
 void KQHostSession::Private::finishLater(int status)
 {
     QMetaObject::invokeMethod(
@@ -492,6 +516,8 @@ KQHostSession::~KQHostSession()
 {
     KQScriptInterpreter::instance()->setStarter(this, {});
     d->restoreSignalHandling();
+    if (d->interpreter && d->abandonedThreads())
+        (void)d->interpreter.release(); // ending it would wait for them
     d->interpreter.reset();
 }
 

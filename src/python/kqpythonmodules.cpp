@@ -71,6 +71,7 @@ void defineMacroplay(py::module_ &m)
     });
     m.def("_noteException",
         [](const std::string &text) { macroplayControl::getInstance()->noteFailure(QString::fromStdString(text)); });
+    m.def("_exitStatus", [](int requested) { return macroplayControl::getInstance()->processExitStatus(requested); });
 }
 
 py::module_ createModule(const char *name, PyModuleDef *def)
@@ -164,6 +165,18 @@ bool KQPythonModules::install(QString *error)
     sys.excepthook = hook
 _kqt_install_excepthook()
 del _kqt_install_excepthook
+
+# os._exit ends the process at once, with no hook of ours left to run: the
+# status it asks for is first made to agree with the run's verdict.
+def _kqt_judge_os_exit():
+    import os, macroplay
+    real_exit = os._exit
+    def _exit(status):
+        real_exit(macroplay._exitStatus(status))
+    _exit.__doc__ = real_exit.__doc__
+    os._exit = _exit
+_kqt_judge_os_exit()
+del _kqt_judge_os_exit
 )",
             py::module_::import("__main__").attr("__dict__"));
     } catch (const py::error_already_set &e) {

@@ -159,6 +159,17 @@ def main():
                  {"LD_PRELOAD": user_preload})
     expect("children keep the user's preloads", result, 0, "")
 
+    # A program whose own code quits its event loop while the script waits:
+    # the run fails at once, at the line that waited.
+    quits = ("import kqt\nkqt.click({'name': 'quitButton'})\n"
+             "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n")
+    started = time.monotonic()
+    result = run(attach, [fixture, os.path.join(work, "quits.state")], work, "quits", quits)
+    expect("program quits its loop", result, 1,
+           "the program ended its event loop at line #3 of " + os.path.join(work, "quits.py"),
+           ("" if verdict(work, "quits") == "failed" else f"verdict {verdict(work, 'quits')!r}")
+           + ("" if time.monotonic() - started < 30 else "; the wait ran on after the loop ended"))
+
     # An event aimed at a widget the program does not have.
     state_file = os.path.join(work, "missing.state")
     result = run(attach, [fixture, state_file], work, "missing", AIMS_AT_NOTHING)

@@ -1,8 +1,9 @@
 """kqt-host --play passes a script only when it reached macroplay.stop() and
 nothing failed; every other ending is a non-zero exit, a report with the line
-reached, and a "failed" verdict in KQT_RESULT_FILE. A process that ends
-without a verdict (os._exit) leaves no file, and a statement after the first
-failure never runs (it would overwrite a file).
+reached, and a "failed" verdict in KQT_RESULT_FILE, also when the script ends
+the process itself with os._exit(0) (in its code or in an atexit handler),
+and a statement after the first failure never runs (it would overwrite a
+file). A thread the script leaves running does not keep the process alive.
 
 usage: run_verdicts.py KQT_HOST WORKDIR
 """
@@ -23,7 +24,17 @@ CASES = {
                 False),
     "sys_exit_256.py": ("import sys; sys.exit(256)\n" + LATER + "macroplay.stop()\n", 1, "failed",
                         ["SystemExit: 256\n"], False),
-    "os_exit.py": ("import os; os._exit(0)\n" + LATER + "macroplay.stop()\n", 0, None, [], False),
+    "os_exit.py": ("import os; os._exit(0)\n" + LATER + "macroplay.stop()\n", 1, "failed",
+                   ["the script ended the process with status 0 at line #2 of {script}"], False),
+    "os_exit_3.py": ("import os; os._exit(3)\n" + LATER + "macroplay.stop()\n", 3, "failed", [], False),
+    "atexit_os_exit.py": ("import atexit, os\natexit.register(lambda: os._exit(0))\nassert False, 'fails'\n"
+                          + LATER + "macroplay.stop()\n", 1, "failed", ["AssertionError: fails\n"], False),
+    "os_exit_after_stop.py": ("try:\n    " + LATER + "    macroplay.stop()\nfinally:\n    import os; os._exit(0)\n",
+                              0, "passed", [], True),
+    "thread_left_running.py": ("import threading, time\n"
+                               "threading.Thread(target=lambda: [time.sleep(0.05) for _ in iter(int, 1)], "
+                               "name='poller').start()\n" + LATER + "macroplay.stop()\n", 0, "passed",
+                               ["threads still running when the session ended: 'poller'"], True),
     "lone_surrogate.py": ("raise ValueError('bad \\udcff name')\n" + LATER + "macroplay.stop()\n", 1, "failed",
                           ["ValueError: bad \\udcff name\n"], False),
     "excepthook_replaced.py": ("import sys; sys.excepthook = lambda *a: None\nraise KeyError('x')\n" + LATER
