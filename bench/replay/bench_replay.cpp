@@ -222,6 +222,7 @@ int main(int argc, char **argv)
     double named = -1;
     double compiled = -1;
     double crlf = -1;
+    double compileQuoted = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
         fixture.reset();
@@ -254,6 +255,12 @@ int main(int argc, char **argv)
         fixture.reset();
         keepBest(&crlf, cpuNanoseconds([&] { control->startPlayback(crlfFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
+
+        // What Python's compiler alone costs of the hand-written form.
+        pybind11::dict scope;
+        scope["name"] = quotedName.toStdString();
+        pybind11::exec("text = open(name, encoding='utf-8').read()", scope);
+        keepBest(&compileQuoted, cpuNanoseconds([&] { pybind11::exec("compile(text, name, 'exec')", scope); }));
     }
 
     const auto rate = [recorded](double ns) { return recorded / (ns / 1e9); };
@@ -271,6 +278,7 @@ int main(int argc, char **argv)
     std::printf("by hand, double quotes / direct time     %9.3f   (target <= 1.5)\n", quoted / direct);
     std::printf("by hand, type named / direct time        %9.3f   (target <= 1.5)\n", named / direct);
     std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
+    std::printf("  of which Python compiling the script   %9.3f\n", compileQuoted / direct);
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
 
     // The same recording a hundred times over: the player keeps only the
@@ -292,12 +300,16 @@ int main(int argc, char **argv)
             longFile.write(body);
         longFile.write(unchecked.mid(stop).toLatin1());
     }
+    // Typed text would grow a hundred times longer, and laying it out would
+    // be most of the time: the line edit keeps a few characters.
+    fixture.edit->setMaxLength(8);
     fixture.reset();
     const long shortGrowth = peakGrowthKb(control, QFile::encodeName(shortName));
     same = same && !control->runFailed();
     fixture.reset();
     const long longGrowth = peakGrowthKb(control, QFile::encodeName(longName));
     same = same && !control->runFailed();
+    fixture.edit->setMaxLength(32767);
     fixture.reset();
     std::printf("peak memory growth, %6d events          %9ld kB\n", recorded, shortGrowth);
     std::printf("peak memory growth, %6d events          %9ld kB   (target: flat)%s\n", recorded * 100, longGrowth,

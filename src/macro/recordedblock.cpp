@@ -86,13 +86,31 @@ bool readEscape(QStringView line, qsizetype *at, QString *out)
 
 // The string literal whose opening quote is at `*at`; `*at` then follows its
 // closing quote.
-bool readLiteral(QStringView line, qsizetype *at, QString *out)
+// `same`, when given, is a string the literal likely equals (the one at its
+// place in the block before): then it is shared rather than made again.
+bool readLiteral(QStringView line, qsizetype *at, QString *out, const QString *same = nullptr)
 {
     if (*at >= line.size() || line[*at] != QLatin1Char('\''))
         return false;
+    const qsizetype first = *at + 1;
+    // Most literals hold no escape: up to the next quote, checked in one
+    // pass without branches, and taken whole.
+    const qsizetype quote = line.indexOf(QLatin1Char('\''), first);
+    if (quote < 0)
+        return false;
+    const QStringView text = line.sliced(first, quote - first);
+    bool special = false;
+    for (const QChar c : text)
+        special |= (c.unicode() < 0x20) | (c.unicode() == 0x7f) | (c.unicode() == u'\\');
+    if (!special) {
+        *out = same && *same == text ? *same : text.toString();
+        *at = quote + 1;
+        return true;
+    }
+    qsizetype i = first;
     out->clear();
-    qsizetype i = *at + 1;
-    qsizetype plain = i; // start of the characters taken as they stand
+    out->reserve(line.size() - first);
+    qsizetype plain = first; // start of the characters taken as they stand
     while (i < line.size()) {
         const char16_t c = line[i].unicode();
         if (c == u'\'' || c == u'\\') {
@@ -172,12 +190,15 @@ bool RecordedBlock::readCall(QStringView line)
 
 bool RecordedBlock::readParameter(QStringView line)
 {
+    // Blocks in a row mostly have the same keys, and many of the same values.
+    const qsizetype index = m_params.size();
+    const macroplayEventParam *before = index < m_previous.size() ? &m_previous.at(index) : nullptr;
     // The first parameter starts with its key, every later one with a comma.
     qsizetype at = m_params.isEmpty() ? 0 : 1;
     if (at == 1 && !line.startsWith(QLatin1Char(',')))
         return false;
     QString key;
-    if (!readLiteral(line, &at, &key))
+    if (!readLiteral(line, &at, &key, before ? &before->key : nullptr))
         return false;
     const qsizetype padded = qMax(at, kKeyWidth);
     if (line.size() <= padded || line[padded] != QLatin1Char(':'))
@@ -188,7 +209,7 @@ bool RecordedBlock::readParameter(QStringView line)
     }
     at = padded + 1;
     QString value;
-    if (!readLiteral(line, &at, &value) || at != line.size())
+    if (!readLiteral(line, &at, &value, before ? &before->value : nullptr) || at != line.size())
         return false;
     m_params.append({ std::move(key), std::move(value) });
     return true;

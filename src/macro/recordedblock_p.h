@@ -29,8 +29,11 @@ public:
     // Whether `line` is a block's first line; then `*number` is its event's.
     static bool isHeader(QStringView line, int *number);
 
-    explicit RecordedBlock(int number)
+    // `previous`: the parameters of the block read before, whose strings
+    // this one shares where it holds the same.
+    explicit RecordedBlock(int number, QList<macroplayEventParam> previous = {})
         : m_number(number)
+        , m_previous(std::move(previous))
     {
     }
     // The next line after the header.
@@ -52,4 +55,5 @@ private:
     Stage m_stage = Call;
     QString m_type;
     QList<macroplayEventParam> m_params;
+    QList<macroplayEventParam> m_previous;
 };

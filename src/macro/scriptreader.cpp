@@ -50,9 +50,9 @@ KQtScriptReader::Step KQtScriptReader::takeCode(bool beforeEvent)
     Step step;
     step.kind = Step::Code;
     step.line = m_codeLine;
-    step.code = std::move(m_code);
+    step.code = m_code;
     step.beforeEvent = beforeEvent;
-    m_code.clear();
+    m_code.resize(0); // keeps its room
     m_codeDoesNothing = true;
     m_lastCode = step;
     return step;
@@ -92,8 +92,10 @@ KQtScriptReader::Step KQtScriptReader::gather()
             appendCode(line);
             continue;
         }
-        RecordedBlock block(number);
-        QList<Line> lines { line };
+        RecordedBlock block(number, m_lastParams);
+        QList<Line> lines;
+        lines.reserve(16);
+        lines.append(line);
         RecordedBlock::Progress progress = RecordedBlock::NeedsMore;
         Line next;
         while (progress == RecordedBlock::NeedsMore && takeLine(&next)) {
@@ -107,8 +109,9 @@ KQtScriptReader::Step KQtScriptReader::gather()
             event.number = block.number();
             event.type = block.type();
             event.params = block.takeParams();
+            m_lastParams = event.params;
             if (m_codeDoesNothing) {
-                m_code.clear();
+                m_code.resize(0); // keeps its room
                 m_tryAgainAt = 0;
                 return event;
             }

@@ -84,4 +84,6 @@ private:
     Step m_lastCode;
     std::optional<Step> m_heldEvent;
     QList<Line> m_heldLines;
+    // The parameters of the block read last, whose strings the next shares.
+    QList<macroplayEventParam> m_lastParams;
 };

@@ -6,6 +6,9 @@
 #include <QStringDecoder>
 #include <QTextCodec>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xef\xbb\xbf");
@@ -104,25 +107,67 @@ bool KQtScriptSource::chooseEncoding()
         m_encoding = utf8 ? QStringLiteral("utf-8") : QString::fromLatin1(codec->name()).toLower();
     }
     m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
+    const int mib = codec->mibEnum();
+    m_asciiIsLatin1 = mib == 106 || mib == 4; // UTF-8, ISO-8859-1
     m_file.seek(start);
+    m_buffer.clear();
+    m_next = 0;
     return true;
+}
+
+bool KQtScriptSource::nextRawLine(QByteArrayView *line)
+{
+    constexpr qint64 kPiece = 1 << 16;
+    qsizetype searched = m_next;
+    for (;;) {
+        const char *start = m_buffer.constData() + searched;
+        const auto *feed = static_cast<const char *>(std::memchr(start, '\n', size_t(m_buffer.size() - searched)));
+        if (feed) {
+            const qsizetype end = feed - m_buffer.constData();
+            *line = QByteArrayView(m_buffer.constData() + m_next, end - m_next);
+            m_next = end + 1;
+            return true;
+        }
+        // Keep the line begun, drop what was read before it, read on.
+        m_buffer.remove(0, m_next);
+        searched = m_buffer.size();
+        m_next = 0;
+        const qsizetype had = m_buffer.size();
+        m_buffer.resize(had + kPiece);
+        const qint64 got = m_file.read(m_buffer.data() + had, kPiece);
+        m_buffer.resize(had + qMax<qint64>(got, 0));
+        if (got <= 0) {
+            if (m_buffer.isEmpty())
+                return false;
+            *line = QByteArrayView(m_buffer.constData(), m_buffer.size()); // the last line, without LF
+            m_next = m_buffer.size();
+            return true;
+        }
+    }
 }
 
 bool KQtScriptSource::readLine(QString *line)
 {
     if (m_split.isEmpty()) {
-        if (!m_problem.isEmpty() || !m_file.isOpen() || m_file.atEnd())
+        QByteArrayView raw;
+        if (!m_problem.isEmpty() || !m_file.isOpen() || !nextRawLine(&raw))
             return false;
-        QByteArray raw = m_file.readLine();
-        if (raw.endsWith('\n'))
-            raw.chop(1);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        const QString text = m_decoder->toUnicode(raw);
-        if (m_decoder->hasFailure())
-            return fail(QStringLiteral("line %1 is not valid %2").arg(m_lineNumber + 1).arg(m_encoding));
+        const bool ascii = std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii && m_asciiIsLatin1) {
+            *line = QString::fromLatin1(raw);
+        } else {
+            *line = m_decoder->toUnicode(raw.data(), int(raw.size()));
+            if (m_decoder->hasFailure())
+                return fail(QStringLiteral("line %1 is not valid %2").arg(m_lineNumber + 1).arg(m_encoding));
+        }
         // A lone CR ends a line too.
-        m_split = text.split(QLatin1Char('\r'));
+        if (!line->contains(QLatin1Char('\r'))) {
+            ++m_lineNumber;
+            return true;
+        }
+        m_split = line->split(QLatin1Char('\r'));
     }
     *line = m_split.takeFirst();
     ++m_lineNumber;

@@ -46,9 +46,16 @@ public:
 private:
     bool chooseEncoding();
     bool fail(const QString &problem);
+    // The next line's bytes without its LF; false at the end of the file.
+    bool nextRawLine(QByteArrayView *line);
 
     QFile m_file;
+    // What has been read of the file, and where the next line starts.
+    QByteArray m_buffer;
+    qsizetype m_next = 0;
     std::unique_ptr<QTextDecoder> m_decoder;
+    // Whether a line of ASCII is its bytes as they stand (UTF-8, Latin-1).
+    bool m_asciiIsLatin1 = false;
     QString m_encoding;
     // Lines that one raw line held (cut at lone CRs), not yet handed out.
     QStringList m_split;
