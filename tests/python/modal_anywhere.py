@@ -69,6 +69,9 @@ def sigterm_inside_the_dialog(host, env, work):
     a failed verdict, the line it waited at, and nothing after it run."""
     marker, after = os.path.join(work, "dialog-open"), os.path.join(work, "after-signal")
     verdict = os.path.join(work, "sigterm.verdict")
+    for left_by_an_earlier_run in (marker, after, verdict):
+        if os.path.exists(left_by_an_earlier_run):
+            os.remove(left_by_an_earlier_run)
     script = os.path.join(work, "sigterm.py")
     body = (f"open_settings()\nkqt.wait_for(settings_title)\nopen({marker!r}, 'w').close()\n"
             f"macroplay.suspend(60000)\nopen({after!r}, 'w').close()\nmacroplay.stop()\n")

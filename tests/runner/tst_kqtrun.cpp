@@ -402,9 +402,9 @@ void tst_KqtRun::earlyExitIsNoPass_data()
                                       << "failure";
     QTest::newRow("exit()") << "earlyexit/builtin_exit.py"
                             << "failure";
-    // Nothing in the process runs after os._exit(), so no verdict is written.
+    // os._exit() ends the run before the process, so its verdict is written too.
     QTest::newRow("os._exit(0)") << "earlyexit/os_exit.py"
-                                 << "error";
+                                 << "failure";
 }
 
 void tst_KqtRun::earlyExitIsNoPass()
