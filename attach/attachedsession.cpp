@@ -7,6 +7,7 @@
 #include "pythonowner_p.h"
 
 #include "app/kqapplicationhooks.h"
+#include "app/kqrunenvironment.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 #include "python/kqhostsession.h"
@@ -64,9 +65,14 @@ void tellLauncher()
 }
 
 // Processes the program starts do not get the library; the user's own
-// preloads, which the launcher put after it, they keep.
+// preloads, which the launcher put after it, they keep. Nor are they part of
+// the run: they do not see "AUTOTEST" or "KQT_RESULT_FILE" (a child that is
+// a KQt host of its own would write its verdict over this run's), unless
+// KQT_ATTACH_PASS_RUN_ENVIRONMENT asks for it.
 void forgetLaunch()
 {
+    if (!qEnvironmentVariableIsSet("KQT_ATTACH_PASS_RUN_ENVIRONMENT"))
+        KQRunEnvironment::keepFromChildren();
     const QByteArray preload = qgetenv("LD_PRELOAD");
     const qsizetype afterLibrary = preload.indexOf(':');
     if (afterLibrary < 0)

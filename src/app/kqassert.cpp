@@ -5,6 +5,7 @@
 #include "kqassert_p.h"
 #include "kqassertconsoledialog.h"
 #include "kqassertdialog.h"
+#include "kqrunenvironment.h"
 #include "kqtlogging.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ bool useDialog()
     const auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread())
         return false;
-    if (theQApp && theQApp->isGuiEnabled() && !qEnvironmentVariableIsSet("AUTOTEST"))
+    if (theQApp && theQApp->isGuiEnabled() && !KQRunEnvironment::automated())
         return true;
     return qEnvironmentVariableIsSet("AUTOTEST_SHOW_ASSERTS");
 }

@@ -2,6 +2,7 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
@@ -199,8 +200,7 @@ int macroplayControl::openPlayback(const char *fileName)
     m_verdictWritten = false;
     // A verdict left by an earlier run must not stand for this one; a path
     // where a verdict would harm something refuses the run.
-    if (const QByteArray verdict = qgetenv("KQT_RESULT_FILE"); !verdict.isEmpty()) {
-        const QString path = QFile::decodeName(verdict);
+    if (const QString path = KQRunEnvironment::resultFile(); !path.isEmpty()) {
         if (const QString problem = KQtWholeFile::problemWith(path); !problem.isEmpty()) {
             const QString report = QStringLiteral("macroplay: KQT_RESULT_FILE %1 is %2; a verdict is only written to "
                                                   "a regular file or a new one\n")

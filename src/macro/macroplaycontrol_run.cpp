@@ -3,6 +3,7 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
 #include "macro/keltaqtmacro.h"
@@ -84,16 +85,15 @@ void macroplayControl::judgeRun()
 
 void macroplayControl::writeVerdict()
 {
-    const QByteArray path = qgetenv("KQT_RESULT_FILE");
+    const QString path = KQRunEnvironment::resultFile();
     if (path.isEmpty())
         return;
     QString text = QLatin1String(runFailed() || !m_reachedStop ? "failed\n" : "passed\n");
     for (const QString &report : m_failures)
         text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
     QString error;
-    if (!KQtWholeFile::replace(QFile::decodeName(path), text.toUtf8(), &error))
-        writeStderr(
-            QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(QFile::decodeName(path), error));
+    if (!KQtWholeFile::replace(path, text.toUtf8(), &error))
+        writeStderr(QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(path, error));
     m_verdictWritten = true;
 }
 

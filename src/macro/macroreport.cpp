@@ -1,6 +1,7 @@
 #include "macroreport_p.h"
 
 #include "app/kq8bittext.h"
+#include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
@@ -77,7 +78,7 @@ QByteArray position()
 
 bool unattended()
 {
-    if (std::getenv("AUTOTEST"))
+    if (KQRunEnvironment::automated())
         return true;
     if (std::getenv("KQT_MESSAGE_BOXES") || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;

@@ -1,5 +1,6 @@
 #include "macro/recordedblock_p.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -93,15 +94,13 @@ bool readLiteral(QStringView line, qsizetype *at, QString *out, const QString *s
     if (*at >= line.size() || line[*at] != QLatin1Char('\''))
         return false;
     const qsizetype first = *at + 1;
-    // Most literals hold no escape: up to the next quote, checked in one
-    // pass without branches, and taken whole.
+    // Most literals hold no escape: up to the next quote, taken whole.
     const qsizetype quote = line.indexOf(QLatin1Char('\''), first);
     if (quote < 0)
         return false;
     const QStringView text = line.sliced(first, quote - first);
-    bool special = false;
-    for (const QChar c : text)
-        special |= (c.unicode() < 0x20) | (c.unicode() == 0x7f) | (c.unicode() == u'\\');
+    const bool special = std::any_of(text.cbegin(), text.cend(),
+        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\'); });
     if (!special) {
         *out = same && *same == text ? *same : text.toString();
         *at = quote + 1;

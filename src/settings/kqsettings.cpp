@@ -1,5 +1,7 @@
 #include "kqsettings.h"
 
+#include "app/kqrunenvironment.h"
+
 #include <QSettings>
 
 #include <cstdio>
@@ -89,7 +91,7 @@ void KQSettingsInit(const char *const application, int major, int minor)
     s.application = application ? QByteArray(application) : QByteArray();
     s.major = major;
     s.minor = minor;
-    s.autotest = std::getenv("AUTOTEST") != nullptr;
+    s.autotest = KQRunEnvironment::automated();
     s.initialised = true;
 }
 

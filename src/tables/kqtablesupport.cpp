@@ -2,6 +2,7 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "app/kqrunenvironment.h"
 
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -54,7 +55,7 @@ void showTableWarning(QWidget *parent, const QString &title, const QString &text
     box->setText(text);
     box->setStandardButtons(QMessageBox::Ok);
     box->button(QMessageBox::Ok)->setText(QT_tr("OK"));
-    if (qEnvironmentVariableIsSet("AUTOTEST")) {
+    if (KQRunEnvironment::automated()) {
         // A recorded script may still press OK on it, so the box is shown,
         // but the table does not wait for an answer nobody may give.
         std::fprintf(

@@ -159,6 +159,23 @@ def main():
                  {"LD_PRELOAD": user_preload})
     expect("children keep the user's preloads", result, 0, "")
 
+    # The program's children are not part of the run, unless asked: they see
+    # neither AUTOTEST nor KQT_RESULT_FILE, while the run still reports as an
+    # automated one and writes its verdict.
+    run_env = ("import subprocess\n"
+               "seen = subprocess.run(['/bin/sh', '-c', 'printf %s/%s \"$AUTOTEST\" \"$KQT_RESULT_FILE\"'], "
+               "capture_output=True, text=True).stdout\n"
+               "assert seen == EXPECTED, 'a child saw %r' % seen\n"
+               "macroplay.stop()\n")
+    for name, extra, expected in (("hidden", {}, "/"),
+                                  ("passed on", {"KQT_ATTACH_PASS_RUN_ENVIRONMENT": "1"},
+                                   "1/" + os.path.join(work, "run_env_passed_on.verdict"))):
+        tag = "run_env_" + name.replace(" ", "_")
+        result = run(attach, [fixture, os.path.join(work, tag + ".state")], work, tag,
+                     f"EXPECTED = {expected!r}\n" + run_env, extra)
+        expect(f"children and the run's environment, {name}", result, 0, "",
+               "" if verdict(work, tag) == "passed" else f"verdict {verdict(work, tag)!r}")
+
     # A program whose own code quits its event loop while the script waits:
     # the run fails at once, at the line that waited.
     quits = ("import kqt\nkqt.click({'name': 'quitButton'})\n"
