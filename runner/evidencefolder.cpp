@@ -23,22 +23,47 @@ QString relativeName(const QString &script)
 
 namespace {
 
-bool ours(const QString &folder)
+const QByteArray kMarkerText("Evidence kept by kqt-run; the next run replaces the files listed below, and keeps "
+                             "any other.\n");
+
+QString markerPath(const QString &folder)
 {
-    return QFileInfo(QDir(folder).filePath(kMarkerName)).isFile();
+    return QDir(folder).filePath(kMarkerName);
 }
 
+bool ours(const QString &folder)
+{
+    return QFileInfo(markerPath(folder)).isFile();
+}
+
+// The files an earlier run wrote, as its marker lists them.
+QStringList writtenBefore(const QString &folder)
+{
+    QFile marker(markerPath(folder));
+    if (!marker.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names = QString::fromUtf8(marker.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!names.isEmpty())
+        names.removeFirst(); // the explanation
+    return names;
+}
+
+// Removes what an earlier run of ours wrote; what anyone else put there stays.
 bool makeFresh(const QString &folder)
 {
-    if (QFileInfo(folder).isDir() && !QDir(folder).removeRecursively())
+    if (QFileInfo(folder).isDir()) {
+        for (const QString &name : writtenBefore(folder)) {
+            const QFileInfo file(QDir(folder).filePath(name));
+            if (!name.contains(QLatin1Char('/')) && name != kMarkerName && file.isFile() && !file.isSymLink())
+                QFile::remove(file.filePath());
+        }
+    } else if (!QDir().mkpath(folder)) {
         return false;
-    if (!QDir().mkpath(folder))
+    }
+    QFile marker(markerPath(folder));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    QFile marker(QDir(folder).filePath(kMarkerName));
-    if (!marker.open(QIODevice::WriteOnly))
-        return false;
-    marker.write("Evidence kept by kqt-run; the next run replaces this folder.\n");
-    return true;
+    return marker.write(kMarkerText) == kMarkerText.size();
 }
 
 } // namespace
@@ -57,6 +82,23 @@ QString create(const QString &artifactsDir, const QString &name, const QSet<QStr
     }
     *error = QStringLiteral("cannot create an evidence folder for %1 in %2").arg(name, artifactsDir);
     return QString();
+}
+
+QString claim(const QString &folder, const QString &name, QString *error)
+{
+    const QString path = QDir(folder).filePath(name);
+    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) {
+        *error = QStringLiteral("%1 holds a %2 that kqt-run did not write; it is kept, and this run's is not")
+                     .arg(folder, name);
+        return QString();
+    }
+    QFile marker(markerPath(folder));
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Append)
+        || marker.write((name + QLatin1Char('\n')).toUtf8()) < 0) {
+        *error = QStringLiteral("cannot note %1 in %2").arg(name, markerPath(folder));
+        return QString();
+    }
+    return path;
 }
 
 } // namespace EvidenceFolder

@@ -5,9 +5,11 @@
 
 // Where the evidence of one script is kept: DIR/<script path>/ (a script
 // "tests/ui/open.py" keeps it in DIR/tests/ui/open.py/). Each folder carries
-// a marker file; kqt-run replaces a folder only when it finds its own marker
-// there, and otherwise picks the next free name ("open.py~2"), so it never
-// deletes what it did not write.
+// a marker file listing the files kqt-run wrote there. A later run uses a
+// folder only when it finds its own marker there (otherwise it picks the
+// next free name, "open.py~2"), and removes only the files listed: notes
+// someone added to the folder stay. kqt-run never deletes or overwrites what
+// it did not write.
 namespace EvidenceFolder {
 
 extern const QString kMarkerName;
@@ -20,5 +22,10 @@ QString relativeName(const QString &script);
 // over folders in `taken` (made earlier in this run); empty with *error when
 // that fails.
 QString create(const QString &artifactsDir, const QString &name, const QSet<QString> &taken, QString *error);
+
+// The path where the file `name` of this run's evidence is to be written in
+// `folder`, noted in its marker; empty with *error when a file of that name
+// that kqt-run did not write is there.
+QString claim(const QString &folder, const QString &name, QString *error);
 
 } // namespace EvidenceFolder

@@ -311,9 +311,18 @@ void ScriptRun::keepArtifacts()
         return;
     }
     m_setup.evidenceFolders->insert(base);
-    auto keep = [this, &base](const QString &source, const QString &name) {
-        if (QFile::copy(source, base + QLatin1Char('/') + name))
-            m_result.attachments.append(base + QLatin1Char('/') + name);
+    // Where the evidence file `name` goes, or empty (said in the detail).
+    auto place = [this, &base](const QString &name) {
+        QString refused;
+        const QString target = EvidenceFolder::claim(base, name, &refused);
+        if (target.isEmpty())
+            m_result.detail += QStringLiteral("; ") + refused;
+        return target;
+    };
+    auto keep = [this, &place](const QString &source, const QString &name) {
+        const QString target = place(name);
+        if (!target.isEmpty() && QFile::copy(source, target))
+            m_result.attachments.append(target);
     };
     const QString evidence = path(QStringLiteral("evidence"));
     const QStringList files = evidenceFiles(evidence);
@@ -322,8 +331,9 @@ void ScriptRun::keepArtifacts()
     const QString regen = path(QStringLiteral("work/") + m_scriptName + QStringLiteral(".regen"));
     if (QFileInfo::exists(regen))
         keep(regen, m_scriptName + QStringLiteral(".regen"));
-    if (!m_result.standardError.isEmpty()) {
-        QFile log(base + QStringLiteral("/stderr.log"));
+    if (const QString target = m_result.standardError.isEmpty() ? QString() : place(QStringLiteral("stderr.log"));
+        !target.isEmpty()) {
+        QFile log(target);
         if (log.open(QIODevice::WriteOnly)) {
             log.write(m_result.standardError.toUtf8());
             m_result.attachments.append(log.fileName());

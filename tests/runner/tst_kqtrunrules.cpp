@@ -230,11 +230,15 @@ void tst_KqtRunRules::evidenceNeverReplacesForeignFiles()
         QCOMPARE(kept.readAll(), QByteArray("precious\n"));
         const QDir folder(dir.filePath(evidence));
         QVERIFY2(folder.exists(QStringLiteral("stderr.log")), qPrintable(output.out));
-        // The second round replaces the folder it marked in the first.
-        if (round == 0)
-            QVERIFY(writeFile(folder.path(), QStringLiteral("stale.png"), "old"));
-        else
-            QVERIFY(!folder.exists(QStringLiteral("stale.png")));
+        // The second round replaces what it wrote in the first, and keeps
+        // what someone added to the folder since.
+        if (round == 0) {
+            QVERIFY(writeFile(folder.path(), QStringLiteral("notes.txt"), "seen\n"));
+        } else {
+            QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+            QVERIFY(notes.open(QIODevice::ReadOnly));
+            QCOMPARE(notes.readAll(), QByteArray("seen\n"));
+        }
     }
 }
 

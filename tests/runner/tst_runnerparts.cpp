@@ -8,7 +8,10 @@
 #include "htmlreport.h"
 #include "scriptsuite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_RunnerParts : public QObject
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void balancedShardsTakeLongestFirst();
     void evidenceNames_data();
     void evidenceNames();
+    void evidenceFolderKeepsWhatOthersPutThere();
     void scriptLine_data();
     void scriptLine();
 };
@@ -221,6 +225,46 @@ void tst_RunnerParts::evidenceNames()
     QFETCH(QString, script);
     QFETCH(QString, name);
     QCOMPARE(EvidenceFolder::relativeName(script), name);
+}
+
+// A later run replaces the files kqt-run wrote in a kept evidence folder,
+// and nothing else: notes put there stay, a file of the same name as the
+// evidence is kept rather than overwritten, and a folder without the marker
+// is never used.
+void tst_RunnerParts::evidenceFolderKeepsWhatOthersPutThere()
+{
+    QTemporaryDir dir;
+    const auto write = [](const QString &path, const QByteArray &text) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    const auto read = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    };
+    QString error;
+    const QString folder = EvidenceFolder::create(dir.path(), QStringLiteral("ui/open.py"), {}, &error);
+    QCOMPARE(folder, dir.filePath(QStringLiteral("ui/open.py")));
+    for (const QString &name : { QStringLiteral("1-failure.png"), QStringLiteral("stderr.log") })
+        QVERIFY(write(EvidenceFolder::claim(folder, name, &error), "first run"));
+    QVERIFY(write(QDir(folder).filePath(QStringLiteral("notes.txt")), "looked at it"));
+
+    QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/open.py"), {}, &error), folder);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("notes.txt") });
+    QCOMPARE(read(QDir(folder).filePath(QStringLiteral("notes.txt"))), QByteArray("looked at it"));
+
+    // Someone's file where this run's evidence would go.
+    QVERIFY(write(QDir(folder).filePath(QStringLiteral("stderr.log")), "mine"));
+    QVERIFY(EvidenceFolder::claim(folder, QStringLiteral("stderr.log"), &error).isEmpty());
+    QVERIFY2(error.contains(QLatin1String("did not write")), qPrintable(error));
+    QCOMPARE(read(QDir(folder).filePath(QStringLiteral("stderr.log"))), QByteArray("mine"));
+    QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/open.py"), {}, &error), folder);
+    QCOMPARE(read(QDir(folder).filePath(QStringLiteral("stderr.log"))), QByteArray("mine"));
+
+    // A folder kqt-run did not make.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ui/other.py"))));
+    QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/other.py"), {}, &error),
+        dir.filePath(QStringLiteral("ui/other.py~2")));
 }
 
 void tst_RunnerParts::scriptLine_data()
