@@ -25,4 +25,22 @@ QString escaped(const QString &text, Layout layout)
     return safe;
 }
 
+QString name(const QString &text)
+{
+    constexpr qsizetype kLongest = 160;
+    constexpr qsizetype kHead = 80;
+    constexpr qsizetype kTail = 40;
+    const QString safe = escaped(text);
+    if (safe.size() <= kLongest)
+        return safe;
+    // Cut between characters, never inside a surrogate pair.
+    qsizetype head = kHead;
+    if (safe.at(head - 1).isHighSurrogate())
+        --head;
+    qsizetype tail = safe.size() - kTail;
+    if (safe.at(tail).isLowSurrogate())
+        ++tail;
+    return safe.first(head) + QChar(0x2026) + safe.sliced(tail) + QStringLiteral(" [%1 characters]").arg(text.size());
+}
+
 } // namespace DisplayText

@@ -14,4 +14,9 @@ enum Layout {
 
 QString escaped(const QString &text, Layout layout = OneLine);
 
+// A name as a terminal shows it: escaped, and when longer than a line, its
+// start and end with its length between ("a/very/lo…/test_x.py [40000
+// characters]"), so a line of output stays a line.
+QString name(const QString &text);
+
 } // namespace DisplayText

@@ -51,7 +51,7 @@ void ProgressPrinter::printLine(const QString &line)
 void ProgressPrinter::printSkipped(FILE *out, const QList<SkippedFile> &files)
 {
     for (const SkippedFile &file : files) {
-        const QString line = QStringLiteral("skipped %1: %2").arg(DisplayText::escaped(file.path), file.reason);
+        const QString line = QStringLiteral("skipped %1: %2").arg(DisplayText::name(file.path), file.reason);
         std::fprintf(out, "%s\n", line.toUtf8().constData());
     }
 }
@@ -67,7 +67,7 @@ void ProgressPrinter::scriptRetried(const ScriptResult &result, int rerun)
     printLine(QStringLiteral("[rerun %1] %2 %3: %4")
                   .arg(rerun)
                   .arg(ScriptResult::outcomeName(result.outcome))
-                  .arg(DisplayText::escaped(result.script), problemText(result)));
+                  .arg(DisplayText::name(result.script), problemText(result)));
     redraw();
 }
 
@@ -83,7 +83,7 @@ void ProgressPrinter::scriptFinished(const ScriptResult &result)
                            .arg(m_done, width)
                            .arg(m_total)
                            .arg(ScriptResult::outcomeName(result.outcome), -7)
-                           .arg(DisplayText::escaped(result.script))
+                           .arg(DisplayText::name(result.script))
                            .arg(result.seconds, 0, 'f', 1);
         if (!result.passed())
             line += QStringLiteral(": ") + problemText(result);
@@ -108,7 +108,7 @@ void ProgressPrinter::summary(const QList<ScriptResult> &results)
     int scriptWidth = int(QStringLiteral("Script").size());
     QStringList names;
     for (const ScriptResult &result : results) {
-        names.append(DisplayText::escaped(result.script));
+        names.append(DisplayText::name(result.script));
         scriptWidth = std::max(scriptWidth, int(names.last().size()));
     }
     int counts[5] = { 0, 0, 0, 0, 0 };

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void boundedOutput();
     void escaped_data();
     void escaped();
+    void longNamesShortened_data();
+    void longNamesShortened();
     void ciShard_data();
     void ciShard();
     void shardSetsCoverEachScriptOnce_data();
@@ -93,6 +95,34 @@ void tst_RunnerParts::escaped()
     QFETCH(QString, keepLayout);
     QCOMPARE(DisplayText::escaped(text), oneLine);
     QCOMPARE(DisplayText::escaped(text, DisplayText::KeepLayout), keepLayout);
+}
+
+void tst_RunnerParts::longNamesShortened_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString head(80, QLatin1Char('h'));
+    const QString tail(40, QLatin1Char('t'));
+    QTest::newRow("fits") << QString(160, QLatin1Char('a')) << QString(160, QLatin1Char('a'));
+    QTest::newRow("200 KB") << head + QString(200000, QLatin1Char('m')) + tail
+                            << head + QChar(0x2026) + tail + QStringLiteral(" [200120 characters]");
+    // The cut never splits a character, and escapes count as shown.
+    const QString pair = QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("a pair at the cut") << QString(79, QLatin1Char('h')) + pair + QString(200, QLatin1Char('m'))
+                                       << QString(79, QLatin1Char('h')) + QChar(0x2026) + QString(40, QLatin1Char('m'))
+            + QStringLiteral(" [281 characters]");
+    QTest::newRow("escaped first") << QString(100, QLatin1Char('\x1b'))
+                                   << QStringLiteral("\\x1b").repeated(20) + QChar(0x2026)
+            + QStringLiteral("\\x1b").repeated(10) + QStringLiteral(" [100 characters]");
+}
+
+// A name as long as a file system allows is shown on one line of the
+// terminal, with its length.
+void tst_RunnerParts::longNamesShortened()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(DisplayText::name(text), shown);
 }
 
 void tst_RunnerParts::ciShard_data()
