@@ -7,7 +7,16 @@ class QProcess;
 // Programs kqt-run starts (hosts, Xvfb, the screen grabber) leave nothing
 // behind: each runs in a process group of its own, so whatever a script
 // starts can be killed with it, and dies when kqt-run dies, even by SIGKILL.
+// A process that leaves the group (setsid(), a double fork) still carries
+// the host's tag in its environment, by which it is found and killed too.
 namespace ChildProcess {
+
+// The name of the environment variable that tags a host's processes.
+extern const char kTagVariable[];
+// A tag no other host of any run has.
+QByteArray newTag();
+// SIGKILL to every process of this user whose environment carries `tag`.
+void killTagged(const QByteArray &tag);
 
 // Call before QProcess::start().
 void tieToRunner(QProcess *process);

@@ -94,6 +94,7 @@ ScriptRun::~ScriptRun()
 {
     m_host.disconnect(this);
     ChildProcess::killGroup(m_hostPid);
+    ChildProcess::killTagged(m_tag);
     if (m_host.state() != QProcess::NotRunning)
         m_host.waitForFinished(3000);
     if (m_grabber.state() != QProcess::NotRunning) {
@@ -151,6 +152,7 @@ void ScriptRun::launchHost(const QString &display)
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("AUTOTEST"), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(ChildProcess::kTagVariable), QString::fromLatin1(m_tag));
     // The regenerated script is evidence, kept only with --artifacts; its
     // file costs each run a sync to disk.
     if (!m_setup.artifactsDir.isEmpty())
@@ -231,8 +233,9 @@ void ScriptRun::onHostFinished(int exitCode, QProcess::ExitStatus status)
 {
     m_timeout.stop();
     m_evidencePoll.stop();
-    // Whatever the script started dies with it.
+    // Whatever the script started dies with it, also what left its group.
     ChildProcess::killGroup(m_hostPid);
+    ChildProcess::killTagged(m_tag);
     m_hostPid = 0;
     if (m_grabber.state() != QProcess::NotRunning && !m_grabber.waitForFinished(kEvidenceGraceMs))
         m_grabber.kill();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boundedoutput.h"
+#include "childprocess.h"
 #include "scriptresult.h"
 
 #include <QElapsedTimer>
@@ -84,6 +85,8 @@ private:
     ScriptResult m_result;
     QProcess m_host;
     qint64 m_hostPid = 0;
+    // In the environment of the host and of everything it starts.
+    const QByteArray m_tag = ChildProcess::newTag();
     BoundedOutput m_standardOutput;
     BoundedOutput m_standardError;
     QProcess m_grabber;

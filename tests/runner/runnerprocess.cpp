@@ -23,7 +23,8 @@ QProcess *start(const QStringList &arguments, const QString &tempDir, QObject *p
 Output finish(QProcess *process)
 {
     Output output;
-    if (!process->waitForFinished(180000)) {
+    // A short run may have ended while the caller waited for something else.
+    if (process->state() != QProcess::NotRunning && !process->waitForFinished(180000)) {
         process->kill();
         process->waitForFinished();
         output.err = QStringLiteral("kqt-run did not finish");

@@ -348,24 +348,44 @@ void tst_KqtRunRules::skippedFilesAreListed()
         QStringLiteral("its name is not valid UTF-8"));
 }
 
+enum class RunEnd { Timeout, Interrupt, Passes };
+Q_DECLARE_METATYPE(RunEnd)
+
 void tst_KqtRunRules::processGroupIsKilled_data()
 {
-    QTest::addColumn<bool>("interrupt"); // else: the timeout ends it
-    QTest::newRow("timeout") << false;
-    QTest::newRow("interrupt") << true;
+    QTest::addColumn<RunEnd>("end");
+    QTest::addColumn<QByteArray>("spawn"); // Python that starts a child and records its pid as "child"
+    const QByteArray plain
+        = "import subprocess\nchild = subprocess.Popen(['sleep', '300'])\n" + recordPid("child", "child.pid");
+    const QByteArray ownSession
+        = "import subprocess\nchild = subprocess.Popen(['sleep', '300'], start_new_session=True)\n"
+        + recordPid("child", "child.pid");
+    // A daemon's way out: a session of its own, and an orphan in it.
+    const QByteArray doubleFork = "import os, time\npid = os.fork()\nif pid == 0:\n    os.setsid()\n"
+                                  "    if os.fork() == 0:\n"
+        + recordPid("child", "os.getpid()").replace("\n", "\n        ").prepend("        ")
+        + "time.sleep(300)\n    os._exit(0)\nos.waitpid(pid, 0)\n";
+    QTest::newRow("timeout") << RunEnd::Timeout << plain;
+    QTest::newRow("interrupt") << RunEnd::Interrupt << plain;
+    QTest::newRow("timeout, own session") << RunEnd::Timeout << ownSession;
+    QTest::newRow("passes, own session") << RunEnd::Passes << ownSession;
+    QTest::newRow("passes, double fork") << RunEnd::Passes << doubleFork;
 }
 
+// Whatever a script starts ends with its run, also a process that left the
+// host's process group.
 void tst_KqtRunRules::processGroupIsKilled()
 {
-    QFETCH(bool, interrupt);
+    QFETCH(RunEnd, end);
+    QFETCH(QByteArray, spawn);
+    const bool interrupt = end == RunEnd::Interrupt;
     QTemporaryDir dir;
     const QString pids = dir.filePath(QStringLiteral("pids"));
     QVERIFY(QDir().mkpath(pids));
     // The script starts a child of its own (as a script that runs a tool
-    // would), then hangs.
+    // would), then hangs, or passes.
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/spawn.py"),
-        "import subprocess, time\nchild = subprocess.Popen(['sleep', '300'])\n" + recordPid("child", "child.pid")
-            + "time.sleep(300)\n"));
+        spawn + (end == RunEnd::Passes ? writingVerdict("passed\\n") : QByteArray("import time\ntime.sleep(300)\n"))));
     QProcessEnvironment env;
     env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
     QObject owner;
@@ -379,7 +399,7 @@ void tst_KqtRunRules::processGroupIsKilled()
     if (interrupt)
         ::kill(pid_t(runner->processId()), SIGINT);
     const Output output = RunnerProcess::finish(runner);
-    QCOMPARE(output.exitCode, interrupt ? 130 : 1);
+    QCOMPARE(output.exitCode, interrupt ? 130 : end == RunEnd::Passes ? 0 : 1);
     QVERIFY2(waitUntilGone(child), "the script's child outlived its run");
     QCOMPARE(runFolders(dir.path()), QStringList());
 }
