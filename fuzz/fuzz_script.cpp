@@ -148,7 +148,10 @@ extern "C" const char *__asan_default_options()
     // Python keeps objects in arenas of its own that LeakSanitizer does not
     // scan, so whatever they point to would be reported as leaked: leaks are
     // looked for by the sanitizer and valgrind runs of the host instead.
-    return "allocator_may_return_null=1:detect_leaks=0";
+    // A script's fiber is a greenlet, which saves a suspended fiber's stack
+    // by copying it, redzones included: the copy (in greenlet, which is not
+    // instrumented) is not checked.
+    return "allocator_may_return_null=1:detect_leaks=0:replace_intrin=0";
 }
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)

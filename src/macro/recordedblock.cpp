@@ -135,7 +135,8 @@ bool readLiteral(QStringView line, qsizetype *at, QString *out, const QString *s
 
 bool RecordedBlock::isHeader(QStringView line, int *number)
 {
-    if (!line.startsWith(kHeadStart) || !line.endsWith(kHeadEnd))
+    // The two ends may overlap in a short line ("# ---- EVENT ----").
+    if (line.size() < kHeadStart.size() + kHeadEnd.size() || !line.startsWith(kHeadStart) || !line.endsWith(kHeadEnd))
         return false;
     const QStringView digits = line.sliced(kHeadStart.size(), line.size() - kHeadStart.size() - kHeadEnd.size());
     // Zero-padded to eight digits; a longer number has no padding.

@@ -516,8 +516,13 @@ KQHostSession::~KQHostSession()
 {
     KQScriptInterpreter::instance()->setStarter(this, {});
     d->restoreSignalHandling();
-    if (d->interpreter && d->abandonedThreads())
-        (void)d->interpreter.release(); // ending it would wait for them
+    if (d->interpreter && d->abandonedThreads()) {
+        // Ending it would wait for them; it is left as it is, and kept
+        // where a leak checker sees it held.
+        static py::scoped_interpreter *left = nullptr;
+        left = d->interpreter.release();
+        Q_UNUSED(left);
+    }
     d->interpreter.reset();
 }
 

@@ -138,8 +138,11 @@ void tst_FieldLabels::keysFollowTheLabel()
     window.setObjectName(QStringLiteral("form"));
     auto *form = new QFormLayout(&window);
     auto *code = new QLineEdit;
+    std::unique_ptr<QLineEdit> unused; // owned by the window only once in it
     if (inserted)
         form->addRow(QStringLiteral("Code:"), code);
+    else
+        unused.reset(code);
     auto *name = new QLineEdit;
     form->addRow(QStringLiteral("&Name:"), name);
     form->addRow(QStringLiteral("Value:"), new QLineEdit);

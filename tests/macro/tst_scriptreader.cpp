@@ -180,6 +180,9 @@ void tst_ScriptReader::steps_data()
     QTest::newRow("a block inside a call's brackets is code") << "f(\n" + block + ")\n" + block << "C1 C1 E12 X12";
     QTest::newRow("a block after a broken line ends the code there") << "x = = 1\n" + block << "C1 E6 X6";
     QTest::newRow("a header with nothing after it is a comment") << QByteArray(kHeader) << "X1";
+    // Found by the fuzzer: the header's two ends overlap.
+    QTest::newRow("a header without its number")
+        << "#------------------- EVENT -------------------\n" + block << "E6 X6";
     QTest::newRow("lines ended by CR") << QByteArray("a = 1\rb = 2\r") + QByteArray(block).replace('\n', '\r')
                                        << "C1 E7 X7";
 }
