@@ -2,11 +2,11 @@
 
 #include "app/kq8bittext.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextCodec>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -20,12 +20,30 @@ bool isBlankOrComment(QByteArrayView line)
     return code.isEmpty() || code.startsWith('#');
 }
 
-// The encoding a coding line names, or empty.
+// The encoding a coding line names, or empty: what Python's
+// ^[ \t\f]*#.*?coding[:=][ \t]*([-\w.]+) finds in it.
 QByteArray declaredEncoding(QByteArrayView line)
 {
-    static const QRegularExpression cookie(QStringLiteral("^[ \\t\\f]*#.*?coding[:=][ \\t]*([-\\w.]+)"));
-    const QRegularExpressionMatch match = cookie.match(QString::fromLatin1(line));
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+    qsizetype at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\f'))
+        ++at;
+    if (at >= line.size() || line[at] != '#')
+        return QByteArray();
+    const auto isNameChar = [](char c) { return std::isalnum(uchar(c)) || c == '_' || c == '-' || c == '.'; };
+    for (qsizetype coding = line.indexOf("coding", at); coding >= 0; coding = line.indexOf("coding", coding + 1)) {
+        qsizetype name = coding + 6;
+        if (name >= line.size() || (line[name] != ':' && line[name] != '='))
+            continue;
+        ++name;
+        while (name < line.size() && (line[name] == ' ' || line[name] == '\t'))
+            ++name;
+        qsizetype end = name;
+        while (end < line.size() && isNameChar(line[end]))
+            ++end;
+        if (end > name)
+            return line.sliced(name, end - name).toByteArray();
+    }
+    return QByteArray();
 }
 
 // Python's own spelling of the names it reads itself.

@@ -237,6 +237,9 @@ void tst_ScriptReader::textAsPythonReadsIt_data()
     QTest::newRow("no coding line after code")
         << QByteArray("x = 1\n# coding: latin-1\ns = 'caf\xc3\xa9'\n")
         << QStringLiteral("x = 1\n# coding: latin-1\ns = 'caf\u00e9'") << "utf-8";
+    QTest::newRow("the first coding word names nothing")
+        << QByteArray("# no coding: , but coding=latin-1\ns = 'caf\xe9'\n")
+        << QStringLiteral("# no coding: , but coding=latin-1\ns = 'caf\u00e9'") << "iso-8859-1";
     QTest::newRow("UTF-8 declared") << QByteArray("# coding=utf_8\ns = '\xe6\x97\xa5'\n")
                                     << QStringLiteral("# coding=utf_8\ns = '\u65e5'") << "utf-8";
     QTest::newRow("an earlier version's 8-bit text")
