@@ -57,6 +57,28 @@ void moveSyntaxError(int offset)
             }
             PyErr_Clear();
         }
+        // Python names the line in some messages too: "(detected at line 4)".
+        PyRef message(PyObject_GetAttrString(value, "msg"));
+        Py_ssize_t size = 0;
+        const char *utf8
+            = message && PyUnicode_Check(message.get()) ? PyUnicode_AsUTF8AndSize(message.get(), &size) : nullptr;
+        QString text = utf8 ? QString::fromUtf8(utf8, size) : QString();
+        static const QLatin1String detected("(detected at line ");
+        const qsizetype at = text.indexOf(detected);
+        if (at >= 0) {
+            const qsizetype digits = at + detected.size();
+            const qsizetype end = text.indexOf(QLatin1Char(')'), digits);
+            bool number = false;
+            const int line = end > digits ? QStringView(text).sliced(digits, end - digits).toInt(&number) : 0;
+            if (number) {
+                text.replace(digits, end - digits, QString::number(line + offset));
+                const QByteArray movedText = text.toUtf8();
+                PyRef moved(PyUnicode_FromStringAndSize(movedText.constData(), movedText.size()));
+                if (moved)
+                    PyObject_SetAttrString(value, "msg", moved.get());
+            }
+        }
+        PyErr_Clear();
     }
     PyErr_Restore(type, value, traceback);
 }

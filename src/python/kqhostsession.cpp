@@ -404,8 +404,10 @@ bool KQHostSession::Private::abandonedThreads() const
     py::gil_scoped_acquire gil;
     std::string names;
     try {
-        names = py::eval("', '.join(repr(t.name) for t in __import__('threading').enumerate() "
-                         "if t.is_alive() and not t.daemon and t is not __import__('threading').main_thread())")
+        // Threads a script starts are threading's: not imported, there are none.
+        names = py::eval("(lambda threading: '' if threading is None else ', '.join(repr(t.name) for t in "
+                         "threading.enumerate() if t.is_alive() and not t.daemon and t is not "
+                         "threading.main_thread()))(__import__('sys').modules.get('threading'))")
                     .cast<std::string>();
         py::exec("import sys\nfor s in (sys.stdout, sys.stderr):\n    s.flush()");
     } catch (const py::error_already_set &) {

@@ -204,6 +204,14 @@ void tst_macroplayControl::scriptErrors_data()
     QTest::newRow("wrong parameter line in an event")
         << QByteArray("macroplay.event('QT', {\n'a' 'b' : 1 2,\n'c':'d'\n})\n#ENDEVENT\nafter = 1\n")
         << QByteArray("at line #7 of %1\n'a' 'b' : 1 2, ['a' 'b' : 1 2,]\n") << 7 << "after";
+    // Further down the file, Python's own words name the real line too.
+    QTest::newRow("a string that never ends, after a block")
+        << QByteArray("macroplay = __import__('types').SimpleNamespace(event=lambda t, d: None)\n"
+                      "#------------------- EVENT 00000001 -------------------\nmacroplay.event('QT', {\n})\n"
+                      "#ENDEVENT\nafter = 1\ns = 'open\n")
+        << QByteArray("SyntaxError: unterminated string literal (detected at line 12)\nat line #12 of %1\n"
+                      "s = 'open [s = 'open]\n")
+        << 12 << "after";
     QTest::newRow("a bracket the file never closes")
         << QByteArray("after = 1\nf(1,\n2,\n")
         << QByteArray("SyntaxError: '(' was never closed\nat line #7 of %1\nf(1, [f(1,]\n") << 7 << "after";
