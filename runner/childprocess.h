@@ -17,6 +17,10 @@ extern const char kTagVariable[];
 QByteArray newTag();
 // SIGKILL to every process of this user whose environment carries `tag`.
 void killTagged(const QByteArray &tag);
+// Forks the guard of this run, before any thread starts: a process that
+// waits for kqt-run to end, however it ends (SIGKILL too), and then kills
+// what any of its hosts started and left, by their tags.
+void startGuard();
 
 // Call before QProcess::start().
 void tieToRunner(QProcess *process);

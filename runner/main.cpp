@@ -8,6 +8,7 @@
 //
 // Exit status: 0 when every script passed, 1 when one did not, 2 on a usage
 // or set-up error, 130 when interrupted.
+#include "childprocess.h"
 #include "htmlreport.h"
 #include "junitreport.h"
 #include "outputtargets.h"
@@ -161,6 +162,8 @@ int main(int argc, char *argv[])
     // work on a machine without one.
     const bool grabbing
         = std::any_of(argv + 1, argv + argc, [](const char *arg) { return std::strcmp(arg, "--grab-screen") == 0; });
+    if (!grabbing)
+        ChildProcess::startGuard();
     std::unique_ptr<QCoreApplication> app;
     if (grabbing)
         app = std::make_unique<QGuiApplication>(argc, argv);

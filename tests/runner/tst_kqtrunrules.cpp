@@ -410,8 +410,10 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     QTemporaryDir dir;
     const QString pids = dir.filePath(QStringLiteral("pids"));
     QVERIFY(QDir().mkpath(pids));
+    // The script also starts a child that leaves the host's process group.
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/hang.py"),
-        "import time\n" + recordPid("host", "os.getpid()") + "time.sleep(300)\n"));
+        "import subprocess, time\nchild = subprocess.Popen(['sleep', '300'], start_new_session=True)\n"
+            + recordPid("child", "child.pid") + recordPid("host", "os.getpid()") + "time.sleep(300)\n"));
     QProcessEnvironment env;
     env.insert(QStringLiteral("KQT_TEST_PIDS"), pids);
     QObject owner;
@@ -428,6 +430,8 @@ void tst_KqtRunRules::runnerKilledTakesItsProcessesAlong()
     ::kill(pid_t(runner->processId()), SIGKILL);
     runner->waitForFinished();
     QVERIFY2(waitUntilGone(host), "the host outlived kqt-run");
+    QVERIFY2(
+        waitUntilGone(readPid(QDir(pids).filePath(QStringLiteral("child")))), "the script's child outlived kqt-run");
     for (qint64 server : servers)
         QVERIFY2(waitUntilGone(server), "Xvfb outlived kqt-run");
 
