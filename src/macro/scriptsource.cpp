@@ -62,7 +62,7 @@ QByteArray normalName(const QByteArray &name)
 }
 
 // Whether the rest of the file is valid UTF-8, read in pieces.
-bool restIsUtf8(QFile &file)
+bool restIsUtf8(QIODevice &file)
 {
     QStringDecoder decoder(QStringDecoder::Utf8);
     while (!file.atEnd()) {
@@ -95,18 +95,25 @@ bool KQtScriptSource::open(const QString &fileName)
     m_problem.clear();
     if (!m_file.open(QIODevice::ReadOnly))
         return fail(m_file.errorString());
+    m_text = &m_file;
+    if (m_file.isSequential()) {
+        m_piped.close();
+        m_piped.setData(m_file.readAll());
+        m_piped.open(QIODevice::ReadOnly);
+        m_text = &m_piped;
+    }
     return chooseEncoding();
 }
 
 bool KQtScriptSource::chooseEncoding()
 {
-    const bool bom = m_file.peek(3) == kUtf8Bom;
+    const bool bom = m_text->peek(3) == kUtf8Bom;
     const qint64 start = bom ? 3 : 0;
-    m_file.seek(start);
-    const QByteArray first = m_file.readLine();
+    m_text->seek(start);
+    const QByteArray first = m_text->readLine();
     QByteArray declared = declaredEncoding(first);
     if (declared.isEmpty() && isBlankOrComment(first))
-        declared = declaredEncoding(m_file.readLine());
+        declared = declaredEncoding(m_text->readLine());
     declared = normalName(declared);
 
     QTextCodec *codec = nullptr;
@@ -118,16 +125,16 @@ bool KQtScriptSource::chooseEncoding()
             return fail(QStringLiteral("unknown encoding: %1").arg(QString::fromLatin1(declared)));
         m_encoding = QString::fromLatin1(declared);
     } else {
-        m_file.seek(start);
+        m_text->seek(start);
         // An earlier version wrote recordings in its 8-bit codec.
-        const bool utf8 = bom || restIsUtf8(m_file);
+        const bool utf8 = bom || restIsUtf8(*m_text);
         codec = utf8 ? QTextCodec::codecForName("UTF-8") : KQ8BitText::codec();
         m_encoding = utf8 ? QStringLiteral("utf-8") : QString::fromLatin1(codec->name()).toLower();
     }
     m_decoder.reset(codec->makeDecoder(QTextCodec::IgnoreHeader));
     const int mib = codec->mibEnum();
     m_asciiIsLatin1 = mib == 106 || mib == 4; // UTF-8, ISO-8859-1
-    m_file.seek(start);
+    m_text->seek(start);
     m_buffer.clear();
     m_next = 0;
     return true;
@@ -152,7 +159,7 @@ bool KQtScriptSource::nextRawLine(QByteArrayView *line)
         m_next = 0;
         const qsizetype had = m_buffer.size();
         m_buffer.resize(had + kPiece);
-        const qint64 got = m_file.read(m_buffer.data() + had, kPiece);
+        const qint64 got = m_text->read(m_buffer.data() + had, kPiece);
         m_buffer.resize(had + qMax<qint64>(got, 0));
         if (got <= 0) {
             if (m_buffer.isEmpty())
@@ -168,7 +175,7 @@ bool KQtScriptSource::readLine(QString *line)
 {
     if (m_split.isEmpty()) {
         QByteArrayView raw;
-        if (!m_problem.isEmpty() || !m_file.isOpen() || !nextRawLine(&raw))
+        if (!m_problem.isEmpty() || !m_text->isOpen() || !nextRawLine(&raw))
             return false;
         if (raw.endsWith('\r'))
             raw.chop(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -50,6 +51,10 @@ private:
     bool nextRawLine(QByteArrayView *line);
 
     QFile m_file;
+    // What the text is read from: the file, or, for a pipe (which cannot
+    // be read twice), all it gave, in memory.
+    QBuffer m_piped;
+    QIODevice *m_text = &m_file;
     // What has been read of the file, and where the next line starts.
     QByteArray m_buffer;
     qsizetype m_next = 0;

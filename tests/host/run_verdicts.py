@@ -79,13 +79,18 @@ def main():
             problems.append("the statement after the failure ran" if overwritten else "the later statement never ran")
         if problems:
             failures.append(f"{name}: " + "; ".join(problems) + "\n" + stderr)
+    # A script that comes through a pipe, which can be read only once.
+    piped = subprocess.run([host, "--play", "/dev/stdin"], env=env, input=b"x = 1\nmacroplay.stop()\n",
+                           capture_output=True, timeout=120)
+    if piped.returncode != 0 or open(verdict).read().split("\n")[0] != "passed":
+        failures.append(f"a piped script: exit {piped.returncode}\n" + piped.stderr.decode("utf-8", "replace"))
     missing = subprocess.run([host, "--play", os.path.join(work, "missing.py")], env=env, capture_output=True,
                              timeout=120)
     if missing.returncode == 0 or open(verdict).read().split("\n")[0] != "failed":
         failures.append(f"missing.py: exit {missing.returncode}, verdict {open(verdict).read()!r}")
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{len(CASES) + 1} endings judged")
+    print(f"{len(CASES) + 2} endings judged")
 
 
 if __name__ == "__main__":
