@@ -31,9 +31,12 @@ QString markerPath(const QString &folder)
     return QDir(folder).filePath(kMarkerName);
 }
 
+// A marker that is a link is nobody's: writing through it would write
+// wherever it points.
 bool ours(const QString &folder)
 {
-    return QFileInfo(markerPath(folder)).isFile();
+    const QFileInfo marker(markerPath(folder));
+    return marker.isFile() && !marker.isSymLink();
 }
 
 // The files an earlier run wrote, as its marker lists them.
@@ -60,8 +63,10 @@ bool makeFresh(const QString &folder)
     } else if (!QDir().mkpath(folder)) {
         return false;
     }
+    // Made anew, never written through whatever stands at its name.
+    QFile::remove(markerPath(folder));
     QFile marker(markerPath(folder));
-    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return false;
     return marker.write(kMarkerText) == kMarkerText.size();
 }

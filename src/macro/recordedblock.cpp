@@ -23,6 +23,17 @@ int lowerHexDigit(char16_t c)
     return -1;
 }
 
+// The escapes the recorder writes: a character's, or the number of hex
+// digits of a code point's.
+struct Escape
+{
+    char16_t written;
+    char16_t meant;
+    int digits;
+};
+constexpr Escape kEscapes[] = { { u'\\', u'\\', 0 }, { u'\'', u'\'', 0 }, { u'n', u'\n', 0 }, { u'r', u'\r', 0 },
+    { u't', u'\t', 0 }, { u'x', 0, 2 }, { u'u', 0, 4 }, { u'U', 0, 8 } };
+
 // The escape after a backslash at `at`; false for one the recorder does not
 // write, or a character Python would refuse (beyond Unicode) or that a str
 // can hold but a string of this library cannot (a lone surrogate).
@@ -30,36 +41,14 @@ bool readEscape(QStringView line, qsizetype *at, QString *out)
 {
     if (*at + 1 >= line.size())
         return false;
-    int digits = 0;
-    switch (line[*at + 1].unicode()) {
-    case u'\\':
-        out->append(QLatin1Char('\\'));
-        break;
-    case u'\'':
-        out->append(QLatin1Char('\''));
-        break;
-    case u'n':
-        out->append(QLatin1Char('\n'));
-        break;
-    case u'r':
-        out->append(QLatin1Char('\r'));
-        break;
-    case u't':
-        out->append(QLatin1Char('\t'));
-        break;
-    case u'x':
-        digits = 2;
-        break;
-    case u'u':
-        digits = 4;
-        break;
-    case u'U':
-        digits = 8;
-        break;
-    default:
+    const char16_t written = line[*at + 1].unicode();
+    const auto escape = std::find_if(
+        std::begin(kEscapes), std::end(kEscapes), [written](const Escape &e) { return e.written == written; });
+    if (escape == std::end(kEscapes))
         return false;
-    }
+    const int digits = escape->digits;
     if (digits == 0) {
+        out->append(QChar(escape->meant));
         *at += 2;
         return true;
     }

@@ -291,6 +291,16 @@ void tst_RunnerParts::evidenceFolderKeepsWhatOthersPutThere()
     QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/open.py"), {}, &error), folder);
     QCOMPARE(read(QDir(folder).filePath(QStringLiteral("stderr.log"))), QByteArray("mine"));
 
+    // A marker that is a link to someone's file: the folder is not ours,
+    // and the file is not written through it.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ui/linked.py"))));
+    QVERIFY(write(dir.filePath(QStringLiteral("victim.txt")), "untouched"));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("victim.txt")),
+        dir.filePath(QStringLiteral("ui/linked.py/") + EvidenceFolder::kMarkerName)));
+    QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/linked.py"), {}, &error),
+        dir.filePath(QStringLiteral("ui/linked.py~2")));
+    QCOMPARE(read(dir.filePath(QStringLiteral("victim.txt"))), QByteArray("untouched"));
+
     // A folder kqt-run did not make.
     QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("ui/other.py"))));
     QCOMPARE(EvidenceFolder::create(dir.path(), QStringLiteral("ui/other.py"), {}, &error),
