@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loaded into an unmodified Qt program by kqt-attach (LD_PRELOAD). When the
 // program constructs its QApplication, checks that the library can live in
 // it, then plays or records the script kqt-attach named once the program's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-attach: starts an unmodified Qt program with the library attached
 // through LD_PRELOAD and hands it the script to play or record into.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "pythonowner_p.h"
 
 #include <Python.h>

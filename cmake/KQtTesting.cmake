@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # kqt_add_test(<name> SOURCES ... [LIBS ...] [TIMEOUT s] [ENVIRONMENT ...] [XVFB])
 #
 # Builds a QtTest executable against the library and the shared test helpers

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # --------------------------------------------------------------
 # Checking what the kqt-host window and its Board Settings dialog show.
 #

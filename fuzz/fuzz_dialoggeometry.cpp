@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The remembered geometry of dialogs ("x,y,w,h" under "DialogPositions"):
 // arbitrary stored text, then the dialog is shown (which restores position
 // and size) and hidden again (which stores its geometry).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // %NAME% and $NAME expansion of file dialog paths with arbitrary text and
 // arbitrary variables, self-references and mutual references included.
 //

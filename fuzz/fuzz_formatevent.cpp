@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The text form of a macro event, read back by Python: an event built from
 // arbitrary values (any UTF-16, lone surrogates included) is formatted,
 // converted to the script file's 8-bit text (Latin-1, or Shift-JIS in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Object paths: parsing and lookup of arbitrary text on a fixture tree that
 // holds every shape the matching rules know (scroll-area containers, tab
 // widgets, message box buttons, the library's tables, like siblings, like

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The script player: arbitrary script text read line by line by the playback
 // controller, classified (by its bracket scanner, or by
 // code.compile_command), gathered into statements

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The exact reader of recorded blocks against Python's own reading of the
 // same lines: arbitrary text (UTF-8, lines as Python splits them) after a
 // block's header; lines the reader takes as a block must mean to Python

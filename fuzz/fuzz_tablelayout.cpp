@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Remembered column layouts ("title=width" entries under "Tables"): arbitrary
 // stored entries restored onto a table widget, a table view and a tree view,
 // with and without the stripping of parenthesised title suffixes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Clipboard paste into both tables: arbitrary clipboard text (NULs, CRs,
 // ragged rows, huge blocks) pasted with Ctrl+V over an arbitrary selection of
 // a table that holds editable cells, fixed cells, cells without items, hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Selection patterns of the design tree: numeric ranges (R[1-10],
 // A[1-2]B[3-4]) and wildcards (*, ?, [...]) matched against object names.
 //

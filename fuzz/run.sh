@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs the fuzz targets, each for a fixed time, and prints what each did.
 #
 #   fuzz/run.sh BUILD_DIR [SECONDS] [TARGET...]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Runs a fuzz target once on each file of its seed corpus, without libFuzzer:
 // how the targets are built when KQT_FUZZ is off, so that they keep compiling
 // and their seeds (every finding among them) keep passing in the test suite.

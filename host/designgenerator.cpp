@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "designgenerator.h"
 
 #include "designtree/kqdesignviewtree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-host: the library's demonstration host program.
 //
 //   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT] [--state-out FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run: plays KQt macro scripts as a CI suite.
 //
 //   kqt-run [--jobs N] [--timeout S] [--pattern GLOB] [--junit FILE] [--html FILE]

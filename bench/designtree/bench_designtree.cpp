@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Benchmark of KQDesignViewTree on a large generated design, against a plain
 // QTreeWidget holding the same items fully materialised.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Object lookup against QObject::findChild in the same run:
 //
 // 1. 2,000 recorded paths of 3,000 named buttons and line edits in a window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What recording costs, each figure a ratio to a baseline measured in the
 // same run:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Cost of the recording filter: event deliveries per second into a small
 // window with recording on, as a ratio to the same deliveries with recording
 // off, measured in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Whole-process replay: `kqt-host --play` of a recorded session on the host
 // window repeated to 10,000 events, against a plain host (the same window,
 // no script, no interpreter) giving the same input with QTest and running

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay throughput: a recorded script of 1,000 events (clicks on buttons and
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The baseline of kqt-host's start-up: a bare QApplication that shows a
 // window and delivers one QTest click, then exits.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run's overhead over starting the same hosts by hand, and kqt-host's
 // start-up over a bare Qt application.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Speed of the tables' bulk operations, each as a ratio to a plain
 // QTableWidget doing the same cell writes in the same run.
 //

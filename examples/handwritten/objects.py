@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Object map of kqt-host: the widgets the scripts of this suite use, as kqt
 targets. A change in the window's layout is mended here, once."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The Board page: typing (any Unicode), a check box, the Apply button, and a
 # screenshot comparison of the zoom slider. Written by hand with kqt only.
 import kqt

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # A modal dialog answered from a helper function, twice in a loop: the
 # script waits in the dialog's own loop for each step it takes there.
 import kqt

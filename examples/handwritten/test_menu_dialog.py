@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # A menu that opens a modal dialog, answered from the script: each statement
 # runs in its turn, so the statements after the menu run while the dialog
 # waits for its answer.

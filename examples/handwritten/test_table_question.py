@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # A table cell edited as a user does, and a question box answered "Yes".
 import kqt
 from objects import *

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs the pytest tests of this folder inside kqt-host, on its live window:
 #
 #   cd examples/pytest

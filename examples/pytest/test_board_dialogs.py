@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """pytest tests of kqt-host's window, run inside the host by
 play_pytest.py: each test opens and answers modal dialogs from its own
 helper functions, as the host's event loop runs around it."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host with a widget of its own: a board that paints its parts as boxes.
 // Replay cannot know where a part is drawn, so the host registers a widget
 // kind that records which part a click hit (`boardPart`) and, on replay,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Selects the part "R5" on the example board. Recorded with the parts in
 # the order U1 R5 C3; the board kind finds R5 wherever it is drawn now.
 macroplay.event('QT', {

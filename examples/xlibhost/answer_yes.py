@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Answers kqt-xlibhost's question box with "Yes".
 macroplay.event('QT', {
 'button'            :'LeftButton'

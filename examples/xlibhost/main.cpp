@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host that is not a Qt program: it owns a plain Xlib window and runs its
 // own event loop, and uses the library for one question box.
 //

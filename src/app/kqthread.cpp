@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kqthread.h"
 
 KQThread::KQThread(void (*function)(), QObject *parent)

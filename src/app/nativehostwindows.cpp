@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // KQApplication's support for hosts that are not Qt programs.
 #include "kqapplication.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "x11windows_p.h"
 
 #include <QGuiApplication>

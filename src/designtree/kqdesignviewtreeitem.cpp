@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "designtree/kqdesignviewtreeitem.h"
 
 #include "app/kqoverridecursorguard_p.h"

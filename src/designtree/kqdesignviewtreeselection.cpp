@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Selection tracking of KQDesignViewTree: the cached selection, batch mode,
 // deferred widget selection, bold marks and the selected-name lists.
 

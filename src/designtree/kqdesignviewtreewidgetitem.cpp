@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "designtree/kqdesignviewtreewidgetitem_p.h"
 
 #include "designtree/kqdesignviewtreeitem.h"

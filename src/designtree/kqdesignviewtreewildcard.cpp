@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Selection of KQDesignViewTree items by typed pattern or by a list of names.
 
 #include "designtree/kqdesignviewtree.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "designtree/kqfixedsizepool_p.h"
 
 void *KQFixedSizePool::allocate(std::size_t size)

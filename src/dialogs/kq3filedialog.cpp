@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kq3filedialog.h"
 
 #include "dialogs/kqfiledialog.h"

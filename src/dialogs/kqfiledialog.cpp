@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kqfiledialog.h"
 
 #include "dialogs/expandenvironmentvariables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "qtkeltamsgboxdlg.h"
 
 #include "app/kq8bittext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/editeffects_p.h"
 
 #include "macro/deliverygate_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Rebuilding Qt events from "QT" records.
 #include "keltaqtmacro.h"
 

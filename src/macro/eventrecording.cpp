@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Recording: turning the events that pass the application-wide filter into
 // "QT" macro events.
 #include "keltaqtmacro.h"

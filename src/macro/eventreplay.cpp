@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay: playing one macro event on the live interface.
 #include "keltaqtmacro.h"
 

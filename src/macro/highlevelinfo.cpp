@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Layout-independent facts of recorded events: what was hit, not only
 // where. Each widget kind describes its own events.
 #include "keltaqtmacro.h"

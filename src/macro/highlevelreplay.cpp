@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay corrections from the layout-independent facts of a record: the
 // target's widget kind identifies what the facts name and says where the
 // event goes, or acts directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macroplaycontrol.h"
 
 #include "app/kq8bittext.h"

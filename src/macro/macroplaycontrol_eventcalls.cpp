@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The player's event calls: the event statements it reads itself, and the
 // calls it makes of macroplay.event, with Python or without.
 #include <Python.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The text queries that test scripts call between macro events. Each answer
 // is newly allocated 8-bit text that the caller releases with
 // freeStringResult().

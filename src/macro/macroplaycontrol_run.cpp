@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // How a run of a script ends and what its verdict is.
 #include "macroplaycontrol.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The script side of the controller: the steps of a script, played as
 // recorded blocks or run as Python code.
 #include <Python.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "keltaqtmacro.h"
 
 #include "macro/toplevelwindows_p.h"

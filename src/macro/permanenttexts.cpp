@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "permanenttexts_p.h"
 
 PermanentTexts::PermanentTexts(const QList<QByteArrayView> &latin1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "q3listbox.h"
 
 #include "macro/q3listbox_p.h"

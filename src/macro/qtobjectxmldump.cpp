@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Python.h must come before any Qt header.
 #include <Python.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The XML elements of the other standard widgets: text and value widgets,
 // buttons, item views, main windows, menus and their actions, tab widgets and
 // the texts of message boxes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The XML elements of a table widget: its shape, headers and every cell with
 // text, font, colours, selection, visibility and colour-swatch icon.
 #include "macro/qtobjectxmldump_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptstatement_p.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/wholefile_p.h"
 
 #include <QDir>

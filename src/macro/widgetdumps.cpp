@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Plain-text dumps of live widgets for test scripts: the visibility dump of
 // a dialog, the tree dump, single property values and combo box selection.
 #include "keltaqtmacro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Property records of live widgets for test scripts: one record per visible
 // widget of a dialog, per table cell or per tab.
 #include "keltaqtmacro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Diagnostic dumps of the whole widget tree.
 #include "keltaqtmacro.h"
 

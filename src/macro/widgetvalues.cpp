@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What a user sees on a widget, for the dumps, the XML snapshot and kqt.
 #include "macro/widgetinspection_p.h"
 

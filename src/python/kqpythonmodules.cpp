@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <pybind11/eval.h>
 #include <pybind11/pybind11.h>
 

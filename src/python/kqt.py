@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Find, act, wait and verify by name, for scripts written by hand.
 
 A target is an object path (as recordings spell it), a kqt.Object, or a

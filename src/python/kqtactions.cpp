@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "python/kqtactions_p.h"
 
 #include "python/kqtfacts_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "python/kqtscreenshots_p.h"
 
 #include "macro/wholefile_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kqsettings.h"
 
 #include "app/kqrunenvironment.h"

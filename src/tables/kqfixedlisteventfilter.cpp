@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tables/kqfixedlisteventfilter.h"
 
 #include "tables/kqfixedlistview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tables/kqtablecombobox.h"
 
 KQTableComboBox::KQTableComboBox(QWidget *parent)

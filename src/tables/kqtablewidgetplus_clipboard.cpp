@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Clipboard and multi-cell editing of KQTableWidgetPlus.
 
 #include "tables/kqtablewidgetplus.h"

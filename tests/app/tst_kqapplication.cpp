@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 #include "macro/keltaqtmacro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/kqassert.h"
 #include "app/kqassertconsoledialog.h"
 #include "app/kqassertdialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A host's own logging categories and the library's stay apart, even where
 // they share a name.
 #include "app/kqapplication.h"

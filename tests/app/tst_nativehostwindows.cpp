@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/keltahiddenmodaldialog.h"
 #include "app/kqapplication.h"
 #include "app/kqthread.h"

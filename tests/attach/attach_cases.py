@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """kqt-attach plays scripts in a plain Qt program built without the library,
 and refuses programs it cannot attach to with a clear report and a non-zero
 exit.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Qt Designer, an application never built for KQt, recorded with genuine X11
 input under Xvfb through kqt-attach, then played back offscreen: directly, and
 through kqt-run --attach, where a copy aimed at a missing widget fails.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # What the inspection functions show of Qt Designer: the dialogs it shows and
 # its Object Inspector, written whole to the file KQT_TEST_STATE_FILE names.
 # Run by the probe while a session is recorded and by the replayed script.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the built library into a scratch prefix, builds the host that the
 # README's "Using it from a host" section shows, exactly as written there,
 # and plays and records with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dialog geometry from a damaged settings file: coordinates at the ends of
 // the int range must still bring the dialog back onto the screen.
 #include "dialogs/kqdialog.h"

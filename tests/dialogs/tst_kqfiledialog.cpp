@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <pybind11/embed.h>
 
 #include "dialogs/kq3filedialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "dialogs/selectstringdlg.h"
 
 #include "app/kqapplication.h"

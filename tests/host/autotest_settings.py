@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """An automated run (AUTOTEST) leaves the user's settings file byte for byte
 as it was: kqt-host plays the demonstration script, which opens dialogs and
 changes the property grid's columns, against a settings folder that holds a

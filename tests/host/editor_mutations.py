@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Records a session with genuine X11 input on the editor program (typing,
 editing keys, a selection, tool buttons, menus by mouse and by mnemonic,
 Qt's file dialog), then replays it offscreen, unchanged and against

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Under AUTOTEST, kqt-host reports each kind of script failure on standard
 error and exits non-zero.
 

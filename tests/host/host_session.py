@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """kqt-host's session: signals, file names, failing recordings and the
 recording lock, each case checked for exit status, report on standard error
 and what it left on disk.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Types every X11 binding of the standard keys into a line edit and a
 multi-line editor with genuine input under Xvfb, then replays the recording offscreen (another
 key-binding scheme) and under Xvfb: all three must end in the same state.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Records a keyboard-driven session with genuine X11 input on the form
 application (Tab between fields, Space on a check box, arrow keys in a combo
 box, a table and a menu, Return on a menu entry, typing and editing keys in

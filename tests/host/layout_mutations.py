@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Records a session with genuine X11 input on a small form application
 (including text pasted from another X client), then replays it offscreen,
 unchanged and against layout variants. Each replay must end

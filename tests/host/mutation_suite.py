@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Replays a recorded session on a test program, unchanged and against
 layout variants, and judges each run: green in exactly the recorded state,
 or red with a report that names what differed (a recorded fact or value, a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """kqt-host recording genuine X11 input is killed with SIGKILL in the middle
 of a session; the script it leaves has no footer, and playing it replays
 every event recorded before the kill and then ends with the end-of-file

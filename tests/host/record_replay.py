@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Records a session with genuine X11 input on kqt-host, then replays the
 script headlessly on a fresh start, also on a rearranged window, and checks
 that every replay ends in the state the recording ended in.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """kqt-host --play passes a script only when it reached macroplay.stop() and
 nothing failed; every other ending is a non-zero exit, a report with the line
 reached, and a "failed" verdict in KQT_RESULT_FILE, also when the script ends

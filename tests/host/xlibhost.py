@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Runs the non-Qt example host on a private X server: a replayed click must
 answer its question box, which the X server must have as transient for the
 host's own window.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """A private Xvfb display and genuine window-system input through xdotool."""
 import os
 import subprocess

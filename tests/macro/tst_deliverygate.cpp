@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay gives input only where a user's could go: not behind a modal
 // dialog or an open pop-up, not to hidden or disabled widgets.
 #include "macro/deliverygate_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Recording: real (spontaneous) input on a fixture window is written as
 // event blocks with the right parameters and layout-independent facts.
 #include "enginefixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay: recorded events played with playQTEvent onto a fresh window, also
 // one whose layout changed; failure answers and reports; pacing.
 #include "enginefixture.h"

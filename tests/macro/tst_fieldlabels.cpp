@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Unnamed input fields are named by what a person reads beside them, so a
 // field inserted above the recorded one does not take its input.
 #include "kqtestmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Key presses mean on replay what they meant where they were recorded: the
 // offscreen platform binds other keys to the standard editing actions than
 // X11 does.

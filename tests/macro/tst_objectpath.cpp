@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/keltaqtmacro.h"
 
 #include "kqtestmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/permanenttexts_p.h"
 
 #include <QTest>

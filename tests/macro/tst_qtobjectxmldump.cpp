@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
 #include "kqtestmain.h"
 #include "macro/keltaqtmacro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Genuine window-system input (an X server driven by xdotool): recorded
 // without the window layer's copies of each event, replayed through the
 // controller onto a changed window.

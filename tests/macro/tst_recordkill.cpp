@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A recording killed with SIGKILL in the middle of a session: every event
 // block completed before the kill plays, and the run then ends with the
 // end-of-file report, since the footer was never written. A block cut short

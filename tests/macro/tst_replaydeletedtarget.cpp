@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The player never touches a target that has died: widgets deleted by the
 // very event replayed (a button deleting itself when clicked, a scroll bar
 // and line edits handed to deferred deletion by their signals or a press,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"

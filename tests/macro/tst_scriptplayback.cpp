@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Recorded scripts played the way hosts play them: through the controller and
 // the embedded Python interpreter, onto a fresh window.
 #include "enginefixture.h"

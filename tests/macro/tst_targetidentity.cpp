@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Replay acts only on the target the recorded facts name: a layout that
 // moved it finds it again (and says so), a layout that lost it fails with
 // the fact, never a click on something else.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The ordinal of a parentless window counts only parentless windows, as the
 // lookup does: a dialog of another window is reached through that window and
 // must not push a like parentless window to a number the lookup cannot find.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """The hand-written example suite plays green through kqt-run, its fixture
 with a wrong expectation fails with "expected ..., got ..." in the JUnit
 failure message, and a query whose path finds nothing fails only under

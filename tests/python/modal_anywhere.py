@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """A modal dialog answered from anywhere in a script played by kqt-host: a
 helper function, a loop, a method, a function two calls deep, with the
 dialog opened by the script or asking a question of its own; and the ways a

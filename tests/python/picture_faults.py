@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Pictures are written whole or an error says why: kqt-host plays a script
 that writes screenshots and a missing baseline onto a full tmpfs (each must
 raise with the reason and leave no file), passes None as the file (TypeError)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Python.h (through pybind11) must come before any Qt header.
 #include <pybind11/embed.h>
 

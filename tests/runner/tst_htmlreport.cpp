@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The HTML report of kqt-run, opened in a real headless browser (Debian's
 // chromium): it loads without errors, lists every script with failures
 // first, and shows each failure's reason and pictures.

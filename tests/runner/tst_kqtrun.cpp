@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run driving kqt-host over the fixture scripts in scripts/, as CI would.
 // (The runner's own rules, with a stand-in host, are in tst_kqtrunrules;
 // shards, reruns and suites in tst_kqtrunscale.)

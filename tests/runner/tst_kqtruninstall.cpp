@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run and kqt-host where they are built and where they are installed:
 // the runner finds the host in both places, installed programs find the
 // library relative to themselves, and both explain themselves on a machine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run's own rules, shown with a stand-in host (hosts/fakehost.sh runs
 // each script with python3, so a script decides what its host does): how a
 // run is judged from the verdict file, that the runner destroys nothing it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // kqt-run as teams run suites: helper modules beside the scripts, shards
 // chosen by the CI engine and balanced by durations, flaky scripts found by
 // reruns.

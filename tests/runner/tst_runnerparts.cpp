@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The runner's parts that need no process: bounded output, escaping,
 // shards chosen by CI engines and balanced by durations, evidence folder
 // names, the script line of a report.

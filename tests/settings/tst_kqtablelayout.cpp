@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "settings/kqsettings.h"
 #include "settings/kqtablelayout.h"
 

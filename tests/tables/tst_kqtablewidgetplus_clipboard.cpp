@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "tables/kqtablewidgetplus.h"
 
 #include "kqtestmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/eventparameters_p.h"
 
 #include "macro/permanenttexts_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/spinboxkind.h"
 
 #include "macro/widgetkinds/fieldlabels_p.h"

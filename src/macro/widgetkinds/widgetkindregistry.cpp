@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The ordered list of widget kinds: the host's own first, then the built-in
 // kinds. Process-wide, like the engine that reads it.
 #include "macro/widgetkinds/kqwidgetkind.h"

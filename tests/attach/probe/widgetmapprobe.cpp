@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loaded with LD_PRELOAD beside the library into a program the test drives
 // with real window-system input. A few times a second it writes where the
 // program's widgets are on screen (see WidgetMap) to the file

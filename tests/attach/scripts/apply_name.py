@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The attach fixture: a name typed and applied shows in the status label.
 import kqt
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 """Steps the scripts of this suite share. kqt-run puts the scripts' folder
 on the import path, so they import this module as it is; with
 --pattern 'test_*.py' it is not played itself."""

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Each run must have its own working folder and settings tree: this script
 # fails if another run's file is where it works, or if the settings are not
 # beside that folder.

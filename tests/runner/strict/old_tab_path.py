@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Clicks the "Layers" tab through the path an older Qt gave the tab bar (it
 # had no object name then). The lookup's special cases still find it.
 macroplay.event('QT', {
