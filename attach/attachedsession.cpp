@@ -5,6 +5,7 @@
 // event loop runs.
 
 #include "attachenvironment_p.h"
+#include "platformstartguard.h"
 #include "pythonowner_p.h"
 
 #include "app/kqapplicationhooks.h"
@@ -22,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -64,6 +66,15 @@ void tellLauncher()
     (void)!::sendto(fd, &byte, 1, 0, reinterpret_cast<const sockaddr *>(&address), length);
     ::close(fd);
 }
+
+// From the library's load until the program's QApplication exists: a window
+// system the program cannot use (no display) is named as such, with status
+// 2, instead of Qt's abort, and the launcher is told that the report is made.
+std::unique_ptr<PlatformStartGuard> s_platformGuard = [] {
+    return qEnvironmentVariableIsSet(KQT_ATTACH_MODE_VARIABLE)
+        ? std::make_unique<PlatformStartGuard>("kqt-attach", tellLauncher)
+        : nullptr;
+}();
 
 // Processes the program starts do not get the library; the user's own
 // preloads, which the launcher put after it, they keep. Nor are they part of
@@ -144,6 +155,7 @@ void attach()
     const QByteArray mode = qgetenv(KQT_ATTACH_MODE_VARIABLE);
     if (mode.isEmpty())
         return; // loaded, but not by kqt-attach
+    s_platformGuard.reset();
     const QString script = QFile::decodeName(qgetenv(KQT_ATTACH_SCRIPT_VARIABLE));
     tellLauncher();
     forgetLaunch();

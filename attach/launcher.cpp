@@ -4,6 +4,10 @@
 
 #include "attachenvironment_p.h"
 
+#include <QCommandLineParser>
+#include <QFile>
+#include <QStringList>
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -11,10 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/random.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,24 +30,85 @@ namespace {
 const int kCannotStart = 2;
 pid_t s_child = 0;
 
-int usage()
-{
-    std::fputs("usage: kqt-attach --play SCRIPT PROGRAM [ARGS...]\n"
-               "       kqt-attach --record SCRIPT PROGRAM [ARGS...]\n",
-        stderr);
-    return kCannotStart;
-}
-
 int fail(const std::string &text)
 {
     std::fprintf(stderr, "kqt-attach: %s\n", text.c_str());
     return kCannotStart;
 }
 
+int usageError(const QString &error)
+{
+    std::fprintf(stderr, "kqt-attach: %s\nTry 'kqt-attach --help'.\n", qPrintable(error));
+    return kCannotStart;
+}
+
+struct Launch
+{
+    std::string mode; // "play" or "record"
+    std::string script;
+    int programIndex = 0; // of argv: the program and its arguments
+};
+
+// The launcher's own options come before the program; everything from the
+// program on is the program's. Returns the status to end with at once, or
+// nothing to go on with `launch`.
+std::optional<int> parseCommandLine(int argc, char **argv, Launch *launch)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.setApplicationDescription(QStringLiteral(
+        "Starts a Qt %1.%2 Widgets program built without KQt, with the library attached, and plays a script "
+        "in it or records one.\nThe program needs a display as it always does; without one, set "
+        "QT_QPA_PLATFORM=offscreen.\nExit status: the script's (0 passed, 1 failed, 128+N ended by signal N), "
+        "or 2 when it could not start: a usage error, a script that cannot be read, no display, a program that "
+        "cannot start or cannot be attached to.")
+                                         .arg(KQT_QT_MAJOR)
+                                         .arg(KQT_QT_MINOR));
+    const QCommandLineOption help(
+        { QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("?") }, QStringLiteral("Show this help."));
+    const QCommandLineOption version(
+        { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Show the version."));
+    const QCommandLineOption play(
+        QStringLiteral("play"), QStringLiteral("Play a script in the program."), QStringLiteral("script"));
+    const QCommandLineOption record(QStringLiteral("record"),
+        QStringLiteral("Record into a script until the program ends or SIGTERM."), QStringLiteral("script"));
+    parser.addOptions({ help, version, play, record });
+    parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("The program, and its own arguments."),
+        QStringLiteral("PROGRAM [ARGS...]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        // No application object names the program: the usage line is written here.
+        std::printf("Usage: kqt-attach (--play SCRIPT | --record SCRIPT) PROGRAM [ARGS...]\n%s",
+            qPrintable(parser.helpText().section(QLatin1Char('\n'), 1)));
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("kqt-attach %s\n", KQT_VERSION);
+        return 0;
+    }
+    if (parser.values(play).size() + parser.values(record).size() != 1)
+        return usageError(QStringLiteral("give one --play SCRIPT or --record SCRIPT"));
+    const QStringList program = parser.positionalArguments();
+    if (program.isEmpty())
+        return usageError(QStringLiteral("give the program to start after the script"));
+    launch->mode = parser.isSet(play) ? "play" : "record";
+    launch->script = QFile::encodeName(parser.value(parser.isSet(play) ? play : record)).toStdString();
+    launch->programIndex = argc - int(program.size());
+    return std::nullopt;
+}
+
 std::string directoryOf(const std::string &path)
 {
     const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
 // The library sits next to the launcher in the build tree, in the library
@@ -131,16 +198,37 @@ bool programAnswered(int socket, pid_t program)
 
 } // namespace
 
+// Whether the script can be played or recorded into, before the program
+// starts: a mistyped name is found at once, not after the program's start.
+std::optional<std::string> scriptProblem(const Launch &launch)
+{
+    if (launch.mode == "play") {
+        struct stat info
+        {
+        };
+        if (::stat(launch.script.c_str(), &info) != 0 || ::access(launch.script.c_str(), R_OK) != 0)
+            return "cannot play " + launch.script + ": " + std::strerror(errno);
+        if (S_ISDIR(info.st_mode))
+            return "cannot play " + launch.script + ": it is a folder";
+        return std::nullopt;
+    }
+    const std::string folder = directoryOf(launch.script);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot record into " + launch.script + ": " + folder + ": " + std::strerror(errno);
+    return std::nullopt;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 4)
-        return usage();
-    const std::string option = argv[1];
-    if (option != "--play" && option != "--record")
-        return usage();
+    Launch launch;
+    if (const std::optional<int> status = parseCommandLine(argc, argv, &launch))
+        return *status;
+    if (const std::optional<std::string> problem = scriptProblem(launch))
+        return fail(*problem);
     const std::string library = attachLibrary();
     if (library.empty())
         return fail("cannot find " KQT_ATTACH_LIBRARY_NAME " next to kqt-attach");
+    char **program = argv + launch.programIndex;
 
     // The attached library sends one byte to `ready` once it runs inside the
     // program's QApplication; the launcher learns from `execFailed` why the
@@ -169,10 +257,10 @@ int main(int argc, char **argv)
         if (::getppid() != launcher)
             ::_exit(128 + SIGTERM);
         ::setenv("LD_PRELOAD", preload.c_str(), 1);
-        ::setenv(KQT_ATTACH_MODE_VARIABLE, option.c_str() + 2, 1);
-        ::setenv(KQT_ATTACH_SCRIPT_VARIABLE, absolutePath(argv[2]).c_str(), 1);
+        ::setenv(KQT_ATTACH_MODE_VARIABLE, launch.mode.c_str(), 1);
+        ::setenv(KQT_ATTACH_SCRIPT_VARIABLE, absolutePath(launch.script).c_str(), 1);
         ::setenv(KQT_ATTACH_READY_SOCKET_VARIABLE, readyName.c_str(), 1);
-        ::execvp(argv[3], argv + 3);
+        ::execvp(program[0], program);
         const int error = errno;
         (void)!::write(execFailed[1], &error, sizeof error);
         ::_exit(127);
@@ -190,16 +278,16 @@ int main(int argc, char **argv)
     int status = 0;
     while (::waitpid(s_child, &status, 0) < 0 && errno == EINTR) { }
     if (got == ssize_t(sizeof error))
-        return fail(std::string("cannot start ") + argv[3] + ": " + std::strerror(error));
+        return fail(std::string("cannot start ") + program[0] + ": " + std::strerror(error));
 
     // A program that never constructed a QApplication never ran the library.
     if (!programAnswered(ready, s_child)) {
-        return fail(std::string(argv[3]) + " constructed no QApplication, so the library never ran in it (only Qt "
+        return fail(std::string(program[0]) + " constructed no QApplication, so the library never ran in it (only Qt "
             + std::to_string(KQT_QT_MAJOR) + "." + std::to_string(KQT_QT_MINOR)
             + " Widgets programs can be attached to)");
     }
     if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "kqt-attach: %s ended by signal %d\n", argv[3], WTERMSIG(status));
+        std::fprintf(stderr, "kqt-attach: %s ended by signal %d\n", program[0], WTERMSIG(status));
         return 128 + WTERMSIG(status);
     }
     return WEXITSTATUS(status);

@@ -2,7 +2,7 @@
 # The Board page: typing (any Unicode), a check box, the Apply button, and a
 # screenshot comparison of the zoom slider. Written by hand with kqt only.
 import kqt
-from objects import *
+from objects import apply_button, board_name, show_grid, status, tabs, zoom
 
 kqt.select(tabs, 'Board')
 kqt.type_text(board_name, 'Rev B \u2013 \u03a9 \u8a2d\u5b9a')

@@ -3,7 +3,8 @@
 # runs in its turn, so the statements after the menu run while the dialog
 # waits for its answer.
 import kqt
-from objects import *
+from objects import (board_settings, main_window, settings_layers, settings_ok, settings_title,
+                     settings_units, status)
 
 kqt.activate_menu('Tools/Board Settings...', window=main_window)
 

@@ -3,7 +3,8 @@
 play_pytest.py: each test opens and answers modal dialogs from its own
 helper functions, as the host's event loop runs around it."""
 import kqt
-from objects import *
+from objects import (answer_yes, board_settings, clear_notes_button, clear_notes_question,
+                     main_window, settings_ok, settings_title, settings_units, status, tabs)
 
 settings_cancel = {'type': 'QPushButton', 'text': 'Cancel', 'window': board_settings}
 

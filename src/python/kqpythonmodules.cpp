@@ -51,25 +51,43 @@ int playScriptEvent(const std::string &type, py::handle dict)
 void defineMacroplay(py::module_ &m)
 {
     m.doc() = "Record and replay of Qt user interfaces";
-    m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"), "Replay one recorded event.");
+    m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"),
+        "Replay one recorded event: `type` is 'QT', 'QTSIG', 'FILEBROWSER', ...; `params` its parameters, "
+        "str to str. Returns 1.");
     m.def(
-        "stop", [] { return macroplayControl::getInstance()->stop(); }, "End the recording or the run.");
-    m.def("startPlayback", [](const std::string &file) {
-        return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
-    });
-    m.def("recordEventsToFile", [](const std::string &file) {
-        return macroplayControl::getInstance()->recordEventsToFile(toFileName(file).constData());
-    });
-    m.def("dialogPlayback", [](const std::string &target, const std::string &file) {
-        return macroplayControl::getInstance()->dialogPlayback(
-            to8Bit(target).constData(), toFileName(file).constData());
-    });
-    m.def("suspend", [](int ms) { return macroplayControl::getInstance()->suspend(ms); });
-    m.def("setMaxRetries", [](int retries) {
-        if (retries < 1)
-            throw py::value_error("macroplay.setMaxRetries: the count must be at least 1");
-        macroplayControl::getInstance()->setMaxRetries(retries);
-    });
+        "stop", [] { return macroplayControl::getInstance()->stop(); },
+        "End the recording or the run; a played script passes only once it gets here.");
+    m.def(
+        "startPlayback",
+        [](const std::string &file) {
+            return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
+        },
+        py::arg("file"), "Play a script file to its end; 0 when it cannot be opened.");
+    m.def(
+        "recordEventsToFile",
+        [](const std::string &file) {
+            return macroplayControl::getInstance()->recordEventsToFile(toFileName(file).constData());
+        },
+        py::arg("file"), "Record what the user does into a new script file, until stop().");
+    m.def(
+        "dialogPlayback",
+        [](const std::string &target, const std::string &file) {
+            return macroplayControl::getInstance()->dialogPlayback(
+                to8Bit(target).constData(), toFileName(file).constData());
+        },
+        py::arg("target"), py::arg("file"),
+        "Play a script file once the dialog at the object path `target` shows; 0 when it cannot be opened.");
+    m.def(
+        "suspend", [](int ms) { return macroplayControl::getInstance()->suspend(ms); }, py::arg("ms"),
+        "Let the interface run for `ms` milliseconds before the next statement.");
+    m.def(
+        "setMaxRetries",
+        [](int retries) {
+            if (retries < 1)
+                throw py::value_error("macroplay.setMaxRetries: the count must be at least 1");
+            macroplayControl::getInstance()->setMaxRetries(retries);
+        },
+        py::arg("retries"), "How often an event whose target is not ready is tried, one second apart (default 10).");
     m.def("_noteException",
         [](const std::string &text) { macroplayControl::getInstance()->noteFailure(QString::fromStdString(text)); });
     m.def("_exitStatus", [](int requested) { return macroplayControl::getInstance()->processExitStatus(requested); });
@@ -82,7 +100,8 @@ py::module_ createModule(const char *name, PyModuleDef *def)
     return module;
 }
 
-// Registered in sys.modules by the import that asked for it.
+// Registered in sys.modules by the import that asked for it; the text it
+// runs is the finder's source for tracebacks (linecache asks it).
 py::module_ makeKqtModule()
 {
     static PyModuleDef kqtDef;
@@ -100,6 +119,7 @@ void installKqtOnImport()
 {
     py::dict scope;
     scope["_make"] = py::cpp_function(&makeKqtModule);
+    scope["_source"] = py::cpp_function(&kqKqtPythonSource);
     py::exec(R"(import sys, _frozen_importlib
 class KqtModuleFinder:
     @staticmethod
@@ -113,6 +133,9 @@ class KqtModuleFinder:
     @staticmethod
     def exec_module(module):
         pass
+    @staticmethod
+    def get_source(name):
+        return _source() if name == 'kqt' else None
 sys.meta_path.insert(0, KqtModuleFinder)
 )",
         scope);

@@ -21,14 +21,27 @@ and enabled, then post real input the way replayed events arrive: it is
 delivered by the next kqt call or when the statement ends, so a click that
 opens a modal dialog returns, and the script's next statements, which run
 while the dialog waits, answer it. Input into a running modal dialog is
-delivered before the action returns.
+delivered before the action returns. An action returns the kqt.Object it
+acted on.
 """
 
-import difflib
-import os
-import time
+import collections.abc as _abc
+import difflib as _difflib
+import os as _os
+import time as _time
 
-default_timeout = 20.0
+from kqt._native import (Object, _activate_menu, _all_objects, _check, _click, _compare_screenshot, _flush,
+                         _from_path, _in_active_modal, _key, _run_event_loop, _screenshot, _select, _set_cell,
+                         _type_text)
+
+# The library's version; the host sets it before this text runs.
+__version__: str
+
+Target = str | Object | dict[str, object]
+"""An object path, a kqt.Object, or a dictionary of properties that all must hold."""
+
+default_timeout: float = 20.0
+"""Seconds that find(), wait_for() and the actions wait when given no timeout."""
 
 _POLL_SECONDS = 0.02
 _CANDIDATES = 5
@@ -129,7 +142,7 @@ class _Lookup:
         objects = [o for o in self.objects() if o.visible] or self.objects()
         if isinstance(target, str):
             paths = [o.path for o in objects]
-            close = difflib.get_close_matches(target, paths, n=_CANDIDATES, cutoff=0.5)
+            close = _difflib.get_close_matches(target, paths, n=_CANDIDATES, cutoff=0.5)
             if not close:
                 last = target.rsplit('/', 1)[-1]
                 close = [p for p in paths if p.rsplit('/', 1)[-1].split(']', 1)[-1] == last.split(']', 1)[-1]]
@@ -143,7 +156,7 @@ class _Lookup:
                 if self._holds(obj, key, wanted):
                     score += 1.0
                 elif key in ('name', 'text') and isinstance(wanted, str):
-                    score += difflib.SequenceMatcher(None, wanted, getattr(obj, key)).ratio()
+                    score += _difflib.SequenceMatcher(None, wanted, getattr(obj, key)).ratio()
             if score > 0.5:
                 scored.append((score, obj))
         scored.sort(key=lambda pair: -pair[0])
@@ -171,16 +184,16 @@ def _poll(condition, timeout):
     """condition() until it answers something true or the time is up; the
     last answer either way. The event loop runs in between."""
     _flush(_seconds(None))
-    deadline = time.monotonic() + timeout
+    deadline = _time.monotonic() + timeout
     while True:
         answer = condition()
-        remaining = deadline - time.monotonic()
+        remaining = deadline - _time.monotonic()
         if answer or remaining <= 0:
             return answer
         _run_event_loop(min(_POLL_SECONDS, remaining), _seconds(None))
 
 
-def find(target, timeout=None):
+def find(target: Target, timeout: float | None = None) -> Object:
     """The object the target names, waiting up to `timeout` seconds (default
     kqt.default_timeout) for it to exist. LookupError when nothing matches."""
     _check_target(target)
@@ -192,7 +205,7 @@ def find(target, timeout=None):
     return found
 
 
-def exists(target):
+def exists(target: Target) -> bool:
     """Whether the target names a live object now."""
     _check_target(target)
     _flush(_seconds(None))
@@ -212,7 +225,7 @@ def _not_ready_message(what, target, seconds):
     return '%s %s: %s is still %s after %g s' % (what, _describe(target), found.path, state, seconds)
 
 
-def wait_for(target, timeout=None):
+def wait_for(target: Target, timeout: float | None = None) -> Object:
     """The object the target names, once it exists, is visible and is
     enabled. TimeoutError when that does not happen within `timeout` seconds."""
     _check_target(target)
@@ -223,7 +236,8 @@ def wait_for(target, timeout=None):
     return found
 
 
-def wait_until(predicate, timeout=None, message=None):
+def wait_until(predicate: _abc.Callable[[], object], timeout: float | None = None,
+               message: str | None = None) -> object:
     """Waits until predicate() is true and returns its answer. A LookupError
     inside the predicate counts as "not yet". TimeoutError after `timeout`
     seconds, saying `message` (or the predicate's name)."""
@@ -261,19 +275,20 @@ def _act(what, target, action, *arguments):
     return found
 
 
-def click(target, button='left', modifiers=''):
+def click(target: Target, button: str = 'left', modifiers: str = '') -> Object:
     """Press and release a mouse button on the target (for an action: on its
     entry in an open menu or its tool bar button)."""
     _check_target(target)
     return _act('click', target, _click, button, modifiers, False)
 
 
-def double_click(target, button='left', modifiers=''):
+def double_click(target: Target, button: str = 'left', modifiers: str = '') -> Object:
+    """Press and release a mouse button twice on the target, as a double click."""
     _check_target(target)
     return _act('double_click', target, _click, button, modifiers, True)
 
 
-def type_text(target, text):
+def type_text(target: Target, text: str) -> Object:
     """Type any Unicode text into the target, one key press per character."""
     _check_target(target)
     if not isinstance(text, str):
@@ -281,27 +296,27 @@ def type_text(target, text):
     return _act('type_text', target, _type_text, text)
 
 
-def key(target, sequence):
+def key(target: Target, sequence: str) -> Object:
     """Press a key sequence such as 'Ctrl+S', 'Return' or 'Alt+F4' on the target."""
     _check_target(target)
     return _act('key', target, _key, sequence)
 
 
-def select(target, text):
+def select(target: Target, text: str) -> Object:
     """Choose by text: a combo box item, a list item, a tree item
     ('Parent/Child'), a tab, or a table row by its first column."""
     _check_target(target)
     return _act('select', target, _select, text)
 
 
-def check(target, checked=True):
+def check(target: Target, checked: bool = True) -> Object:
     """Bring a check box, radio button or checkable action to `checked` by
     clicking it when needed."""
     _check_target(target)
     return _act('check', target, _check, bool(checked))
 
 
-def activate_menu(path, window=None):
+def activate_menu(path: str, window: Target | None = None) -> None:
     """Open the menus of 'File/Quit' one after the other and click the last
     entry. `window` is a target for the window whose menu bar to use; by
     default the active window, else the first window with such a menu."""
@@ -318,7 +333,7 @@ def activate_menu(path, window=None):
         raise RuntimeError('activate_menu %r: %s' % (path, error)) from None
 
 
-def set_cell(table, row, column, text):
+def set_cell(table: Target, row: int | str, column: int | str, text: object) -> Object:
     """Edit one cell as a user does: click it, open its editor, replace the
     text, press Return. Rows are numbers or the text of their first column or
     header; columns numbers or header texts."""
@@ -339,9 +354,10 @@ def _read(obj, prop):
     raise AttributeError('verify: %s (%s) has no property %r' % (obj.path, obj.type, prop))
 
 
-def verify(target, prop, expected):
+def verify(target: Target, prop: str, expected: object) -> object:
     """Compare a property (or 'value', the natural value of the widget) with
-    `expected`; AssertionError saying both when they differ."""
+    `expected`; AssertionError saying both when they differ. Returns the
+    value read."""
     found = find(target)
     actual = _read(found, prop)
     if actual != expected:
@@ -351,14 +367,14 @@ def verify(target, prop, expected):
 
 def _picture_path(function, path):
     """A file name as the picture functions take it: a str or a path-like."""
-    if isinstance(path, (str, os.PathLike)):
-        path = os.fspath(path)
+    if isinstance(path, (str, _os.PathLike)):
+        path = _os.fspath(path)
         if isinstance(path, str) and path:
             return path
-    raise TypeError('kqt.%s: the picture file is a non-empty path (str or os.PathLike), not %r' % (function, path))
+    raise TypeError('kqt.%s: the picture file is a non-empty path (str or _os.PathLike), not %r' % (function, path))
 
 
-def screenshot(target, file):
+def screenshot(target: Target, file: str | _os.PathLike[str]) -> None:
     """Write a PNG picture of the target."""
     file = _picture_path('screenshot', file)
     try:
@@ -367,7 +383,7 @@ def screenshot(target, file):
         raise RuntimeError('screenshot %s: %s' % (_describe(target), error)) from None
 
 
-def compare_screenshot(target, baseline, tolerance=0.0):
+def compare_screenshot(target: Target, baseline: str | _os.PathLike[str], tolerance: float = 0.0) -> float:
     """Compare the target's picture with the baseline PNG. `tolerance` is the
     fraction of pixels that may differ. A difference picture is written
     beside the baseline; a missing baseline is written from this run and the
@@ -381,6 +397,6 @@ def compare_screenshot(target, baseline, tolerance=0.0):
     return fraction
 
 
-__all__ = ['Object', 'default_timeout', 'find', 'exists', 'wait_for', 'wait_until', 'click', 'double_click',
+__all__ = ['Object', 'Target', 'default_timeout', 'find', 'exists', 'wait_for', 'wait_until', 'click', 'double_click',
            'type_text', 'key', 'select', 'check', 'activate_menu', 'set_cell', 'verify', 'screenshot',
            'compare_screenshot']

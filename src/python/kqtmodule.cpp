@@ -13,11 +13,15 @@
 #include "macro/scriptfiber_p.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <dlfcn.h>
 #include <limits>
 #include <string>
 
@@ -164,24 +168,26 @@ QVariant sectionFrom(const py::object &section)
     throw py::type_error("kqt.set_cell: a row or column is a number or a text");
 }
 
-void defineObject(py::module_ &kqt)
+void defineObject(py::module_ &native)
 {
-    py::class_<ObjectHandle>(kqt, "Object",
+    py::class_<ObjectHandle>(native, "Object",
         "A live widget or action found by kqt.find(). Reading from it once the object is gone raises ValueError.")
         .def_property_readonly("path", &ObjectHandle::path, "Its object path, as recordings spell it.")
         .def_property_readonly("type", &ObjectHandle::type, "Its class name.")
         .def_property_readonly("name", &ObjectHandle::name, "Its object name.")
         .def_property_readonly("text", &ObjectHandle::text, "The text a user sees on it.")
-        .def_property_readonly("visible", &ObjectHandle::visible)
-        .def_property_readonly("enabled", &ObjectHandle::enabled)
+        .def_property_readonly("visible", &ObjectHandle::visible, "Whether a user can see it now.")
+        .def_property_readonly("enabled", &ObjectHandle::enabled, "Whether it takes input now.")
         .def_property_readonly("value", &ObjectHandle::value,
             "Its natural value: text, checked state, current text, number or current row.")
         .def_property_readonly("window", &ObjectHandle::window, "The top-level window it belongs to.")
-        .def_property_readonly("parent", &ObjectHandle::parent)
+        .def_property_readonly("parent", &ObjectHandle::parent, "The object that contains it; None for a window.")
         .def_property_readonly("exists", &ObjectHandle::alive, "False once the object has been destroyed.")
         .def("property", &ObjectHandle::property, py::arg("name"), "A Qt property; AttributeError when it has none.")
-        .def("has_property", &ObjectHandle::hasProperty, py::arg("name"))
-        .def("inherits", &ObjectHandle::inherits, py::arg("class_name"))
+        .def("has_property", &ObjectHandle::hasProperty, py::arg("name"),
+            "Whether it has a Qt property (declared or dynamic) of that name.")
+        .def("inherits", &ObjectHandle::inherits, py::arg("class_name"),
+            "Whether its class is class_name or derives from it.")
         .def("__eq__",
             [](const ObjectHandle &a, const py::object &b) {
                 return py::isinstance<ObjectHandle>(b) && a == b.cast<const ObjectHandle &>();
@@ -190,29 +196,31 @@ void defineObject(py::module_ &kqt)
         .def("__repr__", [](const ObjectHandle &handle) {
             return handle.alive() ? "<kqt.Object " + handle.path() + ">" : std::string("<kqt.Object (gone)>");
         });
+    // Scripts know it as kqt.Object.
+    native.attr("Object").attr("__module__") = "kqt";
 }
 
-void defineNative(py::module_ &kqt)
+void defineNative(py::module_ &native)
 {
-    kqt.def("_all_objects", [] {
+    native.def("_all_objects", [] {
         py::list objects;
         const QList<QObject *> all = KQtFacts::allObjects();
         for (QObject *object : all)
             objects.append(py::cast(ObjectHandle(object)));
         return objects;
     });
-    kqt.def("_from_path", [](const std::string &path) -> py::object {
+    native.def("_from_path", [](const std::string &path) -> py::object {
         QObject *object = nullptr;
         if (!KeltaQtMacro::convertStringToQTObject(fromPython(path), &object) || !object)
             return py::none();
         return py::cast(ObjectHandle(object));
     });
     // Both deliver events; a modal dialog opening inside them would bury the script.
-    kqt.def("_run_event_loop", [](double seconds, double trapSeconds) {
+    native.def("_run_event_loop", [](double seconds, double trapSeconds) {
         raiseIfTrapped(KQtFacts::runUntrapped(
             [seconds] { KQtFacts::runEventLoop(milliseconds(seconds)); }, milliseconds(trapSeconds)));
     });
-    kqt.def("_flush", [](double trapSeconds) {
+    native.def("_flush", [](double trapSeconds) {
         // In the script's fiber the event loop that runs delivers the input,
         // so a modal dialog it opens runs its loop below the script.
         if (KQtScriptFiber::current()) {
@@ -222,52 +230,79 @@ void defineNative(py::module_ &kqt)
         raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, milliseconds(trapSeconds)));
     });
 
-    kqt.def("_in_active_modal", [](const ObjectHandle &target) {
+    native.def("_in_active_modal", [](const ObjectHandle &target) {
         QWidget *modal = QApplication::activeModalWidget();
         return modal && KQtFacts::windowOf(target.get()) == modal;
     });
-    kqt.def("_click",
+    native.def("_click",
         [](const ObjectHandle &target, const std::string &button, const std::string &modifiers, bool doubleClick) {
             raiseIfError(KQtActions::click(target.get(), buttonFrom(button), modifiersFrom(modifiers), doubleClick));
         });
-    kqt.def("_type_text", [](const ObjectHandle &target, const std::string &text) {
+    native.def("_type_text", [](const ObjectHandle &target, const std::string &text) {
         raiseIfError(KQtActions::typeText(target.get(), fromPython(text)));
     });
-    kqt.def("_key", [](const ObjectHandle &target, const std::string &sequence) {
+    native.def("_key", [](const ObjectHandle &target, const std::string &sequence) {
         raiseIfError(KQtActions::key(target.get(), fromPython(sequence)));
     });
-    kqt.def("_select", [](const ObjectHandle &target, const std::string &text) {
+    native.def("_select", [](const ObjectHandle &target, const std::string &text) {
         raiseIfError(KQtActions::select(target.get(), fromPython(text)));
     });
-    kqt.def("_check",
+    native.def("_check",
         [](const ObjectHandle &target, bool checked) { raiseIfError(KQtActions::check(target.get(), checked)); });
-    kqt.def("_activate_menu", [](const std::string &path, const py::object &window) {
+    native.def("_activate_menu", [](const std::string &path, const py::object &window) {
         QObject *windowObject = window.is_none() ? nullptr : window.cast<const ObjectHandle &>().get();
         raiseIfError(KQtActions::activateMenu(fromPython(path), windowObject));
     });
-    kqt.def("_set_cell",
+    native.def("_set_cell",
         [](const ObjectHandle &table, const py::object &row, const py::object &column, const std::string &text) {
             raiseIfError(KQtActions::setCell(table.get(), sectionFrom(row), sectionFrom(column), fromPython(text)));
         });
-    kqt.def("_screenshot", [](const ObjectHandle &target, const std::string &file) {
+    native.def("_screenshot", [](const ObjectHandle &target, const std::string &file) {
         raiseIfError(KQtScreenshots::save(target.get(), fromPython(file)));
     });
-    kqt.def("_compare_screenshot", [](const ObjectHandle &target, const std::string &baseline, double tolerance) {
+    native.def("_compare_screenshot", [](const ObjectHandle &target, const std::string &baseline, double tolerance) {
         const KQtScreenshots::Comparison result
             = KQtScreenshots::compare(target.get(), fromPython(baseline), tolerance);
         return py::make_tuple(result.passed, result.differingFraction, result.message.toStdString());
     });
 }
 
+// The installed kqt.py, found from the library's own folder, so that a moved
+// prefix still names it; in the build tree, the copy there.
+std::string sourceFileName()
+{
+    Dl_info library {};
+    if (::dladdr(reinterpret_cast<void *>(&kqDefineKqtModule), &library) && library.dli_fname) {
+        const QString installed = QFileInfo(QFile::decodeName(library.dli_fname)).absolutePath() + QLatin1Char('/')
+            + QLatin1String(kKqtPackagesFromLibrary) + QLatin1String("/kqt/__init__.py");
+        if (QFileInfo::exists(installed))
+            return QDir::cleanPath(installed).toStdString();
+    }
+    return std::string(kKqtPackagesInBuildTree) + "/kqt/__init__.py";
+}
+
 } // namespace
+
+py::str kqKqtPythonSource()
+{
+    return py::str(kKqtPythonSource);
+}
 
 void kqDefineKqtModule(py::module_ &kqt)
 {
-    defineObject(kqt);
-    defineNative(kqt);
-    // Compiled under its own name, so tracebacks point into kqt.py.
-    const py::object code = py::module_::import("builtins").attr("compile")(kKqtPythonSource, "kqt.py", "exec");
+    static PyModuleDef nativeDef;
+    py::module_ native = py::module_::create_extension_module("kqt._native", nullptr, &nativeDef);
+    defineObject(native);
+    defineNative(native);
+    py::module_::import("sys").attr("modules")["kqt._native"] = native;
+
+    const std::string fileName = sourceFileName();
     const py::object globals = kqt.attr("__dict__");
+    globals["__file__"] = fileName;
+    globals["__version__"] = kKqtVersion;
+    // Compiled under the name of its file, so tracebacks point into kqt.py;
+    // the finder that made the module gives linecache the text.
+    const py::object code = py::module_::import("builtins").attr("compile")(kKqtPythonSource, fileName, "exec");
     if (!py::reinterpret_steal<py::object>(PyEval_EvalCode(code.ptr(), globals.ptr(), globals.ptr())))
         throw py::error_already_set();
 }
