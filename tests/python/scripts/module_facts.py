@@ -44,6 +44,9 @@ except TypeError:
     check('File "%s"' % kqt.__file__ in text and "raise TypeError('kqt: a target is" in text,
           'a traceback into kqt shows no source line:\n' + text)
 check('def find(target' in inspect.getsource(kqt.find), 'inspect.getsource(kqt.find) does not show find')
+# Where no file is installed, linecache asks the module's loader for the text.
+with open(kqt.__file__, encoding='utf-8') as f:
+    check(kqt.__loader__.get_source('kqt') == f.read(), "kqt's loader gives another text than its file")
 
 # dir(kqt) holds what kqt offers: no modules it uses under their own names.
 modules = [name for name in dir(kqt) if isinstance(getattr(kqt, name), types.ModuleType) and not name.startswith('_')]
