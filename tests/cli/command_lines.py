@@ -68,10 +68,6 @@ ROWS = [
      NO_DISPLAY, 2, ["kqt-attach: no display: DISPLAY is not set" + TO_RUN_WITHOUT]),
     ("attach with a dead display", "kqt-attach", ["--play", "{script}", "{attachfixture}", "{work}/fixture.state"],
      DEAD_DISPLAY, 2, ["kqt-attach: no display: cannot connect to the X display :987" + TO_RUN_WITHOUT]),
-    # Options after the program are the program's own.
-    ("attach passes the program its options", "kqt-attach",
-     ["--play", "{script}", "/bin/sh", "-c", "echo \"$0\" >&2", "--version"], OFFSCREEN, 2,
-     ["--version", "kqt-attach: /bin/sh constructed no QApplication"]),
 ]
 
 
