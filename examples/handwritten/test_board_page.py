@@ -2,6 +2,7 @@
 # The Board page: typing (any Unicode), a check box, the Apply button, and a
 # screenshot comparison of the zoom slider. Written by hand with kqt only.
 import kqt
+import macroplay
 from objects import apply_button, board_name, show_grid, status, tabs, zoom
 
 kqt.select(tabs, 'Board')

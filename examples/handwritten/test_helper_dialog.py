@@ -2,6 +2,7 @@
 # A modal dialog answered from a helper function, twice in a loop: the
 # script waits in the dialog's own loop for each step it takes there.
 import kqt
+import macroplay
 from objects import board_settings, main_window, settings_ok, settings_title, status
 
 

@@ -3,6 +3,7 @@
 # runs in its turn, so the statements after the menu run while the dialog
 # waits for its answer.
 import kqt
+import macroplay
 from objects import (board_settings, main_window, settings_layers, settings_ok, settings_title,
                      settings_units, status)
 

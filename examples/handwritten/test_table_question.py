@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # A table cell edited as a user does, and a question box answered "Yes".
 import kqt
+import macroplay
 from objects import answer_yes, clear_notes_button, property_grid, status, tabs
 
 kqt.select(tabs, 'Properties')

@@ -8,6 +8,7 @@
 # run passes only when every test passes.
 import sys
 
+import macroplay
 import pytest
 
 sys.dont_write_bytecode = True  # nothing written beside the tests

@@ -29,6 +29,7 @@ import collections.abc as _abc
 import difflib as _difflib
 import os as _os
 import time as _time
+import typing as _typing
 
 from kqt._native import (Object, _activate_menu, _all_objects, _check, _click, _compare_screenshot, _flush,
                          _from_path, _in_active_modal, _key, _run_event_loop, _screenshot, _select, _set_cell,
@@ -37,7 +38,7 @@ from kqt._native import (Object, _activate_menu, _all_objects, _check, _click, _
 # The library's version; the host sets it before this text runs.
 __version__: str
 
-Target = str | Object | dict[str, object]
+Target = str | Object | dict[str, _typing.Any]
 """An object path, a kqt.Object, or a dictionary of properties that all must hold."""
 
 default_timeout: float = 20.0
@@ -371,14 +372,14 @@ def _picture_path(function, path):
         path = _os.fspath(path)
         if isinstance(path, str) and path:
             return path
-    raise TypeError('kqt.%s: the picture file is a non-empty path (str or _os.PathLike), not %r' % (function, path))
+    raise TypeError('kqt.%s: the picture file is a non-empty path (str or os.PathLike), not %r' % (function, path))
 
 
 def screenshot(target: Target, file: str | _os.PathLike[str]) -> None:
     """Write a PNG picture of the target."""
-    file = _picture_path('screenshot', file)
+    path = _picture_path('screenshot', file)
     try:
-        _screenshot(find(target), file)
+        _screenshot(find(target), path)
     except RuntimeError as error:
         raise RuntimeError('screenshot %s: %s' % (_describe(target), error)) from None
 
@@ -390,8 +391,8 @@ def compare_screenshot(target: Target, baseline: str | _os.PathLike[str], tolera
     check fails. Returns the fraction that differed."""
     if not 0.0 <= float(tolerance) <= 1.0:
         raise ValueError('kqt.compare_screenshot: tolerance is a fraction of pixels, from 0 to 1')
-    baseline = _picture_path('compare_screenshot', baseline)
-    passed, fraction, message = _compare_screenshot(find(target), baseline, float(tolerance))
+    path = _picture_path('compare_screenshot', baseline)
+    passed, fraction, message = _compare_screenshot(find(target), path, float(tolerance))
     if not passed:
         raise AssertionError('compare_screenshot %s: %s' % (_describe(target), message))
     return fraction
