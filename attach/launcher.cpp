@@ -89,7 +89,7 @@ std::optional<int> parseCommandLine(int argc, char **argv, Launch *launch)
         return 0;
     }
     if (parser.isSet(version)) {
-        std::printf("kqt-attach %s\n", KQT_VERSION);
+        std::printf("kqt-attach %s\n", KQT_PROGRAM_VERSION);
         return 0;
     }
     if (parser.values(play).size() + parser.values(record).size() != 1)

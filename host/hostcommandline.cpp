@@ -87,7 +87,7 @@ HostCommandLine HostCommandLine::parse(int argc, char **argv)
         return result;
     }
     if (parser.isSet(version)) {
-        std::printf("%s %s\n", kProgram, KQT_VERSION);
+        std::printf("%s %s\n", kProgram, KQT_PROGRAM_VERSION);
         result.exitStatus = 0;
         return result;
     }
