@@ -171,6 +171,7 @@ bool KQPythonModules::install(QString *error)
         macroplayControl::getInstance()->setLibraryEventFunction(macroplay.attr("event").ptr());
         KQtScriptFiber::setThreadStackHooks(&pybindCallStackTop, &setPybindCallStackTop);
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
+        autotest.doc() = "XML snapshots of live Qt objects";
         kqDefineInspectionBindings(macroplay, autotest);
         installKqtOnImport();
         py::module_::import("__main__").attr("macroplay") = macroplay;

@@ -48,6 +48,9 @@ check('def find(target' in inspect.getsource(kqt.find), 'inspect.getsource(kqt.f
 with open(kqt.__file__, encoding='utf-8') as f:
     check(kqt.__loader__.get_source('kqt') == f.read(), "kqt's loader gives another text than its file")
 
+for module in (kqt, macroplay, sys.modules['mv_autotest']):
+    check(module.__doc__, '%s has no docstring' % module.__name__)
+
 # dir(kqt) holds what kqt offers: no modules it uses under their own names.
 modules = [name for name in dir(kqt) if isinstance(getattr(kqt, name), types.ModuleType) and not name.startswith('_')]
 check(not modules, 'dir(kqt) shows the modules %s' % modules)
