@@ -47,7 +47,7 @@ def main():
     if result.returncode != 0:
         problems.append(f"{fixture} failed without --strict: {failures}")
     result, failures = run(kqt_run, host, suite, work, "strict", [fixture], ["--strict"])
-    wanted = "QT MACRO: WARNING getTable finds nothing at '[1]kqtHostWindow:HostWindow/[1]noSuchTable:QTableWidget' Line 4"
+    wanted = "QT MACRO: WARNING getTable finds nothing at '[1]kqtHostWindow:HostWindow/[1]noSuchTable:QTableWidget' Line 5"
     if result.returncode != 1 or wanted not in failures.get(os.path.basename(fixture), ""):
         problems.append(f"{fixture} under --strict: exit {result.returncode}, wanted {wanted!r} in: {failures}")
 
