@@ -846,7 +846,7 @@ void tst_EventReplay::notFoundReportForms_data()
     const QByteArray set("1");
     QTest::newRow("message box asked for") << unset << set << unset << true << false;
     QTest::newRow("offscreen: nobody to answer a box") << unset << unset << unset << false << true;
-    QTest::newRow("debug trace wins over AUTOTEST") << set << unset << set << false << false;
+    QTest::newRow("debug trace beside AUTOTEST's report") << set << unset << set << false << true;
     QTest::newRow("standard error") << set << unset << QByteArray("0") << false << true;
     QTest::newRow("AUTOTEST wins over boxes") << set << set << unset << false << true;
 }
