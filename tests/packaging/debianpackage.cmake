@@ -2,8 +2,9 @@
 # Makes the .deb with cpack from the built tree (cpack installs what is
 # built; it builds nothing when the tree is up to date), unpacks it into a
 # scratch root as dpkg would install it, and plays the hand-written example
-# suite with the kqt-run and kqt-host found there: they must find the
-# unpacked library on their own, with no LD_LIBRARY_PATH.
+# suite with the kqt-run and kqt-host found there, registered as CTest tests
+# by a project that finds the package: the programs must find the unpacked
+# library on their own, with no LD_LIBRARY_PATH.
 file(REMOVE_RECURSE ${WORK})
 set(root ${WORK}/root)
 
@@ -72,8 +73,22 @@ if(NOT out MATCHES "libKQt\\.so\\.[0-9]+ => ${root}/usr/bin/\\.\\./lib/libKQt")
     message(FATAL_ERROR "the unpacked kqt-host does not load the unpacked library:\n${out}")
 endif()
 
-# The example suite passes; a script with a wrong expectation fails.
-run(${root}/usr/bin/kqt-run --jobs 2 --pattern test_*.py --junit ${WORK}/suite.xml ${SUITE})
+# A CMake project finds the unpacked package and registers the example
+# suite with kqt_add_script_tests(): under ctest each script passes, played
+# by the unpacked kqt-run on the unpacked kqt-host.
+file(WRITE ${WORK}/suite/CMakeLists.txt "cmake_minimum_required(VERSION 3.21)
+project(suite LANGUAGES CXX)
+enable_testing()
+find_package(KQt ${VERSION} EXACT REQUIRED)
+kqt_add_script_tests(DIR ${SUITE} PATTERN test_*.py)
+")
+run(${CMAKE_COMMAND} -S ${WORK}/suite -B ${WORK}/suite/build -G Ninja -DCMAKE_PREFIX_PATH=${root}/usr)
+run(${CMAKE_CTEST_COMMAND} --test-dir ${WORK}/suite/build -j2 --output-on-failure)
+if(NOT out MATCHES "100% tests passed, 0 tests failed out of 4\n")
+    message(FATAL_ERROR "the example suite did not pass under ctest:\n${out}")
+endif()
+
+# A script with a wrong expectation fails.
 execute_process(COMMAND ${root}/usr/bin/kqt-run ${SUITE}/fixtures/wrong_expectation.py
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT rc EQUAL 1)
