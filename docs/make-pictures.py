@@ -12,8 +12,9 @@
 - evidence-folder.png: what kqt-run --artifacts keeps for that script;
 - evidence-window.png: the picture of the window it took at the failure.
 
-usage: docs/make-pictures.py [BUILD_DIR]    (default: build; needs kqt-host
-and kqt-run built, and Debian's xvfb, xdotool and chromium)
+usage: docs/make-pictures.py [BUILD_DIR [OUT_DIR]]    (default: build and
+docs/pictures; needs kqt-host and kqt-run built, and Debian's xvfb, xdotool
+and chromium)
 """
 import html
 import os
@@ -28,7 +29,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "host"))
 from xsession import WidgetMap, XSession, wait_until  # noqa: E402
 
-OUT = os.path.join(ROOT, "docs", "pictures")
 
 
 def record(host, work):
@@ -109,16 +109,17 @@ pre {{ background: #f4f4f4; padding: 0.5em; font-size: 12px; white-space: pre-wr
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
+    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs", "pictures"))
     host = os.path.join(build, "host", "kqt-host")
     kqt_run = os.path.join(build, "runner", "kqt-run")
-    os.makedirs(OUT, exist_ok=True)
+    os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as work:
         recording = record(host, work)
-        with open(os.path.join(OUT, "recording.py"), "w") as f:
+        with open(os.path.join(out, "recording.py"), "w") as f:
             f.write("# SPDX-License-Identifier: BSD-3-Clause\n" + recording)
 
         report = play_suite(kqt_run, host, work, recording)
-        screenshot(report, os.path.join(OUT, "html-report.png"), 1200, 760)
+        screenshot(report, os.path.join(out, "html-report.png"), 1200, 760)
         with open(report) as f:
             page = f.read()
         # The first failing script's full report, unfolded.
@@ -126,15 +127,15 @@ def main():
         with open(opened, "w") as f:
             f.write(re.sub(r"(<tr class=\"[^\"]*\">(?:(?!</tr>).)*?test_layers\.py(?:(?!</tr>).)*?)<details>",
                            r"\1<details open>", page, count=1, flags=re.S))
-        screenshot(opened, os.path.join(OUT, "failure-report.png"), 1200, 1000)
+        screenshot(opened, os.path.join(out, "failure-report.png"), 1200, 1000)
 
         folder = os.path.join(work, "evidence", "suite", "test_layers.py")
         listing = os.path.join(work, "evidence.html")
         evidence_page(folder, listing)
-        screenshot(listing, os.path.join(OUT, "evidence-folder.png"), 960, 900)
+        screenshot(listing, os.path.join(out, "evidence-folder.png"), 960, 900)
         window = next(n for n in sorted(os.listdir(folder)) if n.endswith(".png"))
-        shutil.copy(os.path.join(folder, window), os.path.join(OUT, "evidence-window.png"))
-    print("pictures written to", OUT)
+        shutil.copy(os.path.join(folder, window), os.path.join(out, "evidence-window.png"))
+    print("pictures written to", out)
 
 
 if __name__ == "__main__":
