@@ -19,8 +19,9 @@
 #                each test is named PREFIX/<script path below DIR>, for
 #                example gui/dialogs/test_open.py.
 #   TIMEOUT      seconds before kqt-run stops a script as hung (kqt-run
-#                --timeout); CTest's own limit is half a minute longer, so
-#                that kqt-run reports the hang with its evidence first.
+#                --timeout; 0 for no limit); CTest's own limit is half a
+#                minute longer, so that kqt-run reports the hang with its
+#                evidence first.
 #   RUN_OPTIONS  more kqt-run options, such as --xvfb, --strict or
 #                --artifacts <folder> (evidence lands in <folder>/<script path>/).
 #   LABELS       CTest labels of the tests.
@@ -78,7 +79,7 @@ function(kqt_add_script_tests)
         list(JOIN words " " words)
         list(APPEND command --${name} "${words}")
     endforeach()
-    if(ARG_TIMEOUT)
+    if(DEFINED ARG_TIMEOUT)
         list(APPEND command --timeout ${ARG_TIMEOUT})
     endif()
     list(APPEND command ${ARG_RUN_OPTIONS})

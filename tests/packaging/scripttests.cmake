@@ -20,7 +20,7 @@ add_executable(apphost IMPORTED)
 set_target_properties(apphost PROPERTIES IMPORTED_LOCATION \"/opt/my host/apphost\")
 include(${FUNCTION})
 kqt_add_script_tests(DIR scripts PATTERN test_*.py HOST apphost --size 12 TIMEOUT 60 RUN_OPTIONS --strict LABELS gui)
-kqt_add_script_tests(DIR scripts PREFIX attached ATTACH /usr/bin/designer)
+kqt_add_script_tests(DIR scripts PREFIX attached ATTACH /usr/bin/designer TIMEOUT 0)
 ")
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${WORK}/source -B ${WORK}/build RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 if(rc)
@@ -70,10 +70,10 @@ set(wanted "\
 scripts/sub/test_two.py | ${WORK}/bin/kqt-run!${host_words}!sub/test_two.py | LABELS=[\"gui\"];TIMEOUT=90;WORKING_DIRECTORY=scripts
 scripts/test_one.py | ${WORK}/bin/kqt-run!${host_words}!test_one.py | LABELS=[\"gui\"];TIMEOUT=90;WORKING_DIRECTORY=scripts
 scripts/with space/test_five.py | ${WORK}/bin/kqt-run!${host_words}!with space/test_five.py | LABELS=[\"gui\"];TIMEOUT=90;WORKING_DIRECTORY=scripts
-attached/helpers.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!helpers.py | WORKING_DIRECTORY=scripts
-attached/sub/test_two.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!sub/test_two.py | WORKING_DIRECTORY=scripts
-attached/test_one.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!test_one.py | WORKING_DIRECTORY=scripts
-attached/with space/test_five.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!with space/test_five.py | WORKING_DIRECTORY=scripts
+attached/helpers.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!--timeout!0!helpers.py | WORKING_DIRECTORY=scripts
+attached/sub/test_two.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!--timeout!0!sub/test_two.py | WORKING_DIRECTORY=scripts
+attached/test_one.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!--timeout!0!test_one.py | WORKING_DIRECTORY=scripts
+attached/with space/test_five.py | ${WORK}/bin/kqt-run!--attach!\"/usr/bin/designer\"!--timeout!0!with space/test_five.py | WORKING_DIRECTORY=scripts
 ")
 if(NOT found STREQUAL wanted)
     message(FATAL_ERROR "registered:\n${found}\nwanted:\n${wanted}")
