@@ -80,9 +80,16 @@ def play_suite(kqt_run, host, work, recording):
 
 
 def screenshot(page, picture, width, height):
+    # A profile of its own: a browser already running (another test's)
+    # would otherwise take the page over and write nothing.
+    profile = os.path.join(os.path.dirname(page), "chromium-profile")
     subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                    f"--window-size={width},{height}", f"--screenshot={picture}", "file://" + page],
+                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                    "--no-first-run", f"--user-data-dir={profile}", f"--window-size={width},{height}",
+                    f"--screenshot={picture}", "file://" + page],
                    check=True, capture_output=True, timeout=120)
+    if not os.path.exists(picture):
+        raise SystemExit(f"chromium wrote no {picture}")
 
 
 def evidence_page(folder, page):

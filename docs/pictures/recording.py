@@ -8,7 +8,7 @@
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'327'
+,'delay'            :'318'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -94,7 +94,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'1'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'lineEditCursor'   :'0'
 ,'modifiers'        :'0'
@@ -107,7 +107,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000010 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'268'
+,'delay'            :'278'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -167,7 +167,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000014 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'11'
+,'delay'            :'19'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'16777248'
@@ -269,7 +269,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000021 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'17'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'73'
@@ -283,7 +283,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000022 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'17'
 ,'eventName'        :'ShortcutOverride'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'78'
@@ -313,7 +313,7 @@ macroplay.event('QT', {
 #------------------- EVENT 00000024 -------------------
 macroplay.event('QT', {
 'count'             :'1'
-,'delay'            :'15'
+,'delay'            :'17'
 ,'eventName'        :'KeyRelease'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'78'
@@ -329,7 +329,7 @@ macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttonText'       :'Apply'
 ,'buttons'          :'LeftButton'
-,'delay'            :'60'
+,'delay'            :'45'
 ,'editedObject'     :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]boardPage:QWidget/[1]boardName:QLineEdit'
 ,'editedValue'      :'Main'
 ,'eventName'        :'MouseButtonPress'
@@ -358,7 +358,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'272'
+,'delay'            :'273'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -372,7 +372,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'3'
+,'delay'            :'6'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_tabbar:QTabBar'
@@ -385,7 +385,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'LeftButton'
-,'delay'            :'320'
+,'delay'            :'321'
 ,'eventName'        :'MouseButtonPress'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
@@ -405,7 +405,7 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'button'            :'LeftButton'
 ,'buttons'          :'NoButton'
-,'delay'            :'5'
+,'delay'            :'0'
 ,'eventName'        :'MouseButtonRelease'
 ,'modifiers'        :'0'
 ,'object'           :'[1]kqtHostWindow:HostWindow/[1]mainSplitter:QSplitter/[1]mainTabs:QTabWidget/[1]qt_tabwidget_stackedwidget:QStackedWidget/[1]layersPage:QWidget/[1]layerList:QListWidget/[1]qt_scrollarea_viewport:QWidget'
