@@ -10,11 +10,11 @@
 // played green.
 #include <pybind11/embed.h>
 
-#include "app/kqapplication.h"
-#include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
-#include "macro/widgetkinds/kqwidgetkind.h"
-#include "python/kqpythonmodules.h"
+#include <KQt/app/kqapplication.h>
+#include <KQt/macro/macroplaycontrol.h>
+#include <KQt/macro/macroplayevent.h>
+#include <KQt/macro/widgetkinds/kqwidgetkind.h>
+#include <KQt/python/kqpythonmodules.h>
 
 #include <QFile>
 #include <QMouseEvent>

@@ -11,11 +11,11 @@
 // the box as transient for the host window.
 #include <pybind11/embed.h>
 
-#include "app/kqapplication.h"
-#include "dialogs/qtkeltamsgboxdlg.h"
-#include "macro/keltaqtmacro.h"
-#include "macro/macroplaycontrol.h"
-#include "python/kqpythonmodules.h"
+#include <KQt/app/kqapplication.h>
+#include <KQt/dialogs/qtkeltamsgboxdlg.h>
+#include <KQt/macro/keltaqtmacro.h>
+#include <KQt/macro/macroplaycontrol.h>
+#include <KQt/python/kqpythonmodules.h>
 
 #include <QPointer>
 

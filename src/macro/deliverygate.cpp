@@ -266,22 +266,10 @@ QByteArray refusalReport(const Decision &decision, const macroplayEvent &record)
     return QByteArray();
 }
 
-// Notes the failure (evidence is taken while the window is still open), then
-// tells the user: on standard error in automated runs, else in a box.
+// Evidence is taken as the failure is noted, while the window is still open.
 void report(const QByteArray &text)
 {
-    const QString unicode = KQ8BitText::toUnicode(text);
-    macroplayControl::getInstance()->noteFailure(unicode);
-    if (unattended()) {
-        writeStderr(text);
-        return;
-    }
-    const int end = unicode.indexOf(QLatin1Char('\n'));
-    KQApplicationHooks *hooks = KQApplicationHooks::instance();
-    const bool blocked = hooks && hooks->setBlockLiveInput(false);
-    QMessageBox::information(nullptr, unicode.left(end), unicode.mid(end + 1), QMessageBox::Ok);
-    if (hooks)
-        hooks->setBlockLiveInput(blocked);
+    fail({ KQ8BitText::toUnicode(text) });
 }
 
 } // namespace

@@ -87,16 +87,6 @@ private:
     QList<QKeyCombination> alternatives;
 };
 
-// Shows a modal box while the real user may answer it.
-void informUser(const QString &title, const QString &text)
-{
-    KQApplicationHooks *hooks = KQApplicationHooks::instance();
-    const bool blocked = hooks && hooks->setBlockLiveInput(false);
-    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
-    if (hooks)
-        hooks->setBlockLiveInput(blocked);
-}
-
 // "Line L Event E File F\nP\nEVENT INFO\nV\n": the body of both failure reports.
 QByteArray failureBody(const macroplayEvent &record, const QString &path)
 {
@@ -179,13 +169,7 @@ void reportUnidentified(const char *title, const macroplayEvent &record, const Q
     QByteArray candidates = listed == Candidates::Listed ? QByteArray("CANDIDATES...\n") : QByteArray();
     for (const QString &candidate : identity.candidates)
         candidates += bytes(candidate) + "\n";
-    macroplayControl::getInstance()->noteFailure(
-        QLatin1String(title) + QLatin1Char('\n') + KQ8BitText::toUnicode(body + candidates));
-    if (unattended()) {
-        writeStderr(QByteArray(title) + "\n" + body + candidates + "\n");
-        return;
-    }
-    informUser(QLatin1String(title), KQ8BitText::toUnicode(body + candidates));
+    fail({ QLatin1String(title) + QLatin1Char('\n') + KQ8BitText::toUnicode(body + candidates), QStringLiteral("\n") });
 }
 
 } // namespace
@@ -353,7 +337,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
         m_keyTargetValueBefore = KQWidgetKinds::editedValue(identified);
     }
     if (std::getenv("tav_step_macro"))
-        informUser(QStringLiteral("macroplay"), record->formatEvent());
+        showBox(QStringLiteral("macroplay"), record->formatEvent());
     pace(*record, gap, minimumDelay);
     if (!guard || !identified) // closed while the step box was open
         return playNotFound(record, path, retry);
@@ -488,38 +472,23 @@ bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *q
 
 void KeltaQtMacro::reportObjectNotFound(const macroplayEvent &record, const QString &path)
 {
-    macroplayControl *control = macroplayControl::getInstance();
     const QByteArray body = failureBody(record, path);
-    control->noteFailure(QStringLiteral("QT MACRO: OBJECT NOT FOUND\n") + KQ8BitText::toUnicode(body));
-    if (debugLevel() >= 1) {
-        // Shown by default: with a debug level set this is the only trace of
-        // the failure. The object dump is a trace of its own ("kqt.macro").
+    if (debugLevel() >= 1 && lcMacroReplay().isInfoEnabled()) {
+        // The object dump is a trace of its own ("kqt.macro").
         const QByteArray dashes("------------------------------------------------");
         const QByteArray text = dashes + "\nQT MACRO ERROR - COULDN'T FIND THIS OBJECT ...\n" + bytes(path) + "\n"
             + positionWithFile() + "EVENT INFO\n" + bytes(record.formatEvent()) + "\n\nDump of all Qt objects ....";
         qCInfo(lcMacroReplay).noquote() << KQ8BitText::toUnicode(text);
         dumpAllObjects();
         qCInfo(lcMacroReplay).noquote() << QString::fromLatin1(dashes);
-        return;
     }
-    if (unattended()) {
-        writeStderr("QT MACRO: OBJECT NOT FOUND\n" + body + "LIKELY ALTERNATIVES...\n"
-            + bytes(KQT::Lookup::likelyAlternatives(path)) + "\n");
-        return;
-    }
-    informUser(QStringLiteral("QT MACRO: OBJECT NOT FOUND"), KQ8BitText::toUnicode(body));
+    fail({ QStringLiteral("QT MACRO: OBJECT NOT FOUND\n") + KQ8BitText::toUnicode(body),
+        QStringLiteral("LIKELY ALTERNATIVES...\n") + KQT::Lookup::likelyAlternatives(path) + QLatin1Char('\n') });
 }
 
 void KeltaQtMacro::reportRetriesExhausted(const macroplayEvent &record, const QString &path)
 {
-    macroplayControl *control = macroplayControl::getInstance();
-    const QByteArray body = failureBody(record, path);
-    control->noteFailure(QStringLiteral("QT MACRO: RETRIES EXHAUSTED\n") + KQ8BitText::toUnicode(body));
-    if (unattended()) {
-        writeStderr("QT MACRO: RETRIES EXHAUSTED\n" + body);
-        return;
-    }
-    informUser(QStringLiteral("QT MACRO: RETRIES EXHAUSTED"), KQ8BitText::toUnicode(body));
+    fail({ QStringLiteral("QT MACRO: RETRIES EXHAUSTED\n") + KQ8BitText::toUnicode(failureBody(record, path)) });
 }
 
 int KeltaQtMacro::dialogPlayback(const char *target)

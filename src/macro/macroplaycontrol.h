@@ -128,10 +128,6 @@ public:
     int processExitStatus(int requested);
     QStringList failureReports() const { return m_failures; }
 
-    // Shows a script failure to the user, or writes it to standard error in
-    // an automated run (AUTOTEST), then records it with noteFailure().
-    void reportFailure(const QString &title, const QString &text, const QString &stderrLine);
-
     // Text queries for scripts: newly allocated NUL-terminated 8-bit text,
     // released with freeStringResult().
     char *getDlg(const char *path);
@@ -185,7 +181,7 @@ private:
     StatementOutcome callEventFunction(
         PyObject *function, const QString &type, const QList<macroplayEventParam> &params);
     bool stopWithoutInterpreter(const QString &code);
-    void reportScriptError(int number, const QString &code);
+    void reportSyntaxError(const QString &code);
     void clearRetry();
     bool startRegeneration();
     bool appendFooter(std::unique_ptr<ScriptFileWriter> &file);

@@ -24,16 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-void writeStderr(const QString &text)
-{
-    const QByteArray bytes = KQ8BitText::fromUnicode(text);
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
+using KQtMacroReport::fail;
+using KQtMacroReport::failOnStderr;
+using KQtMacroReport::writeStderr;
 
 int macroplayControl::endPlayback()
 {
@@ -134,8 +127,8 @@ void macroplayControl::reportBadEvent(const QString &problem)
     }
     const int line = currentScriptLine();
     const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(line).arg(m_fileName, problem);
-    reportFailure(QStringLiteral("MACROPLAY: bad event"), text,
-        QStringLiteral("MACROPLAY: bad event at line #%1 of %2: %3\n").arg(line).arg(m_fileName, problem));
+    fail({ QStringLiteral("MACROPLAY: bad event at line #%1 of %2: %3\n").arg(line).arg(m_fileName, problem), QString(),
+        QStringLiteral("MACROPLAY: bad event"), text });
     endPlayback();
 }
 
@@ -143,8 +136,7 @@ void macroplayControl::reportBadEvent(const QString &problem)
 // that only looks at the verdict cannot take it for a pass.
 void macroplayControl::reportCannotPlay(const QString &report)
 {
-    writeStderr(report);
-    noteFailure(report);
+    failOnStderr(report);
     writeVerdict();
 }
 
@@ -157,8 +149,7 @@ int macroplayControl::processExitStatus(int requested)
                   .arg(requested)
                   .arg(currentScriptLine())
                   .arg(m_fileName);
-        writeStderr(report);
-        noteFailure(report);
+        failOnStderr(report);
         endPlayback();
     }
     const bool passed = !m_hasPlayed || (m_reachedStop && !runFailed());
@@ -175,7 +166,7 @@ void macroplayControl::programLoopEnded()
                                         "macroplay.stop()")
                              .arg(currentScriptLine())
                              .arg(m_fileName);
-    reportFailure(QString(), text, text + QLatin1Char('\n'));
+    fail({ text + QLatin1Char('\n') });
     endPlayback();
 }
 
@@ -189,16 +180,4 @@ void macroplayControl::noteFailure(const QString &report)
     } else if (m_state != Playing && m_verdictWritten) {
         writeVerdict(); // a failure of the statement that stopped the run
     }
-}
-
-void macroplayControl::reportFailure(const QString &title, const QString &text, const QString &stderrLine)
-{
-    noteFailure(stderrLine);
-    if (KQtMacroReport::unattended()) {
-        writeStderr(stderrLine);
-        return;
-    }
-    if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
-        hooks->setBlockLiveInput(false);
-    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
 }

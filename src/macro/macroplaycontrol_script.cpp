@@ -9,6 +9,7 @@
 #include "app/kqapplication.h"
 #include "kqtlogging.h"
 #include "macro/macroplayevent.h"
+#include "macro/macroreport_p.h"
 #include "macro/playerpython_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptinterpreter.h"
@@ -43,10 +44,7 @@ macroplayControl::StatementOutcome macroplayControl::takeStatementFailure()
         return Ended;
     if (failure.kind == ScriptStatement::Failure::Exited && m_reachedStop && failure.exitedWithSuccess)
         return Ended;
-    const QByteArray text = KQ8BitText::fromUnicode(failure.report);
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
-    noteFailure(failure.report);
+    KQtMacroReport::failOnStderr(failure.report);
     if (failure.kind == ScriptStatement::Failure::Exited) {
         endPlayback(); // the interpreter never ends the host
         return Ended;
@@ -82,7 +80,7 @@ bool macroplayControl::stopWithoutInterpreter(const QString &code)
     return true;
 }
 
-void macroplayControl::reportScriptError(int number, const QString &rawCode)
+void macroplayControl::reportSyntaxError(const QString &rawCode)
 {
     // The script's own text is shown, but its control characters (an escape
     // sequence in a broken line) must not reach the terminal.
@@ -94,8 +92,8 @@ void macroplayControl::reportScriptError(int number, const QString &rawCode)
             code += c;
     }
     const QString text = QStringLiteral("at line #%1 of %2\n%3").arg(m_playLineNum).arg(m_fileName, code);
-    const QString title = QStringLiteral("MACROPLAY: Error %1").arg(number);
-    reportFailure(title, text, QStringLiteral("%1 [%2]\n").arg(text, code));
+    KQtMacroReport::fail({ QStringLiteral("%1 [%2]\n").arg(text, code), QString(),
+        QStringLiteral("MACROPLAY: Error 3 (Python cannot compile this code)"), text });
     endPlayback();
 }
 
@@ -109,7 +107,7 @@ bool macroplayControl::needInterpreter()
     if (m_state == Playing) {
         const QString text
             = QStringLiteral("macroplay: cannot run line #%1 of %2: %3").arg(m_playLineNum).arg(m_fileName, why);
-        reportFailure(QString(), text, text + QLatin1Char('\n'));
+        KQtMacroReport::fail({ text + QLatin1Char('\n') });
         endPlayback();
     }
     return false;
@@ -129,13 +127,13 @@ void macroplayControl::playNextStep()
             const QString text = QStringLiteral("macroplay: cannot read line #%1 of %2: %3")
                                      .arg(step.line)
                                      .arg(m_fileName, step.problem);
-            reportFailure(QString(), text, text + QLatin1Char('\n'));
+            KQtMacroReport::fail({ text + QLatin1Char('\n') });
             endPlayback();
             return;
         }
         case KQtScriptReader::Step::End: {
             const QString text = QStringLiteral("macroplay: FILE ERROR / END OF FILE");
-            reportFailure(QString(), text, text + QLatin1Char('\n'));
+            KQtMacroReport::fail({ text + QLatin1Char('\n') });
             endPlayback();
             return;
         }
@@ -153,7 +151,7 @@ void macroplayControl::playNextStep()
         }
         if (!code) {
             takeStatementFailure(); // Python's own report: the message, the line, where in it
-            reportScriptError(3, lineOf(step.code, m_playLineNum - step.line));
+            reportSyntaxError(lineOf(step.code, m_playLineNum - step.line));
             return;
         }
         runCode(code);

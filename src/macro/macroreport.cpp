@@ -2,12 +2,14 @@
 #include "macroreport_p.h"
 
 #include "app/kq8bittext.h"
+#include "app/kqapplication.h"
 #include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 
 #include <cstdarg>
 #include <cstdio>
@@ -52,15 +54,40 @@ void printStderr(const char *format, ...)
     writeStderr(text);
 }
 
-void reportNotFound(const QByteArray &text)
+void writeStderr(const QString &text)
 {
-    writeStderr(text);
-    macroplayControl::getInstance()->noteFailure(KQ8BitText::toUnicode(text));
+    writeStderr(bytes(text));
 }
 
-void reportWarning(const QByteArray &text)
+void fail(const Failure &failure)
 {
-    writeStderr(text);
+    macroplayControl::getInstance()->noteFailure(failure.report);
+    if (unattended()) {
+        writeStderr(failure.report + failure.stderrOnly);
+        return;
+    }
+    if (!failure.boxTitle.isEmpty()) {
+        showBox(failure.boxTitle, failure.boxText);
+        return;
+    }
+    const QString report = failure.report.trimmed();
+    const qsizetype end = report.indexOf(QLatin1Char('\n'));
+    showBox(end < 0 ? QString() : report.left(end), end < 0 ? report : report.mid(end + 1));
+}
+
+void failOnStderr(const QString &report)
+{
+    writeStderr(report);
+    macroplayControl::getInstance()->noteFailure(report);
+}
+
+void showBox(const QString &title, const QString &text)
+{
+    KQApplicationHooks *hooks = KQApplicationHooks::instance();
+    const bool blocked = hooks && hooks->setBlockLiveInput(false);
+    QMessageBox::information(nullptr, title, text, QMessageBox::Ok);
+    if (hooks)
+        hooks->setBlockLiveInput(blocked);
 }
 
 QByteArray positionWithFile()

@@ -4,6 +4,8 @@
 
 #include "qtobjectxmldump.h"
 
+#include "macro/macroreport_p.h"
+
 #include "macro/keltaqtmacro.h"
 #include "macro/qtobjectxmldump_p.h"
 #include "macro/widgetinspection_p.h"
@@ -172,7 +174,12 @@ void initQtDumpPythonConstants()
         const QByteArray statement = QByteArray("from mv_autotest import ") + constant.name;
         ok = ok && PyRun_SimpleString(statement.constData()) == 0;
     }
-    if (!ok || PyErr_Occurred())
-        Py_FatalError("Failed to add qtDumpType_t values to mv_autotest Python module");
+    if (!ok || PyErr_Occurred()) {
+        // Scripts that use the constants fail with a NameError of their own;
+        // the host goes on.
+        PyErr_Clear();
+        KQtMacroReport::failOnStderr(
+            QStringLiteral("macroplay: cannot add the DUMP_TYPE_* constants to the mv_autotest module\n"));
+    }
     PyGILState_Release(gil);
 }

@@ -23,6 +23,13 @@ CASES = {
         "QT MACRO: OBJECT NOT FOUND\nLine 2 Event 0 File {script}\n" + MISSING,
         # retried once a second (twice here) before it is reported
         {"qt_macros_retrynotfound": "1"}),
+    # A trace level adds traces; the report kqt-run reads stays, once.
+    **{f"never_appears_debug{level}.py": (
+        "macroplay.event('QT', {'object': '" + MISSING + "', 'eventName': 'MouseButtonPress', "
+        "'button': 'LeftButton', 'buttons': 'LeftButton', 'x': '1', 'y': '1', 'modifiers': '0', 'delay': '0'})\n"
+        "macroplay.stop()\n",
+        "QT MACRO: OBJECT NOT FOUND\nLine 1 Event 0 File {script}\n" + MISSING,
+        {"qt_macros_debug": str(level), "QT_LOGGING_RULES": "kqt.macro*=true"}) for level in (1, 2)},
     "failed_check.py": ("assert 1 == 2, 'the grid shows the wrong value'\nmacroplay.stop()\n",
                         "AssertionError: the grid shows the wrong value", {}),
 }
@@ -40,8 +47,11 @@ def main():
         result = subprocess.run([host, "--play", script], env=dict(env, **extra_env), capture_output=True, text=True,
                                 timeout=120)
         wanted = expected.format(script=script)
-        if result.returncode != 1 or wanted not in result.stderr:
-            failures.append(f"{name}: exit {result.returncode}, wanted '{wanted}' in:\n{result.stderr}")
+        # The host repeats the reports in its closing summary.
+        reports = result.stderr.split("\nkqt-host: ")[0]
+        blocks = reports.count("QT MACRO: ") - reports.count("QT MACRO: WARNING")
+        if result.returncode != 1 or reports.count(wanted) != 1 or blocks != wanted.startswith("QT MACRO: "):
+            failures.append(f"{name}: exit {result.returncode}, wanted '{wanted}' once, and no other report, in:\n{result.stderr}")
     if failures:
         raise SystemExit("\n".join(failures))
     print(f"{len(CASES)} failing scripts reported and exited 1")

@@ -162,6 +162,7 @@ private Q_SLOTS:
     void headerClickFindsItsSection_data();
     void headerClickFindsItsSection();
     void replayedInputIsSpontaneous();
+    void clickOnAnotherLineEditMovesFocus();
     void shortcutOverrides();
     void contextMenuAtTheLastClick();
     void wheelScrollsTheView();
@@ -294,6 +295,35 @@ void tst_EventReplay::headerClickFindsItsSection()
     playAll(readRecordedScript(file));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(m_fixture->table->horizontalHeaderItem(clicked.first().first().toInt())->text(), QStringLiteral("Layer"));
+}
+
+// A click is delivered, aimed where the recorded cursor lands: the field
+// left loses focus and finishes its editing as under a user's click.
+void tst_EventReplay::clickOnAnotherLineEditMovesFocus()
+{
+    EngineFixture &f = *m_fixture;
+    auto *second = new QLineEdit(QStringLiteral("0123456789"), &f);
+    second->setObjectName(QStringLiteral("second"));
+    second->setGeometry(0, 200, 160, 24);
+    second->show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.edit->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), f.edit);
+    QSignalSpy finished(f.edit, &QLineEdit::editingFinished);
+
+    const QString path = pathOf("[1]second:QLineEdit");
+    const QList<play_result_t> results = playAll({
+        qtEvent({ { "object", path }, { "eventName", "MouseButtonPress" }, { "button", "LeftButton" },
+            { "buttons", "LeftButton" }, { "x", "150" }, { "y", "3" }, { "lineEditCursor", "3" } }),
+        qtEvent({ { "object", path }, { "eventName", "MouseButtonRelease" }, { "button", "LeftButton" },
+            { "buttons", "NoButton" }, { "x", "150" }, { "y", "3" }, { "lineEditCursor", "3" } }),
+    });
+    QCOMPARE(results, QList<play_result_t>(2, PLAY_DONE));
+    QCOMPARE(QApplication::focusWidget(), second);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(second->cursorPosition(), 3);
+    QVERIFY(!second->hasSelectedText());
 }
 
 void tst_EventReplay::replayedInputIsSpontaneous()
@@ -594,7 +624,8 @@ void tst_EventReplay::highLevelCorrections()
     } else if (outcome == QLatin1String("nothing posted")) {
         QVERIFY(presses.isEmpty());
     } else if (outcome == QLatin1String("current tab Parts")) {
-        QVERIFY(presses.isEmpty());
+        QCOMPARE(presses.size(), 1);
+        QCOMPARE(f.tabs->tabAt(presses.first().pos), f.tabs->currentIndex());
         QCOMPARE(f.tabs->tabText(f.tabs->currentIndex()), QStringLiteral("Parts"));
     } else if (outcome.startsWith(QLatin1String("posted in row "))) {
         QCOMPARE(presses.size(), 1);
@@ -613,7 +644,7 @@ void tst_EventReplay::highLevelCorrections()
         QCOMPARE(presses.size(), 1);
         QCOMPARE(f.table->horizontalHeader()->logicalIndexAt(presses.first().pos), outcome.mid(18).toInt());
     } else if (outcome == QLatin1String("cursor 4")) {
-        QVERIFY(presses.isEmpty());
+        QCOMPARE(presses.size(), 1);
         QCOMPARE(f.edit->cursorPosition(), 4);
     } else if (outcome == QLatin1String("posted at centre")) {
         // Half the width and height from the top-left corner, truncated.
@@ -846,7 +877,7 @@ void tst_EventReplay::notFoundReportForms_data()
     const QByteArray set("1");
     QTest::newRow("message box asked for") << unset << set << unset << true << false;
     QTest::newRow("offscreen: nobody to answer a box") << unset << unset << unset << false << true;
-    QTest::newRow("debug trace wins over AUTOTEST") << set << unset << set << false << false;
+    QTest::newRow("debug trace beside AUTOTEST's report") << set << unset << set << false << true;
     QTest::newRow("standard error") << set << unset << QByteArray("0") << false << true;
     QTest::newRow("AUTOTEST wins over boxes") << set << set << unset << false << true;
 }

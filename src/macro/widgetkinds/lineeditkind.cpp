@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <cstdlib>
+#include <limits>
+
 const char *LineEditKind::name() const
 {
     return "line edit";
@@ -39,16 +42,45 @@ KQWidgetKind::Identity LineEditKind::identify(
     return KQtFieldLabels::identify(record, target);
 }
 
+namespace {
+
+// A point on the text's middle line where a click puts the cursor at
+// `cursor`, or the nearest such point when no x reaches it (text scrolled
+// out of view).
+QPoint pointForCursor(QLineEdit *edit, int cursor)
+{
+    const QRect area = edit->rect();
+    const int y = area.center().y();
+    QPoint nearest(area.left(), y);
+    int nearestDistance = std::numeric_limits<int>::max();
+    for (int x = area.left(); x <= area.right(); ++x) {
+        const int distance = std::abs(edit->cursorPositionAt(QPoint(x, y)) - cursor);
+        if (distance < nearestDistance) {
+            nearest.setX(x);
+            nearestDistance = distance;
+            if (distance == 0)
+                break;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
+
 KQWidgetKind::Correction LineEditKind::correct(
-    const macroplayEvent &record, const Identity &identity, const QEvent * /*event*/) const
+    const macroplayEvent &record, const Identity &identity, const QEvent *event) const
 {
     auto *edit = qobject_cast<QLineEdit *>(identity.target);
-    if (!edit || !record.hasParam(QStringLiteral("lineEditCursor")))
+    if (!edit || !record.hasParam(QStringLiteral("lineEditCursor")) || !event
+        || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease
+            && event->type() != QEvent::MouseButtonDblClick))
         return {};
+    // The click itself is delivered, aimed where the recorded cursor lands
+    // now: focus, focus-out validation of the field left, completers and
+    // selection then follow as they do for a user's click.
     const int cursor = KQtMacroReplay::intParam(record, QLatin1String("lineEditCursor"));
-    edit->setCursorPosition(cursor);
     KQtMacroReport::trace(2, "using high level info [lineEditCursor=%d] for class/subclass of QLineEdit\n", cursor);
-    return { Correction::Performed, {} };
+    return { Correction::MoveTo, QPointF(pointForCursor(edit, cursor)) };
 }
 
 std::optional<QString> LineEditKind::editedValue(const QObject *object) const

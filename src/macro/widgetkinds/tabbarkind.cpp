@@ -46,15 +46,20 @@ KQWidgetKind::Identity TabBarKind::identify(const macroplayEvent &record, QObjec
 }
 
 KQWidgetKind::Correction TabBarKind::correct(
-    const macroplayEvent & /*record*/, const Identity &identity, const QEvent * /*event*/) const
+    const macroplayEvent & /*record*/, const Identity &identity, const QEvent *event) const
 {
     auto *tabBar = qobject_cast<QTabBar *>(identity.target);
     if (!tabBar || identity.index < 0)
         return {};
-    tabBar->setCurrentIndex(identity.index);
     if (KQtMacroReport::tracing(2))
         KQtMacroReport::trace(2, "found [tabText=%s] at tab index %d\n",
             KQtMacroReport::bytes(identity.recorded).constData(), identity.index);
+    // The click goes to the tab where it is now, as a user's would.
+    const QPoint centre = tabBar->tabRect(identity.index).center();
+    if (isMouseEvent(event) && tabBar->tabAt(centre) == identity.index)
+        return { Correction::MoveTo, QPointF(centre) };
+    // A tab scrolled out of the bar has no place a click could reach.
+    tabBar->setCurrentIndex(identity.index);
     return { Correction::Performed, {} };
 }
 
