@@ -138,8 +138,6 @@ public:
         KQMacroEventCallback macroEvent, KQCursorSetCallback cursorSet, KQCursorRestoredCallback cursorRestored,
         KQHelpContextCallback helpContext);
     void helpContext(long id);
-    int initQTHelp(const QString &, const QString &) { return 1; }
-    int showQTHelp(const QString &) { return 1; }
 
     void setPendingInternalQtEvents() { m_pendingInternalQtEvents = true; }
     void clearPendingInternalQtEvents() { m_pendingInternalQtEvents = false; }

@@ -66,18 +66,16 @@ QList<QWindow *> modalWindows()
     return windows;
 }
 
-// The modal window that keeps input from `window`, by the rule Qt applies
-// to the window system's input: the first modal window (newest first) that
-// is neither `window` nor one of its ancestors blocks it, when it is
-// application modal or shares a parent chain with it.
-QWindow *blockingWindow(QWindow *window)
+// The modal window that most likely keeps input from `window`, for the
+// report: the first modal window (newest first) that is neither `window`
+// nor one of its ancestors, when it is application modal or shares a parent
+// chain with it. Whether input is kept from it at all is Qt's to say.
+QWindow *likelyBlocker(QWindow *window)
 {
-    if (neverBlocked(window))
-        return nullptr;
     const QList<QWindow *> modals = modalWindows();
     for (QWindow *modal : modals) {
         if (modal == window || modal->isAncestorOf(window, QWindow::IncludeTransients))
-            return nullptr;
+            break;
         if (modal->modality() == Qt::ApplicationModal)
             return modal;
         for (QWindow *own = window; own; own = parentOrTransient(own)) {
@@ -87,8 +85,46 @@ QWindow *blockingWindow(QWindow *window)
             }
         }
     }
-    return nullptr;
+    return QGuiApplication::modalWindow();
 }
+
+// The windows Qt keeps the window system's input from: Qt tells each window
+// when a modal window starts or stops blocking it.
+class BlockedWindows : public QObject
+{
+public:
+    static BlockedWindows *instance()
+    {
+        static QPointer<BlockedWindows> watcher;
+        if (!watcher && qApp) {
+            watcher = new BlockedWindows(qApp);
+            qApp->installEventFilter(watcher);
+        }
+        return watcher;
+    }
+
+    bool isBlocked(const QWindow *window) const { return m_blocked.contains(window); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::WindowBlocked && type != QEvent::WindowUnblocked) || !watched->isWindowType())
+            return false;
+        const QWindow *window = static_cast<QWindow *>(watched);
+        if (type == QEvent::WindowBlocked && !m_blocked.contains(window)) {
+            m_blocked.insert(
+                window, connect(window, &QObject::destroyed, this, [this, window] { m_blocked.remove(window); }));
+        } else if (type == QEvent::WindowUnblocked) {
+            disconnect(m_blocked.take(window));
+        }
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+    QHash<const QWindow *, QMetaObject::Connection> m_blocked;
+};
 
 QWidget *widgetOf(const QWindow *window)
 {
@@ -120,10 +156,14 @@ QWidget *blockerOf(const QWidget *target, int type)
     if (QWidget *popup = QApplication::activePopupWidget())
         return popupTakesInputFor(popup, target, type) ? nullptr : popup;
     QWindow *window = target->window()->windowHandle();
-    if (!window)
+    BlockedWindows *blocked = BlockedWindows::instance();
+    if (!window || neverBlocked(window) || !blocked || !blocked->isBlocked(window))
         return nullptr;
-    QWindow *blocker = blockingWindow(window);
-    return blocker ? widgetOf(blocker) : nullptr;
+    QWindow *blocker = likelyBlocker(window);
+    // A blocker that is no widget (a native dialog) is named by the window
+    // it blocks.
+    QWidget *named = blocker ? widgetOf(blocker) : nullptr;
+    return named ? named : target->window();
 }
 
 // The nearest of `target` and its ancestors that keeps it from being shown
@@ -273,6 +313,11 @@ void report(const QByteArray &text)
 }
 
 } // namespace
+
+void watchModality()
+{
+    BlockedWindows::instance();
+}
 
 bool isUserInput(int eventType)
 {

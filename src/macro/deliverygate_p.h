@@ -38,6 +38,10 @@ struct Decision
 // gives. Every other event is delivered as recorded.
 KQT_EXPORT bool isUserInput(int eventType);
 
+// Starts following which windows Qt blocks; the engine calls it as it
+// starts, before any window can be blocked.
+KQT_EXPORT void watchModality();
+
 // Whether input of this type could reach `target` now. Targets that are not
 // widgets, and events that are not user input, are always deliverable; keys
 // are held back only by a modal window or a pop-up.

@@ -9,6 +9,7 @@
 #include "macro/editeffects_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/highlevelreplay_p.h"
+#include "macro/inputdelivery.h"
 #include "macro/keyscheme_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
@@ -28,64 +29,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-// Qt's own way of sending a key through the focus widget's shortcut override
-// and then the application's shortcuts, as the window system's keys go; it
-// is exported for QtTest, which declares it the same way.
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(
-    QObject *o, ulong timestamp, int k, Qt::KeyboardModifiers mods, const QString &text, bool autorep, ushort count);
-
 using namespace KQtMacroReport;
 using namespace KQtMacroReplay;
 
 namespace {
-
-// A recorded shortcut override waiting in the posted-event queue. Qt sends
-// the override first and, unless the focus widget claims the key, fires the
-// matching shortcut instead of delivering a key press; the recording then
-// holds the override but no key press, so replay must do the same.
-class ShortcutOverrideReplay : public QEvent
-{
-public:
-    static QEvent::Type eventType()
-    {
-        static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
-        return type;
-    }
-
-    ShortcutOverrideReplay(QObject *receiver, const QKeyEvent &press, const QList<QKeyCombination> &liveKeys)
-        : QEvent(eventType())
-        , target(receiver)
-        , key(press.key())
-        , modifiers(press.modifiers())
-        , text(press.text())
-        , autoRepeat(press.isAutoRepeat())
-        , count(press.count())
-        , alternatives(liveKeys)
-    {
-    }
-
-    // The recorded key first, for a shortcut bound to that very key; when
-    // none fires, the live keys of the standard key it meant.
-    void deliver() const
-    {
-        if (!target || qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, count))
-            return;
-        for (const QKeyCombination &live : alternatives) {
-            if (!target
-                || qt_sendShortcutOverrideEvent(target, 0, live.key(), live.keyboardModifiers(), QString(), false, 1))
-                return;
-        }
-    }
-
-private:
-    QPointer<QObject> target;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    QString text;
-    bool autoRepeat;
-    ushort count;
-    QList<QKeyCombination> alternatives;
-};
 
 // "Line L Event E File F\nP\nEVENT INFO\nV\n": the body of both failure reports.
 QByteArray failureBody(const macroplayEvent &record, const QString &path)
@@ -390,17 +337,29 @@ void KeltaQtMacro::deliver(
         // back like all live input; the widget sees the replayed one.
         window->activateWindow();
     }
-    if (type == QEvent::ShortcutOverride)
-        QCoreApplication::postEvent(
-            this, new ShortcutOverrideReplay(target, *static_cast<QKeyEvent *>(qtEvent.get()), applicationKeys));
-    else
-        QCoreApplication::postEvent(target, qtEvent.release());
-}
-
-void KeltaQtMacro::customEvent(QEvent *event)
-{
-    if (event->type() == ShortcutOverrideReplay::eventType())
-        static_cast<ShortcutOverrideReplay *>(event)->deliver();
+    if (type != QEvent::ShortcutOverride) {
+        KQInputDelivery::post(target, std::move(qtEvent));
+        return;
+    }
+    // Qt sends the override first and, unless the focus widget claims the
+    // key, fires the matching shortcut instead of delivering a key press;
+    // the recording then holds the override but no key press, so replay
+    // does the same: the recorded key first, for a shortcut bound to that
+    // very key, and when none fires, the live keys of the standard key it
+    // meant.
+    const auto *press = static_cast<const QKeyEvent *>(qtEvent.get());
+    const QPointer<QObject> receiver(target);
+    KQInputDelivery::postCall([receiver, key = press->key(), modifiers = press->modifiers(), text = press->text(),
+                                  autoRepeat = press->isAutoRepeat(), count = press->count(), applicationKeys] {
+        if (!receiver || KQInputDelivery::sendShortcutOverride(receiver, key, modifiers, text, autoRepeat, count))
+            return;
+        for (const QKeyCombination &live : applicationKeys) {
+            if (!receiver
+                || KQInputDelivery::sendShortcutOverride(
+                    receiver, live.key(), live.keyboardModifiers(), QString(), false, 1))
+                return;
+        }
+    });
 }
 
 play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)

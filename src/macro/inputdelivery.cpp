@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "inputdelivery.h"
 
-#include "macro/keltaqtmacro.h"
+#include "macro/deliverygate_p.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -66,21 +66,56 @@ InputCourier *courier()
     return instance;
 }
 
-void post(std::function<void()> deliver)
+// The library's events being delivered, innermost last (a click's
+// delivery may open a dialog whose loop delivers more of them).
+QList<const QEvent *> &ownEvents()
+{
+    static QList<const QEvent *> events;
+    return events;
+}
+
+} // namespace
+
+namespace KQInputDelivery {
+
+void postCall(std::function<void()> deliver)
 {
     QCoreApplication::postEvent(courier(), new DeferredInput(std::move(deliver)));
 }
 
-// While the engine plays, the application object marks input spontaneous
-// itself (and would swallow input that already is, as a user's); otherwise
-// the mark is set here.
+void post(QObject *receiver, std::unique_ptr<QEvent> event)
+{
+    const QPointer<QObject> target(receiver);
+    std::shared_ptr<QEvent> owned(std::move(event));
+    postCall([target, owned] {
+        if (target)
+            deliver(target, owned.get());
+    });
+}
+
 void deliver(QObject *receiver, QEvent *event)
 {
-    const KeltaQtMacro *engine = KeltaQtMacro::getInstance();
-    if (!engine || !engine->isPlaying())
+    if (KQtDeliveryGate::isUserInput(event->type()) && event->type() != QEvent::Close)
         QSpontaneKeyEvent::setSpontaneous(event);
+    ownEvents().append(event);
     qApp->notify(receiver, event);
+    ownEvents().removeOne(event);
 }
+
+bool isOwn(const QEvent *event)
+{
+    return ownEvents().contains(event);
+}
+
+bool sendShortcutOverride(
+    QObject *target, int key, Qt::KeyboardModifiers modifiers, const QString &text, bool autoRepeat, int count)
+{
+    return qt_sendShortcutOverrideEvent(target, 0, key, modifiers, text, autoRepeat, ushort(count));
+}
+
+} // namespace KQInputDelivery
+
+namespace {
 
 void deliverMouse(const QPointer<QWidget> &widget, QEvent::Type type, const QPoint &pos, Qt::MouseButton button,
     Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
@@ -88,7 +123,7 @@ void deliverMouse(const QPointer<QWidget> &widget, QEvent::Type type, const QPoi
     if (!widget)
         return;
     QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, buttons, modifiers);
-    deliver(widget, &event);
+    KQInputDelivery::deliver(widget, &event);
 }
 
 } // namespace
@@ -102,23 +137,23 @@ void postClick(
     const QEvent::Type presses[] = { QEvent::MouseButtonPress, QEvent::MouseButtonDblClick };
     for (int i = 0; i < (doubleClick ? 2 : 1); ++i) {
         const QEvent::Type press = presses[i];
-        post([=] { deliverMouse(target, press, pos, button, button, modifiers); });
-        post([=] { deliverMouse(target, QEvent::MouseButtonRelease, pos, button, Qt::NoButton, modifiers); });
+        postCall([=] { deliverMouse(target, press, pos, button, button, modifiers); });
+        postCall([=] { deliverMouse(target, QEvent::MouseButtonRelease, pos, button, Qt::NoButton, modifiers); });
     }
 }
 
 void postKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     const QPointer<QWidget> target(widget);
-    post([=] {
+    postCall([=] {
         if (!target)
             return;
         QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        if (qt_sendShortcutOverrideEvent(target, press.timestamp(), key, modifiers, text))
+        if (sendShortcutOverride(target, key, modifiers, text, false, 1))
             return;
         deliver(target, &press);
     });
-    post([=] {
+    postCall([=] {
         if (!target)
             return;
         QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);

@@ -1,22 +1,46 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <QEvent>
 #include <QPoint>
 #include <QString>
 #include <Qt>
 
+#include <functional>
+#include <memory>
+
 #include "kqt_export.h"
 
+class QObject;
 class QWidget;
 
-// Input that scripts written by hand synthesise, delivered the way replayed
-// events travel: queued behind the events already posted, through the
-// application's notify() and marked as coming from the window system, so the
-// application, its event filters and a running recorder take it for a user's.
+// The one way the library gives input to widgets, for replayed events and
+// for scripts written by hand alike: queued behind the events already
+// posted, delivered through the application's notify() and marked as coming
+// from the window system, so the application, its event filters and a
+// running recorder take it for a user's. The library knows its own input
+// while it is delivered (isOwn()), so the real user's input, and only that,
+// can be held back during a replay.
 //
 // Queuing (rather than sending at once) lets a click that opens a modal
 // dialog return to the script before the dialog's own event loop starts.
 namespace KQInputDelivery {
+
+// Delivers `event` to `receiver` when its turn in the queue comes (not at
+// all if the receiver is gone by then).
+KQT_EXPORT void post(QObject *receiver, std::unique_ptr<QEvent> event);
+// Runs `deliver` when its turn comes: input built then sees the interface
+// as the events before it left it.
+KQT_EXPORT void postCall(std::function<void()> deliver);
+// Delivers `event` now, as the library's own input.
+KQT_EXPORT void deliver(QObject *receiver, QEvent *event);
+// Whether `event` is the library's input, being delivered.
+KQT_EXPORT bool isOwn(const QEvent *event);
+// A key offered to the focus widget's shortcut override and then to the
+// application's shortcuts, as a keyboard's key is; true when a shortcut
+// took it.
+KQT_EXPORT bool sendShortcutOverride(
+    QObject *target, int key, Qt::KeyboardModifiers modifiers, const QString &text, bool autoRepeat, int count);
 
 // Press and release (a double click adds the double-click press and its
 // release) at `pos` in the widget's coordinates.

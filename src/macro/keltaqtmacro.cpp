@@ -5,6 +5,8 @@
 
 #include "app/kqapplication.h"
 #include "dialogs/kqfiledialog.h"
+#include "macro/deliverygate_p.h"
+#include "macro/inputdelivery.h"
 #include "macro/keltaqteventfilter.h"
 #include "macro/macroplaycontrol.h"
 
@@ -19,27 +21,14 @@
 namespace {
 KeltaQtMacro *s_instance = nullptr;
 
-bool isLiveInputType(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The real user's input, unless it is Ctrl+C or Ctrl+Q, which stay live so
-// that a user can still break into a replay.
+// The real user's input (the window system's, not the library's own),
+// unless it is Ctrl+C or Ctrl+Q, which stay live so that a user can still
+// break into a replay. A window's close button stays live too.
 bool isBlockableLiveInput(const QEvent *event)
 {
-    if (!event->spontaneous() || event->type() == QEvent::ShortcutOverride)
+    const QEvent::Type type = event->type();
+    if (!event->spontaneous() || type == QEvent::ShortcutOverride || type == QEvent::Close
+        || !KQtDeliveryGate::isUserInput(type) || KQInputDelivery::isOwn(event))
         return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         const auto *key = static_cast<const QKeyEvent *>(event);
@@ -68,6 +57,7 @@ KeltaQtMacro::KeltaQtMacro(QObject *parent)
     : QObject(parent)
 {
     s_instance = this;
+    KQtDeliveryGate::watchModality();
     if (KQApplicationHooks *hooks = KQApplicationHooks::instance())
         installApplicationHooks(hooks);
     installFileDialogHooks();
@@ -103,16 +93,10 @@ void KeltaQtMacro::installFileDialogHooks()
 
 void KeltaQtMacro::installApplicationHooks(KQApplicationHooks *hooks)
 {
-    // While playing, the real user's input is swallowed when the run asks so,
-    // and the replay's own input reaches widgets as if the window system sent it.
+    // While playing, the real user's input is swallowed when the run asks so.
     QPointer<KeltaQtMacro> engine(this);
     hooks->setInputFilter([engine, hooks](QObject *, QEvent *event) {
-        if (!engine || !engine->isPlaying() || !isLiveInputType(event->type()))
-            return false;
-        if (hooks->blockLiveInput() && isBlockableLiveInput(event))
-            return true;
-        KQApplicationHooks::markSpontaneous(event);
-        return false;
+        return engine && engine->isPlaying() && hooks->blockLiveInput() && isBlockableLiveInput(event);
     });
     hooks->setKickHandler([] { macroplayControl::getInstance()->playNextEvent(); });
     hooks->setReplayQuery([] { return macroplayControl::getInstance()->isPlaying(); });

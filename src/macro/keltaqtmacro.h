@@ -168,8 +168,6 @@ protected:
     // applied, 1 *event replaced by a mouse event at the recomputed position,
     // 2 the action was performed directly, 3 the target is not ready yet.
     int replayHighLevelEventInformation(macroplayEvent *record, QObject *target, QEvent **event);
-    // Delivers replayed shortcut overrides in their turn among the posted events.
-    void customEvent(QEvent *event) override;
 
 private Q_SLOTS:
     void dialogPlaybackDelayHandler();

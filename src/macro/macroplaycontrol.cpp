@@ -351,7 +351,7 @@ int macroplayControl::playEvent(macroplayEvent *event)
     return 1;
 }
 
-int macroplayControl::playStoredRetryEvent(bool *)
+int macroplayControl::playStoredRetryEvent()
 {
     KeltaQtMacro *engine = KeltaQtMacro::getInstance();
     if (!m_retryEvent || !engine)

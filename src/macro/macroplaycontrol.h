@@ -39,7 +39,6 @@ class KQT_EXPORT macroplayControl : public QObject
     Q_OBJECT
 public:
     enum State { Idle = 0, Recording = 1, Playing = 3 };
-    enum UICrecordingMode { UICRecordingOff = 0, UICRecordingOn = 1 };
 
     static macroplayControl *getInstance();
     ~macroplayControl() override;
@@ -87,8 +86,6 @@ public:
 
     void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
     int maxRetries() const { return m_maxRetries; }
-    void setUICRecordingMode(UICrecordingMode mode) { m_uicRecordingMode = mode; }
-    UICrecordingMode getUICRecordingMode() const { return m_uicRecordingMode; }
 
     bool regenerating() const { return m_regenerating; }
     QString regenerationFileName() const { return m_regenFileName; }
@@ -153,11 +150,10 @@ Q_SIGNALS:
 
 protected:
     macroplayControl();
-    int playStoredRetryEvent(bool *unused = nullptr);
+    int playStoredRetryEvent();
     // One step of a run: a stored retry, or the script's next step; then
     // the deferred deletions. False when the run is over.
     bool playOneStep();
-    void timerEvent(QTimerEvent *) override { }
 
 private:
     enum StatementOutcome { Ran, Raised, Ended };
@@ -206,7 +202,6 @@ private:
     std::unique_ptr<macroplayEvent> m_retryEvent;
     // The fiber the script's code runs in while it waits.
     std::unique_ptr<KQtScriptFiber> m_fiber;
-    UICrecordingMode m_uicRecordingMode = UICRecordingOn;
     bool m_inPlaybackLoop = false;
     QStringList m_failures;
     // Pieces of the script's code running now (more than one while code

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "macro/inputdelivery.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 
@@ -9,7 +10,10 @@
 #include <QProcess>
 #include <QTest>
 #include <QTextCodec>
+#include <QWheelEvent>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -25,7 +29,10 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::MouseButtonPress:
-            seen << QStringLiteral("%1%2").arg(event->type() == QEvent::KeyPress ? "key" : "mouse",
+        case QEvent::Wheel:
+            seen << QStringLiteral("%1%2").arg(event->type() == QEvent::KeyPress ? "key"
+                    : event->type() == QEvent::Wheel                             ? "wheel"
+                                                                                 : "mouse",
                 event->spontaneous() ? ":spontaneous" : ":synthetic");
             break;
         default:
@@ -217,32 +224,45 @@ void tst_KQApplication::macroKickIsNotShortened()
     QTRY_VERIFY_WITH_TIMEOUT(!theQApp->isMacroKickPending(), 5000);
 }
 
+enum class InputSource { Real, Application, Library };
+Q_DECLARE_METATYPE(InputSource)
+
 void tst_KQApplication::liveInputDuringPlayback_data()
 {
     QTest::addColumn<bool>("block");
-    QTest::addColumn<bool>("real");
-    QTest::addColumn<int>("key"); // 0: a mouse click
+    QTest::addColumn<InputSource>("source");
+    QTest::addColumn<int>("key"); // 0: a mouse click, -1: a wheel turn
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("expected");
 
     const int ctrl = int(Qt::ControlModifier);
-    QTest::newRow("blocked real Ctrl+C passes") << true << true << int(Qt::Key_C) << ctrl << "key:spontaneous";
-    QTest::newRow("blocked real Ctrl+Q passes") << true << true << int(Qt::Key_Q) << ctrl << "key:spontaneous";
+    const auto real = InputSource::Real;
+    const auto application = InputSource::Application;
+    const auto library = InputSource::Library;
+    QTest::newRow("blocked real Ctrl+C passes") << true << real << int(Qt::Key_C) << ctrl << "key:spontaneous";
+    QTest::newRow("blocked real Ctrl+Q passes") << true << real << int(Qt::Key_Q) << ctrl << "key:spontaneous";
     QTest::newRow("blocked real Ctrl+Shift+C swallowed")
-        << true << true << int(Qt::Key_C) << (ctrl | int(Qt::ShiftModifier)) << "";
-    QTest::newRow("blocked real key swallowed") << true << true << int(Qt::Key_A) << 0 << "";
-    QTest::newRow("blocked real click swallowed") << true << true << 0 << 0 << "";
-    QTest::newRow("unblocked real key delivered") << false << true << int(Qt::Key_A) << 0 << "key:spontaneous";
-    QTest::newRow("unblocked real click delivered") << false << true << 0 << 0 << "mouse:spontaneous";
-    QTest::newRow("blocked synthetic key marked") << true << false << int(Qt::Key_A) << 0 << "key:spontaneous";
-    QTest::newRow("blocked synthetic click marked") << true << false << 0 << 0 << "mouse:spontaneous";
-    QTest::newRow("unblocked synthetic key marked") << false << false << int(Qt::Key_B) << 0 << "key:spontaneous";
+        << true << real << int(Qt::Key_C) << (ctrl | int(Qt::ShiftModifier)) << "";
+    QTest::newRow("blocked real key swallowed") << true << real << int(Qt::Key_A) << 0 << "";
+    QTest::newRow("blocked real click swallowed") << true << real << 0 << 0 << "";
+    QTest::newRow("blocked real wheel swallowed") << true << real << -1 << 0 << "";
+    QTest::newRow("unblocked real key delivered") << false << real << int(Qt::Key_A) << 0 << "key:spontaneous";
+    QTest::newRow("unblocked real click delivered") << false << real << 0 << 0 << "mouse:spontaneous";
+    QTest::newRow("unblocked real wheel delivered") << false << real << -1 << 0 << "wheel:spontaneous";
+    // The application's own events are its business: passed, never relabelled.
+    QTest::newRow("blocked application key untouched") << true << application << int(Qt::Key_A) << 0 << "key:synthetic";
+    QTest::newRow("blocked application click untouched") << true << application << 0 << 0 << "mouse:synthetic";
+    QTest::newRow("blocked application wheel untouched") << true << application << -1 << 0 << "wheel:synthetic";
+    // The library's own input passes the block, as the window system's.
+    QTest::newRow("blocked library key delivered") << true << library << int(Qt::Key_A) << 0 << "key:spontaneous";
+    QTest::newRow("blocked library click delivered") << true << library << 0 << 0 << "mouse:spontaneous";
+    QTest::newRow("blocked library wheel delivered") << true << library << -1 << 0 << "wheel:spontaneous";
 }
 
 void tst_KQApplication::liveInputDuringPlayback()
 {
     QFETCH(bool, block);
-    QFETCH(bool, real);
+    QFETCH(InputSource, source);
     QFETCH(int, key);
     QFETCH(int, modifiers);
     QFETCH(QString, expected);
@@ -256,19 +276,29 @@ void tst_KQApplication::liveInputDuringPlayback()
 
     PlayingScope playing(block);
     const auto mods = Qt::KeyboardModifiers(modifiers);
-    if (real) {
-        // QTest delivers its input as coming from the window system.
-        if (key)
-            QTest::keyClick(&widget, Qt::Key(key), mods);
-        else
-            QTest::mouseClick(&widget, Qt::LeftButton, mods, QPoint(10, 10));
-    } else if (key) {
-        QKeyEvent press(QEvent::KeyPress, key, mods, QStringLiteral("x"));
-        QCoreApplication::sendEvent(&widget, &press);
-    } else {
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), widget.mapToGlobal(QPointF(10, 10)),
-            Qt::LeftButton, Qt::LeftButton, mods);
-        QCoreApplication::sendEvent(&widget, &press);
+    const QPointF pos(10, 10);
+    std::unique_ptr<QEvent> event;
+    if (key > 0)
+        event = std::make_unique<QKeyEvent>(QEvent::KeyPress, key, mods, QStringLiteral("x"));
+    else if (key == 0)
+        event = std::make_unique<QMouseEvent>(
+            QEvent::MouseButtonPress, pos, widget.mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton, mods);
+    else
+        event = std::make_unique<QWheelEvent>(
+            pos, widget.mapToGlobal(pos), QPoint(), QPoint(0, 120), Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    switch (source) {
+    case InputSource::Real:
+        // What the window system delivers reaches notify() marked spontaneous.
+        KQApplication::markSpontaneous(event.get());
+        qApp->notify(&widget, event.get());
+        break;
+    case InputSource::Application:
+        QCoreApplication::sendEvent(&widget, event.get());
+        break;
+    case InputSource::Library:
+        KQInputDelivery::post(&widget, std::move(event));
+        KQInputDelivery::flush();
+        break;
     }
     QCOMPARE(recorder.seen.join(QLatin1Char(',')), expected);
 }

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void cleanup();
     void decide_data();
     void decide();
+    void modalityAsQtDelivers_data();
+    void modalityAsQtDelivers();
     void describesMessageBox();
     void describesWhatIsShown();
     void reportsAfterTheLastRetry_data();
@@ -151,6 +153,10 @@ void tst_DeliveryGate::open(const QString &scene)
         QDialog *late = openDialog(QStringLiteral("late"), m_main.get(), Qt::NonModal);
         late->setWindowModality(Qt::ApplicationModal);
         QVERIFY(!QGuiApplication::modalWindow());
+    } else if (scene == QLatin1String("window modal, then one made modal once shown")) {
+        openDialog(QStringLiteral("sheet"), m_main.get(), Qt::WindowModal);
+        QDialog *late = openDialog(QStringLiteral("late"), m_other.get(), Qt::NonModal);
+        late->setWindowModality(Qt::ApplicationModal);
     } else if (scene == QLatin1String("pop-up")) {
         auto *menu = new QMenu(m_main.get());
         m_opened.emplace_back(menu);
@@ -238,6 +244,68 @@ void tst_DeliveryGate::decide()
         { QStringLiteral("dialog from a dialog"), QStringLiteral("inner") },
         { QStringLiteral("pop-up"), QStringLiteral("popup") } };
     QCOMPARE(KQtDeliveryGate::newestModalWindow(), newest.contains(scene) ? widget(newest.value(scene)) : nullptr);
+}
+
+namespace {
+
+// Whether a press reached the widget it was aimed at.
+class PressSeen : public QObject
+{
+public:
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen = seen || event->type() == QEvent::MouseButtonPress;
+        return false;
+    }
+};
+
+} // namespace
+
+void tst_DeliveryGate::modalityAsQtDelivers_data()
+{
+    QTest::addColumn<QString>("scene");
+    QTest::addColumn<QString>("target");
+
+    const QStringList everywhere { QStringLiteral("button"), QStringLiteral("otherButton") };
+    const QList<std::pair<QString, QStringList>> scenes {
+        { QStringLiteral("application modal"), { QStringLiteral("modalButton") } },
+        { QStringLiteral("window modal"), { QStringLiteral("sheetButton") } },
+        { QStringLiteral("dialog from a dialog"), { QStringLiteral("modalButton"), QStringLiteral("innerButton") } },
+        { QStringLiteral("made modal once shown"), { QStringLiteral("lateButton") } },
+        { QStringLiteral("window modal, then one made modal once shown"),
+            { QStringLiteral("sheetButton"), QStringLiteral("lateButton") } },
+    };
+    for (const auto &[scene, own] : scenes) {
+        for (const QString &target : everywhere + own)
+            QTest::addRow("%s: %s", qPrintable(scene), qPrintable(target)) << scene << target;
+    }
+}
+
+// The gate's verdict is the one Qt gives a click from the window system.
+void tst_DeliveryGate::modalityAsQtDelivers()
+{
+    QFETCH(QString, scene);
+    QFETCH(QString, target);
+    open(scene);
+    QWidget *receiver = widget(target);
+    QVERIFY2(receiver, qPrintable(target));
+    const KQtDeliveryGate::Decision decision = KQtDeliveryGate::decide(receiver, QEvent::MouseButtonPress);
+
+    // Through the window, as the window system's input goes (QTest's widget
+    // overloads hand the event to the widget directly).
+    PressSeen press;
+    receiver->installEventFilter(&press);
+    QWidget *window = receiver->window();
+    const QPoint at = receiver->mapTo(window, receiver->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    receiver->removeEventFilter(&press);
+
+    QCOMPARE(decision.verdict == Verdict::Blocked, !press.seen);
+    QCOMPARE(decision.obstacle.isNull(), press.seen);
 }
 
 void tst_DeliveryGate::describesMessageBox()
