@@ -40,7 +40,8 @@ run(dpkg-deb -x ${ddeb} ${root})
 foreach(file
         usr/bin/kqt-run usr/bin/kqt-host usr/bin/kqt-attach usr/lib/libKQt.so.${VERSION} usr/lib/libkqtattach.so
         usr/include/KQt/kqtversion.h usr/include/KQt/app/kqapplication.h usr/include/KQt/compat/app/kqapplication.h
-        usr/lib/pkgconfig/KQt.pc usr/lib/cmake/KQt/KQtConfig.cmake usr/lib/cmake/KQt/KQtScriptTests.cmake)
+        usr/lib/pkgconfig/KQt.pc usr/lib/cmake/KQt/KQtConfig.cmake usr/lib/cmake/KQt/KQtScriptTests.cmake
+        usr/share/kqt/python/kqt/py.typed usr/share/kqt/python/kqt/__init__.py)
     if(NOT EXISTS ${root}/${file})
         message(FATAL_ERROR "the package lacks /${file}")
     endif()
