@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "kqapplication.h"
 
+#include "app/kqrunenvironment.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
@@ -216,13 +217,8 @@ void KQApplication::initKQApplication(bool gui, const char *language, const char
 
 QString KQApplication::programsDirectory()
 {
-    const QString programs = qEnvironmentVariable("tav_programs");
-    if (!programs.isEmpty())
-        return programs;
-    const QString root = qEnvironmentVariable("tav_tavro");
-    if (!root.isEmpty())
-        return root + QStringLiteral("/programs");
-    return QCoreApplication::applicationDirPath();
+    const QString programs = KQRunEnvironment::programsDirectory();
+    return programs.isEmpty() ? QCoreApplication::applicationDirPath() : programs;
 }
 
 QString KQApplication::qtResourcePath(const QString &fileName)

@@ -42,7 +42,7 @@ bool useDialog()
         return false;
     if (theQApp && theQApp->isGuiEnabled() && !KQRunEnvironment::automated())
         return true;
-    return qEnvironmentVariableIsSet("AUTOTEST_SHOW_ASSERTS");
+    return KQRunEnvironment::showAsserts();
 }
 
 void appendToConsole(const QString &entry)

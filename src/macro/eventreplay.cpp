@@ -4,6 +4,7 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/deliverygate_p.h"
 #include "macro/editeffects_p.h"
@@ -51,9 +52,10 @@ void pace(const macroplayEvent &record, bool gap, int minimumDelay)
     if (minimumDelay >= 0)
         ms = minimumDelay;
     if (!gap) {
-        const char *step = std::getenv("tav_step_delay");
-        if (!step || std::sscanf(step, "%d", &ms) != 1)
+        const std::optional<int> step = KQRunEnvironment::stepDelay();
+        if (!step)
             return;
+        ms = *step;
     }
     if (ms > 0)
         QThread::msleep(ulong(ms));
@@ -64,7 +66,7 @@ void pace(const macroplayEvent &record, bool gap, int minimumDelay)
 // scripts to paths that still match exactly.
 void reportWidenedMatch(const QString &path, int mode)
 {
-    if (!std::getenv("KQT_REPORT_MATCHES"))
+    if (!KQRunEnvironment::reportMatches())
         return;
     const QStringList rules = KQT::Lookup::lastMatchRules();
     const QByteArray line = KQ8BitText::fromUnicode(QStringLiteral("QT MACRO MATCH: %1 pass (%2) for %3\n")
@@ -80,7 +82,7 @@ void reportWidenedMatch(const QString &path, int mode)
 // facts named another live target than the path found, and which.
 void reportWidenedFact(const QString &path, const KQWidgetKind::Identity &identity)
 {
-    if (!std::getenv("KQT_REPORT_MATCHES"))
+    if (!KQRunEnvironment::reportMatches())
         return;
     writeStderr(bytes(QStringLiteral("QT MACRO MATCH: fact %1 '%2' for %3 (live '%4', now %5)\n")
                           .arg(identity.fact, identity.recorded, path, identity.live,
@@ -178,7 +180,7 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     }
     if (record->hasParam(QStringLiteral("usegap")))
         gap = true;
-    if (type == QEvent::WindowActivate && !std::getenv("tav_step_delay"))
+    if (type == QEvent::WindowActivate && !KQRunEnvironment::stepDelay())
         gap = true;
 
     // The lookup looks at the event's type, and at the key of key events:
@@ -256,7 +258,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
         const bool waited = applied.result == AppliedFacts::NotReady;
         // Facts that name no target are retried like a target that is not
         // there; a target that is not ready yet is always waited for.
-        if (retry == RETRY_ALLOWED && (waited || std::getenv("qt_macros_retrynotfound")))
+        if (retry == RETRY_ALLOWED && (waited || KQRunEnvironment::retryNotFound()))
             return PLAY_RETRY;
         if (applied.identity.fact.isEmpty())
             reportRetriesExhausted(*record, path);
@@ -283,7 +285,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
         m_keyTarget = identified;
         m_keyTargetValueBefore = KQWidgetKinds::editedValue(identified);
     }
-    if (std::getenv("tav_step_macro"))
+    if (KQRunEnvironment::stepBoxes())
         showBox(QStringLiteral("macroplay"), record->formatEvent());
     pace(*record, gap, minimumDelay);
     if (!guard || !identified) // closed while the step box was open
@@ -377,7 +379,7 @@ play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &
             traceText(1, "QT MACRO : IGNORING THIS EVENT - due to ShortcutOverride\n" + bytes(record->formatEvent()));
         return PLAY_DONE;
     }
-    if (std::getenv("qt_macros_retrynotfound") && retry == RETRY_ALLOWED) {
+    if (KQRunEnvironment::retryNotFound() && retry == RETRY_ALLOWED) {
         trace(2, "qt_macros_retrynotfound is TRUE .. retrying\n");
         return PLAY_RETRY;
     }
@@ -396,13 +398,7 @@ bool KeltaQtMacro::waitsForMissingTarget(const macroplayEvent &record, const QSt
     // user waited before the event when it was recorded, at least
     // KQT_FIND_WAIT_MS (2000 ms by default, 0 for no wait), at most ten times
     // that; the retries then give the bound its one-second steps.
-    int least = 2000;
-    if (const char *setting = std::getenv("KQT_FIND_WAIT_MS"); setting && *setting) {
-        bool ok = false;
-        const int value = QByteArray(setting).toInt(&ok);
-        if (ok && value >= 0)
-            least = value;
-    }
+    const int least = KQRunEnvironment::findWaitMs();
     const qint64 bound = qBound(qint64(least), qint64(intParam(record, QLatin1String("delay"))), qint64(least) * 10);
     const QString key = path + QLatin1Char('\n') + QString::fromLatin1(positionWithFile());
     if (key != m_missingTarget || !m_missingSince.isValid()) {

@@ -4,6 +4,7 @@
 
 #include "failureevidence.h"
 
+#include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/qtobjectxmldump.h"
@@ -94,7 +95,7 @@ KQFailureEvidence::~KQFailureEvidence()
 
 KQFailureEvidence *KQFailureEvidence::installFromEnvironment()
 {
-    const QString directory = qEnvironmentVariable("KQT_ARTIFACTS_DIR");
+    const QString directory = KQRunEnvironment::artifactsDir();
     if (directory.isEmpty())
         return nullptr;
     if (!QDir().mkpath(directory)) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "keltaqtmacro.h"
 
+#include "app/kqrunenvironment.h"
 #include "macro/editeffects_p.h"
 
 #include "app/kqapplication.h"
@@ -121,12 +122,7 @@ KeltaQtMacro *KeltaQtMacro::getInstance()
 
 void KeltaQtMacro::readDebugLevel()
 {
-    int level = 0;
-    if (const char *text = std::getenv("qt_macros_debug")) {
-        if (std::sscanf(text, "%d", &level) != 1)
-            level = 0;
-    }
-    setDebugLevel(level);
+    setDebugLevel(KQRunEnvironment::debugLevel());
 }
 
 void KeltaQtMacro::installRecordingFilter()

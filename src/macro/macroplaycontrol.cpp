@@ -227,7 +227,7 @@ int macroplayControl::openPlayback(const char *fileName)
     clearRetry();
 
     // Regeneration is a property of this run only.
-    m_regenerating = std::getenv("qt_macros_regen") != nullptr;
+    m_regenerating = KQRunEnvironment::regenerating();
     if (m_regenerating && !startRegeneration()) {
         m_reader.reset();
         return 0;

@@ -108,7 +108,7 @@ bool unattended()
 {
     if (KQRunEnvironment::automated())
         return true;
-    if (std::getenv("KQT_MESSAGE_BOXES") || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (KQRunEnvironment::messageBoxesWanted() || !qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
