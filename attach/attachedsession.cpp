@@ -132,7 +132,7 @@ void runSession(KQHostSession::Mode mode, const QString &script)
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     KQSettingsInit(name.toLocal8Bit().constData(), 1, 0);
     KQApplicationHooks::attach(application);
-    new KeltaQtMacro(application);
+    KeltaQtMacro::install(application);
     // Until the session ends, a program that quits has not passed a played
     // script; a recording it ends by quitting gets its footer.
     s_sessionStarted = true;

@@ -39,10 +39,12 @@ bool isBlockableLiveInput(const QEvent *event)
     return true;
 }
 
-// Every windowed application gets its engine, owned by the application.
+// Every windowed application gets its engine as it starts. The application
+// object lies below the engine and cannot name it; the engine registers
+// itself with the application's start-up instead.
 void createEngine(KQApplication *application)
 {
-    new KeltaQtMacro(application);
+    KeltaQtMacro::install(application);
 }
 
 void registerEngine()
@@ -113,6 +115,13 @@ KeltaQtMacro::~KeltaQtMacro()
     }
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+KeltaQtMacro *KeltaQtMacro::install(QCoreApplication *application)
+{
+    if (!s_instance)
+        new KeltaQtMacro(application);
+    return s_instance;
 }
 
 KeltaQtMacro *KeltaQtMacro::getInstance()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyCombination>
@@ -93,6 +94,10 @@ public:
     explicit KeltaQtMacro(QObject *parent = nullptr);
     ~KeltaQtMacro() override;
 
+    // The one way the engine comes into a process: owned by `application`,
+    // made once. A KQApplication gets it as it starts; kqt-attach installs
+    // it into a program's own application.
+    static KeltaQtMacro *install(QCoreApplication *application);
     static KeltaQtMacro *getInstance();
 
     int state() const { return m_state; }
