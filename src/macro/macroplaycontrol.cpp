@@ -8,6 +8,7 @@
 #include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
+#include "macro/playerpython_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
 #include "macro/scriptreader_p.h"
@@ -220,6 +221,7 @@ int macroplayControl::openPlayback(const char *fileName)
     }
     m_fileName = name;
     m_reader = std::move(reader);
+    PlayerPython::setScriptFile(name);
     m_hasPlayed = true;
     m_futureFlags = 0;
     m_playLineNum = 0;

@@ -6,7 +6,7 @@
 #include "cishard.h"
 #include "displaytext.h"
 #include "evidencefolder.h"
-#include "htmlreport.h"
+#include "failurereports.h"
 #include "scriptsuite.h"
 
 #include <QDir>
@@ -36,6 +36,8 @@ private Q_SLOTS:
     void evidenceFolderKeepsWhatOthersPutThere();
     void scriptLine_data();
     void scriptLine();
+    void platformNoise_data();
+    void platformNoise();
 };
 
 void tst_RunnerParts::boundedOutput_data()
@@ -326,7 +328,30 @@ void tst_RunnerParts::scriptLine()
 {
     QFETCH(QString, report);
     QFETCH(int, line);
-    QCOMPARE(HtmlReport::scriptLine(report, QStringLiteral("suite/open.py")), line);
+    QCOMPARE(FailureReports::scriptLine(report, QStringLiteral("suite/open.py")), line);
+}
+
+void tst_RunnerParts::platformNoise_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first line") << "This plugin does not support propagateSizeHints()\nTraceback\n"
+                                << "Traceback\n";
+    QTest::newRow("several, last without newline")
+        << "a\nThis plugin does not support raise()\nb\nThis plugin does not support grabbing the keyboard"
+           "\nThis plugin does not support setParent()"
+        << "a\nb\nThis plugin does not support grabbing the keyboard\n";
+    QTest::newRow("inside a line stays") << "print: This plugin does not support raise()\n"
+                                         << "print: This plugin does not support raise()\n";
+    QTest::newRow("nothing else") << "QT MACRO: object not found\n"
+                                  << "QT MACRO: object not found\n";
+}
+
+void tst_RunnerParts::platformNoise()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, shown);
+    QCOMPARE(FailureReports::withoutPlatformNoise(output), shown);
 }
 
 QTEST_GUILESS_MAIN(tst_RunnerParts)
