@@ -27,6 +27,19 @@ const QString kTraceback = QStringLiteral("Traceback (most recent call last):\n"
                                           "  File \"/work/suite/open.py\", line 7, in <module>\n"
                                           "AssertionError: no");
 
+// One run of `results`, with an environment: the suite's <properties>
+// must come before its test cases.
+SuiteResult suiteOf(const QList<ScriptResult> &results)
+{
+    SuiteResult suite;
+    suite.name = QStringLiteral("kqt-run");
+    suite.started = QDateTime::currentDateTime();
+    suite.seconds = 2;
+    suite.results = results;
+    suite.environment = { { QStringLiteral("Qt"), QStringLiteral("6.4.2") } };
+    return suite;
+}
+
 } // namespace
 
 using Attempts = QList<ScriptResult>;
@@ -76,8 +89,7 @@ void tst_JUnitReport::childrenInSurefireOrder()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.xml"));
     QString error;
-    QVERIFY(JUnitReport::write(
-        file, { QStringLiteral("kqt-run"), QDateTime::currentDateTime(), 1, { result }, {} }, &error));
+    QVERIFY(JUnitReport::write(file, suiteOf({ result }), &error));
     const JUnitCheck::Report report = JUnitCheck::read(file);
     QCOMPARE(report.error, QString());
     const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("suite/open.py"));
@@ -101,8 +113,7 @@ void tst_JUnitReport::picturesFirst()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.xml"));
     QString error;
-    QVERIFY(JUnitReport::write(
-        file, { QStringLiteral("kqt-run"), QDateTime::currentDateTime(), 1, { result }, {} }, &error));
+    QVERIFY(JUnitReport::write(file, suiteOf({ result }), &error));
     const JUnitCheck::Report report = JUnitCheck::read(file);
     QCOMPARE(report.error, QString());
     const JUnitCheck::TestCase testCase = report.cases.value(QStringLiteral("suite/open.py"));
@@ -125,8 +136,7 @@ void tst_JUnitReport::classNamesKeepFolders()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.xml"));
     QString error;
-    QVERIFY(
-        JUnitReport::write(file, { QStringLiteral("kqt-run"), QDateTime::currentDateTime(), 2, results, {} }, &error));
+    QVERIFY(JUnitReport::write(file, suiteOf(results), &error));
     const JUnitCheck::Report report = JUnitCheck::read(file);
     QCOMPARE(report.error, QString());
     QCOMPARE(report.cases.keys(), QStringList({ "gui/a.b/test_x.py", "gui/a/b/test_x.py" }));
@@ -141,8 +151,7 @@ void tst_JUnitReport::platformNoiseLeftOut()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("report.xml"));
     QString error;
-    QVERIFY(JUnitReport::write(
-        file, { QStringLiteral("kqt-run"), QDateTime::currentDateTime(), 1, { result }, {} }, &error));
+    QVERIFY(JUnitReport::write(file, suiteOf({ result }), &error));
     const JUnitCheck::Report report = JUnitCheck::read(file);
     QCOMPARE(report.cases.value(QStringLiteral("suite/open.py")).systemErr, kTraceback);
 }

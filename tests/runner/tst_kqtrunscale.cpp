@@ -147,7 +147,7 @@ void tst_KqtRunScale::shardsBalancedByDurations()
         "time=\"1\"/>"
         "<testcase name=\"e.py\" classname=\"suite\" time=\"2\"/><testcase name=\"f.py\" classname=\"suite\" "
         "time=\"9\"/>"
-        "<testcase name=\"g.py\" classname=\"suite.more\" time=\"8\"/></testsuite></testsuites>"));
+        "<testcase name=\"g.py\" classname=\"suite/more\" time=\"8\"/></testsuite></testsuites>"));
     // Longest first onto the lighter part (the first on a tie): f9 -> 1 (9, 0),
     // g8 -> 2 (9, 8), e2 -> 2 (9, 10), a1 -> 1 (10, 10), b1 -> 1 (11, 10),
     // c1 -> 2 (11, 11), d1 -> 1 (12, 11). Plain halves would be a,c,e,g / b,d,f.

@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: BSD-3-Clause
-# Ends the host before any verdict: the script cannot be judged.
+# The host dies before any verdict: the script cannot be judged.
 import os
+import signal
 
-os._exit(0)
+os.kill(os.getpid(), signal.SIGKILL)
