@@ -178,21 +178,24 @@ class KqtScriptItem(pytest.Item):
         self.earlier_attempts = []
 
     def _command(self, junit_file):
+        # Played from the root folder by its path there, so the evidence
+        # folders repeat the suite's layout (DIR/gui/test_x.py/).
         config = self.config
         timeout = config.getoption('kqt_timeout') or int(config.getini('kqt_timeout'))
         artifacts = config.getoption('kqt_artifacts') or config.getini('kqt_artifacts')
+        artifacts = os.path.join(str(config.invocation_params.dir), artifacts)
         return ([_kqt_run_program(config)] + _host_arguments(config)
-                + ['--timeout', str(timeout), '--artifacts', str(artifacts), '--junit', junit_file,
+                + ['--timeout', str(timeout), '--artifacts', artifacts, '--junit', junit_file,
                    '--rerun-failures', str(config.getoption('kqt_reruns')),
                    '--cache-dir', os.path.join(os.path.dirname(junit_file), 'cache'),
-                   '--', str(self.path)])
+                   '--', os.path.relpath(str(self.path), str(config.rootpath))])
 
     def runtest(self):
         with tempfile.TemporaryDirectory(prefix='pytest-kqt-') as folder:
             junit_file = os.path.join(folder, 'result.xml')
             command = self._command(junit_file)
-            run = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, text=True, errors='replace')
+            run = subprocess.run(command, cwd=str(self.config.rootpath), stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors='replace')
             if run.returncode not in (0, 1) or not os.path.exists(junit_file):
                 raise KqtScriptFailed('kqt-run could not play the script (exit status %d):\n%s\n%s\ncommand: %s'
                                       % (run.returncode, run.stderr.strip(), run.stdout.strip(),
@@ -207,7 +210,10 @@ class KqtScriptItem(pytest.Item):
             self.add_report_section('call', 'host stderr', result['stderr'])
         problem = result['problem']
         if problem is not None:
-            text = '%s: %s\n\n%s' % (problem['kind'], problem['message'], problem['text'])
+            # The message is the report's first line, or the whole of it.
+            body = problem['text'] if problem['text'].startswith(problem['message']) else (
+                problem['message'] + '\n\n' + problem['text'])
+            text = '%s: %s' % (problem['kind'], body.rstrip())
             if result['attachments']:
                 text += '\n\nevidence:\n' + '\n'.join('  ' + path for path in result['attachments'])
             raise KqtScriptFailed(text)

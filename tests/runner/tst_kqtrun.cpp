@@ -319,8 +319,8 @@ void tst_KqtRun::shardsCoverTheSuiteOnceAndMerge()
             tmp, &owner));
     }
     QStringList together;
-    const QList<QStringList> expected { { QStringLiteral("scripts/more/nested_pass.py"),
-                                            QStringLiteral("scripts/eof.py"), QStringLiteral("scripts/hang_sleep.py"),
+    const QList<QStringList> expected { { QStringLiteral("scripts/eof.py"), QStringLiteral("scripts/hang_sleep.py"),
+                                            QStringLiteral("scripts/more/nested_pass.py"),
                                             QStringLiteral("scripts/private_folders.py") },
         { QStringLiteral("scripts/fail_assert.py"), QStringLiteral("scripts/hang_stall.py"),
             QStringLiteral("scripts/pass.py") } };
