@@ -4,7 +4,6 @@
 #include "displaytext.h"
 #include "failurereports.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -108,7 +107,7 @@ void ProgressPrinter::redraw()
     if (!m_running.isEmpty()) {
         QStringList names;
         for (const QString &script : std::as_const(m_running))
-            names.append(DisplayText::name(QFileInfo(script).fileName()));
+            names.append(DisplayText::name(script));
         line += QStringLiteral("; running: ") + names.join(QStringLiteral(", "));
     }
     // One line only: the terminal would wrap a longer one, and the next

@@ -127,6 +127,9 @@ void tst_KqtRunSelect::commandLine_data()
                                           << QStringLiteral("-m \"(smoke\": a \"(\" is not closed");
     QTest::newRow("--maxfail 0") << QStringList { "--maxfail", "0", "suite" } << 2 << QString()
                                  << QStringLiteral("--maxfail needs a whole number from 1");
+    QTest::newRow("no display for the screen grabber")
+        << QStringList { "--grab-screen", "screen.png" } << 2 << QString()
+        << QStringLiteral("kqt-run: --grab-screen needs an X display, and DISPLAY is not set");
     QTest::newRow("unknown option") << QStringList { "--lastfailed", "suite" } << 2 << QString()
                                     << QStringLiteral("Try 'kqt-run --help'.");
 }
