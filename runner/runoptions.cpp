@@ -153,7 +153,7 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
         QStringLiteral("Plays KQt macro scripts, each in its own headless host process (Qt's offscreen platform, as\n"
                        "-platform offscreen gives it; no display needed), and reports the results.\n"
                        "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error,\n"
-                       "130 when interrupted."));
+                       "5 when -k or -m selected no script, 130 when interrupted."));
     const QCommandLineOption help = parser.addHelpOption();
     // Only the long form: -v is verbose, as in pytest and CTest.
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Displays version information."));
