@@ -194,8 +194,12 @@ class KqtScriptItem(pytest.Item):
         with tempfile.TemporaryDirectory(prefix='pytest-kqt-') as folder:
             junit_file = os.path.join(folder, 'result.xml')
             command = self._command(junit_file)
-            run = subprocess.run(command, cwd=str(self.config.rootpath), stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors='replace')
+            try:
+                run = subprocess.run(command, cwd=str(self.config.rootpath), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, errors='replace')
+            except OSError as error:
+                raise KqtScriptFailed('cannot start kqt-run (%s): %s; name it with --kqt-run or $KQT_RUN'
+                                      % (command[0], error)) from None
             if run.returncode not in (0, 1) or not os.path.exists(junit_file):
                 raise KqtScriptFailed('kqt-run could not play the script (exit status %d):\n%s\n%s\ncommand: %s'
                                       % (run.returncode, run.stderr.strip(), run.stdout.strip(),
