@@ -272,7 +272,7 @@ def pytest_collection_modifyitems(config, items):
     if run.returncode != 0:
         raise pytest.UsageError('kqt-run could not split the scripts (--kqt-shard %s): %s'
                                 % (shard, run.stderr.strip()))
-    chosen = {os.path.normpath(line) for line in run.stdout.splitlines() if line and not line.startswith('shard ')}
+    chosen = {os.path.normpath(line) for line in run.stdout.splitlines() if line}
     keep = [item for item in items
             if not isinstance(item, KqtScriptItem) or os.path.relpath(str(item.path), root) in chosen]
     deselected = [item for item in items if item not in keep]

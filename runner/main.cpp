@@ -37,6 +37,13 @@ namespace {
 
 enum ExitCode { AllPassed = 0, SomeFailed = 1, SetupError = 2, NoneSelected = 5, Interrupted = 130 };
 
+// Where notes on the selection go: with --collect-only, standard output
+// holds the list of scripts alone.
+FILE *notes(const RunOptions &options)
+{
+    return options.collectOnly ? stderr : stdout;
+}
+
 int fail(const QString &message)
 {
     std::fprintf(stderr, "kqt-run: %s\n", qPrintable(message));
@@ -94,7 +101,7 @@ bool selectShard(const RunOptions &options, QStringList *scripts, QString *error
         origin += QStringLiteral(" from ") + options.shardEngine;
     if (!options.durationsFile.isEmpty())
         origin += QStringLiteral(", balanced by durations");
-    std::printf("shard %s%s: %d of %d scripts\n", qPrintable(options.shardText()), qPrintable(origin),
+    std::fprintf(notes(options), "shard %s%s: %d of %d scripts\n", qPrintable(options.shardText()), qPrintable(origin),
         int(scripts->size()), total);
     return true;
 }
@@ -117,7 +124,7 @@ bool selectScripts(const RunOptions &options, QStringList *scripts, QString *err
         });
     }
     if (scripts->isEmpty()) {
-        *error = QStringLiteral("-k and -m selected none of the %1 scripts").arg(collected);
+        *error = QStringLiteral("-k/-m selected none of the %1 scripts").arg(collected);
         return false;
     }
     if (options.lastFailedOnly) {
@@ -125,14 +132,15 @@ bool selectScripts(const RunOptions &options, QStringList *scripts, QString *err
         QStringList chosen = *scripts;
         chosen.removeIf([&failed](const QString &script) { return !failed.contains(script); });
         if (chosen.isEmpty()) {
-            std::printf("--lf: none of these scripts failed last time; playing all %d\n", int(scripts->size()));
+            std::fprintf(
+                notes(options), "--lf: none of these scripts failed last time; playing all %d\n", int(scripts->size()));
         } else {
-            std::printf("--lf: playing the %d scripts that failed last time\n", int(chosen.size()));
+            std::fprintf(notes(options), "--lf: playing the %d scripts that failed last time\n", int(chosen.size()));
             *scripts = chosen;
         }
     }
     if (int(scripts->size()) < collected)
-        std::printf("%d of %d scripts selected\n", int(scripts->size()), collected);
+        std::fprintf(notes(options), "%d of %d scripts selected\n", int(scripts->size()), collected);
     return true;
 }
 
@@ -187,7 +195,7 @@ int runSuite(const RunOptions &options)
         return fail(QStringLiteral("--xvfb needs the Xvfb program (Debian package xvfb)"));
     if (!checkTargets(options, &error))
         return fail(error);
-    ProgressPrinter::printSkipped(stdout, suite.skipped);
+    ProgressPrinter::printSkipped(notes(options), suite.skipped);
     QStringList scripts = suite.scripts;
     if (scripts.isEmpty())
         return fail(QStringLiteral("no scripts matching %1 in %2")

@@ -127,6 +127,10 @@ void tst_KqtRunSelect::commandLine_data()
                                           << QStringLiteral("-m \"(smoke\": a \"(\" is not closed");
     QTest::newRow("--maxfail 0") << QStringList { "--maxfail", "0", "suite" } << 2 << QString()
                                  << QStringLiteral("--maxfail needs a whole number from 1");
+    // Standard output is the list alone; notes on the selection go to standard error.
+    QTest::newRow("--collect-only of a shard") << QStringList { "--collect-only", "--shard", "2/2", "suite" } << 0
+                                               << QStringLiteral("suite/test_Dialog_close.py\nsuite/test_table.py\n")
+                                               << QStringLiteral("shard 2/2: 2 of 4 scripts");
     QTest::newRow("no display for the screen grabber")
         << QStringList { "--grab-screen", "screen.png" } << 2 << QString()
         << QStringLiteral("kqt-run: --grab-screen needs an X display, and DISPLAY is not set");
@@ -151,6 +155,8 @@ void tst_KqtRunSelect::commandLine()
     QVERIFY2(output.exitCode == exitCode, qPrintable(output.out + output.err));
     QVERIFY2(output.out.contains(out), qPrintable(output.out));
     QVERIFY2(output.err.contains(err), qPrintable(output.err));
+    if (arguments.contains(QStringLiteral("--collect-only")))
+        QCOMPARE(output.out, out);
     if (arguments.contains(QStringLiteral("Dialog"))) {
         // The summary table, after the progress lines, names the passed script.
         const QString summary = output.out.mid(output.out.lastIndexOf(QLatin1String("\nResult ")));
