@@ -5,7 +5,7 @@ erroring and hanging scripts, a helper module, one script name in two
 folders, a committed baseline and a missing one), with pytest's own
 selection (-k, -m, --lf), pytest-xdist (-n 2), reruns and --junitxml.
 
-    pytest_kqt_suite.py KQT_RUN PLUGIN_FOLDER
+    pytest_kqt_suite.py KQT_RUN KQT_HOST PLUGIN_FOLDER
 """
 import os
 import re
@@ -32,6 +32,10 @@ CASES = [
      {'passed': ['gui/test_baseline.py', 'gui/test_pass.py'], 'failed': ['gui/test_fail.py']}),
     # pytest collects gui/a/b before gui/a.b, and -x stops at its failure.
     ('-x', ['-x', '-k', 'same'], False, {'passed': [], 'failed': ['gui/a/b/test_same.py']}),
+    # KQT_HOST stands for the host program given on the command line.
+    ('a host given by option',
+     ['--kqt-host', 'KQT_HOST -platform offscreen', '-k', 'pass or (baseline and not new)'], False,
+     {'passed': ['gui/test_baseline.py', 'gui/test_pass.py'], 'failed': []}),
 ]
 
 
@@ -43,7 +47,8 @@ def outcomes(output):
     return found
 
 
-def pytest(arguments, kqt_run, plugin, cache, state, junit):
+def pytest(arguments, kqt_run, kqt_host, plugin, cache, state, junit):
+    arguments = [argument.replace('KQT_HOST', kqt_host) for argument in arguments]
     environment = dict(os.environ, PYTHONPATH=plugin + os.pathsep + os.environ.get('PYTHONPATH', ''),
                        KQT_ADOPTION_STATE=state, PYTHONDONTWRITEBYTECODE='1')
     command = [sys.executable, '-m', 'pytest', '-rA', '-o', 'cache_dir=' + cache, '--kqt-run', kqt_run,
@@ -79,7 +84,7 @@ def check(name, code, output, expected, junit, problems):
 
 
 def main():
-    kqt_run, plugin = sys.argv[1], sys.argv[2]
+    kqt_run, kqt_host, plugin = sys.argv[1:4]
     problems = []
     with tempfile.TemporaryDirectory(prefix='pytest-kqt-suite-') as folder:
         cache = os.path.join(folder, 'cache')
@@ -89,13 +94,13 @@ def main():
             state = os.path.join(folder, 'state-%d' % index)
             os.makedirs(state)
             junit = os.path.join(folder, 'junit-%d.xml' % index)
-            code, output = pytest(arguments, kqt_run, plugin, cache, state, junit)
+            code, output = pytest(arguments, kqt_run, kqt_host, plugin, cache, state, junit)
             check(name, code, output, expected, junit, problems)
             print('%s: exit status %d' % (name, code))
         # The two shards that kqt-run computes: every script in exactly one.
         shards = []
         for part in ('1/2', '2/2'):
-            code, output = pytest(['--collect-only', '-q', '--kqt-shard', part], kqt_run, plugin,
+            code, output = pytest(['--collect-only', '-q', '--kqt-shard', part], kqt_run, kqt_host, plugin,
                                   os.path.join(folder, 'cache-shard'), folder, os.path.join(folder, 'shard.xml'))
             shards.append(set(re.findall(r'^(gui/\S+)::', output, re.MULTILINE)))
         if shards[0] & shards[1] or shards[0] | shards[1] != set(PASSED + FAILED) or not all(shards):

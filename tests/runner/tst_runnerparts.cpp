@@ -7,6 +7,7 @@
 #include "displaytext.h"
 #include "evidencefolder.h"
 #include "failurereports.h"
+#include "scriptselection.h"
 #include "scriptsuite.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void scriptLine();
     void platformNoise_data();
     void platformNoise();
+    void selectionExpression_data();
+    void selectionExpression();
 };
 
 void tst_RunnerParts::boundedOutput_data()
@@ -352,6 +355,44 @@ void tst_RunnerParts::platformNoise()
     QFETCH(QString, output);
     QFETCH(QString, shown);
     QCOMPARE(FailureReports::withoutPlatformNoise(output), shown);
+}
+
+void tst_RunnerParts::selectionExpression_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("words"); // the words that hold
+    QTest::addColumn<QString>("result"); // "true", "false" or the error
+
+    QTest::newRow("word") << "smoke" << QStringList { "smoke" } << "true";
+    QTest::newRow("missing word") << "smoke" << QStringList { "slow" } << "false";
+    QTest::newRow("and binds closer than or") << "a or b and c" << QStringList { "a" } << "true";
+    QTest::newRow("and binds closer than or, 2") << "a and b or c" << QStringList { "c" } << "true";
+    QTest::newRow("parentheses") << "(a or b) and c" << QStringList { "a" } << "false";
+    QTest::newRow("not binds closest") << "not a and b" << QStringList { "b" } << "true";
+    QTest::newRow("not not") << "not not a" << QStringList { "a" } << "true";
+    QTest::newRow("nested parentheses") << "((a))" << QStringList { "a" } << "true";
+    QTest::newRow("empty") << "  " << QStringList {} << "the expression is empty";
+    QTest::newRow("dangling and") << "a and" << QStringList {} << "it ends where a word is expected";
+    QTest::newRow("leading or") << "or a" << QStringList {} << "\"or\" where a word is expected";
+    QTest::newRow("unclosed") << "(a" << QStringList {} << "a \"(\" is not closed";
+    QTest::newRow("stray close") << "a)" << QStringList {} << "unexpected \")\"";
+    QTest::newRow("two words") << "a b" << QStringList {} << "unexpected \"b\"";
+}
+
+void tst_RunnerParts::selectionExpression()
+{
+    QFETCH(QString, expression);
+    QFETCH(QStringList, words);
+    QFETCH(QString, result);
+    QString error;
+    const auto parsed = ScriptSelection::Expression::parse(expression, &error);
+    if (!parsed) {
+        QCOMPARE(error, result);
+        return;
+    }
+    QCOMPARE(parsed->matches([&words](const QString &word) { return words.contains(word); }) ? QStringLiteral("true")
+                                                                                             : QStringLiteral("false"),
+        result);
 }
 
 QTEST_GUILESS_MAIN(tst_RunnerParts)
