@@ -18,20 +18,23 @@
 
 namespace {
 
-// The working folder shows the script's folder: the script and everything
+// The working folder shows the script's folder: the script and what lies
 // beside it appear there as links, so the script's __file__ is its real
 // path and relative paths read what lies beside it (baselines, data),
-// while the files a run writes anew stay in its own folder. The script's
-// regeneration file is not linked: it is written anew.
+// while the files a run writes anew stay in its own folder. Python files
+// and regeneration files are left out: modules import through PYTHONPATH,
+// and a suite folder of many scripts would otherwise cost every run a link
+// per script.
 bool showScriptFolder(const QString &script, const QString &work, QString *error)
 {
     const QFileInfo info(script);
-    const QString regen = info.fileName() + QStringLiteral(".regen");
     const QFileInfoList entries
         = info.absoluteDir().entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
-        if (entry.fileName() != regen && entry.fileName() != info.fileName())
-            QFile::link(entry.absoluteFilePath(), QDir(work).filePath(entry.fileName()));
+        const QString name = entry.fileName();
+        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".regen"))
+            && name != QLatin1String("__pycache__"))
+            QFile::link(entry.absoluteFilePath(), QDir(work).filePath(name));
     }
     if (!QFile::link(info.absoluteFilePath(), QDir(work).filePath(info.fileName()))) {
         *error = QStringLiteral("cannot link %1 into the working folder").arg(script);
