@@ -60,8 +60,13 @@ def pytest_addoption(parser):
     parser.addini('kqt_artifacts', default='kqt-artifacts', help='evidence folder (default kqt-artifacts)')
 
 
+@pytest.hookimpl(trylast=True)
 def pytest_configure(config):
     config.addinivalue_line('markers', 'kqt: a KQt macro script played by kqt-run')
+    from _pytest.junitxml import xml_key
+    logxml = config.stash.get(xml_key, None)  # only where --junitxml writes (the xdist controller)
+    if logxml is not None:
+        config.pluginmanager.register(JUnitNames(logxml), 'pytest_kqt_junit_names')
 
 
 def _is_script(config, path):
@@ -247,6 +252,24 @@ def pytest_runtest_protocol(item, nextitem):
         item.ihook.pytest_runtest_logreport(report=report)
     item.ihook.pytest_runtest_logfinish(nodeid=item.nodeid, location=item.location)
     return True
+
+
+class JUnitNames:
+    """--junitxml: a script's class name is its folder path kept whole, as
+    in kqt-run's report, so gui/a.b/test_x.py and gui/a/b/test_x.py stay two
+    test cases (pytest's own names make both "gui.a.b.test_x")."""
+
+    def __init__(self, logxml):
+        self.logxml = logxml
+
+    @pytest.hookimpl(tryfirst=True)
+    def pytest_runtest_logreport(self, report):
+        if not str(report.location[2]).startswith('kqt script '):
+            return
+        folder, name = os.path.split(report.nodeid.split('::')[0])
+        reporter = self.logxml.node_reporter(report)
+        reporter.add_attribute('classname', folder or '.')
+        reporter.add_attribute('name', name)
 
 
 def pytest_report_teststatus(report):

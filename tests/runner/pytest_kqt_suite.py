@@ -78,6 +78,10 @@ def check(name, code, output, expected, junit, problems):
                     if prop.get('name') == 'kqt_evidence']
         if not any(path.endswith('.png') for path in evidence):
             fail('test_fail.py has no picture among its kqt_evidence properties: %s' % evidence)
+        classes = sorted(case.get('classname') for case in report.iter('testcase')
+                         if case.get('name') == 'test_same.py')
+        if classes != ['gui/a.b', 'gui/a/b']:
+            fail('the two test_same.py are in classes %s, not gui/a.b and gui/a/b' % classes)
         failure = [case.find('failure') for case in report.iter('testcase') if case.get('name') == 'test_fail.py']
         if not failure or failure[0] is None or 'evidence:' not in (failure[0].text or ''):
             fail('the failure text of test_fail.py lists no evidence')
