@@ -34,12 +34,19 @@ ul.kinds li.passed { color: #2e7d32; }
 table.environment { width: auto; margin-bottom: 1em; }
 table.environment th { font-weight: normal; color: #555; }
 #filter { width: 30em; padding: 0.3em; margin: 0.5em 0; }
+#viewer { position: fixed; inset: 0; background: rgba(0, 0, 0, 0.8); display: flex; align-items: center;
+  justify-content: center; cursor: zoom-out; }
+#viewer[hidden] { display: none; }
+#viewer img { max-width: 95vw; max-height: 95vh; background: #fff; }
 .evidence a.missing::after { content: " (picture missing)"; color: #c62828; }
 )css";
 
-// Hides the rows that do not hold every word typed into the filter; the
-// page's address can carry a filter too ("index.html#filter=dialog").
-const char *const kFilterScript = R"js(
+// The filter hides the rows that do not hold every word typed into it; the
+// page's address can carry a filter too ("index.html#filter=dialog"). A
+// click on a picture shows it over the page at the window's size (another
+// click or Escape closes it); "#picture=N" opens the N-th picture. Without
+// scripts, the pictures are links to the files.
+const char *const kPageScript = R"js(
 (function () {
   var input = document.getElementById('filter');
   function apply() {
@@ -53,6 +60,25 @@ const char *const kFilterScript = R"js(
   if (given) input.value = decodeURIComponent(given[1]);
   input.addEventListener('input', apply);
   apply();
+
+  var viewer = document.getElementById('viewer');
+  var pictures = document.querySelectorAll('.evidence a.picture');
+  function show(link) {
+    viewer.querySelector('img').src = link.getAttribute('href');
+    viewer.hidden = false;
+  }
+  pictures.forEach(function (link) {
+    link.addEventListener('click', function (event) {
+      event.preventDefault();
+      show(link);
+    });
+  });
+  viewer.addEventListener('click', function () { viewer.hidden = true; });
+  document.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape') viewer.hidden = true;
+  });
+  var picture = /^#picture=(\d+)$/.exec(location.hash);
+  if (picture && pictures[Number(picture[1]) - 1]) show(pictures[Number(picture[1]) - 1]);
 })();
 )js";
 
@@ -98,7 +124,7 @@ QString evidence(const QDir &pageFolder, const QStringList &attachments)
         const QString href = link(pageFolder, attachment);
         const QString name = QFileInfo(attachment).fileName();
         if (attachment.endsWith(QLatin1String(".png"))) {
-            pictures += QStringLiteral("<a href=\"%1\"><img src=\"%1\" alt=\"%2\" "
+            pictures += QStringLiteral("<a class=\"picture\" href=\"%1\"><img src=\"%1\" alt=\"%2\" "
                                        "onerror=\"this.parentNode.classList.add('missing')\"></a>\n")
                             .arg(href, html(name));
         } else {
@@ -222,7 +248,8 @@ bool write(const QString &fileName, const SuiteResult &suite, QString *error)
             page += QStringLiteral("<li>%1: %2</li>\n").arg(html(file.path), html(file.reason));
         page += QStringLiteral("</ul>\n");
     }
-    page += QStringLiteral("<script>%1</script>\n</body>\n</html>\n").arg(QString::fromLatin1(kFilterScript));
+    page += QStringLiteral("<div id=\"viewer\" hidden><img alt=\"picture at full size\"></div>\n");
+    page += QStringLiteral("<script>%1</script>\n</body>\n</html>\n").arg(QString::fromLatin1(kPageScript));
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0 || !file.commit()) {

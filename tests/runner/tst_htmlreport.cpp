@@ -123,7 +123,19 @@ void tst_HtmlReport::reportInBrowser()
     for (auto it = rowPattern.globalMatch(filtered.dom); it.hasNext();)
         visible.append(it.next().captured(3));
     QCOMPARE(visible, QStringList { QStringLiteral("scripts/more/nested_pass.py") });
-    QCOMPARE(filtered.dom.count(QLatin1String("hidden=\"\"")), 3);
+    static const QRegularExpression hiddenRow(QStringLiteral("<tr class=\"\\w+\" hidden=\"\">"));
+    QCOMPARE(filtered.dom.count(hiddenRow), 3);
+    QVERIFY(filtered.dom.contains(QLatin1String("<div id=\"viewer\" hidden=\"\">")));
+
+    // "#picture=1" shows the first picture over the page, at full size.
+    const Page viewing = openInBrowser(browser, QStringLiteral("file://") + html + QStringLiteral("#picture=1"),
+        dir.filePath(QStringLiteral("profile")));
+    static const QRegularExpression firstPicture(QStringLiteral("<a class=\"picture\" href=\"([^\"]+)\""));
+    const QString first = firstPicture.match(viewing.dom).captured(1);
+    QVERIFY2(!first.isEmpty(), qPrintable(viewing.dom.left(3000)));
+    QVERIFY2(viewing.dom.contains(
+                 QStringLiteral("<div id=\"viewer\"><img alt=\"picture at full size\" src=\"%1\"></div>").arg(first)),
+        qPrintable(viewing.dom.right(3000)));
 
     for (const JUnitCheck::TestCase &testCase : report.cases) {
         if (testCase.problems.isEmpty())
@@ -134,7 +146,7 @@ void tst_HtmlReport::reportInBrowser()
         for (const QString &attachment : testCase.attachments()) {
             const QString relative = QDir(dir.filePath(QStringLiteral("report"))).relativeFilePath(attachment);
             const QString element = attachment.endsWith(QLatin1String(".png"))
-                ? QStringLiteral("<a href=\"%1\"><img src=\"%1\"").arg(relative)
+                ? QStringLiteral("<a class=\"picture\" href=\"%1\"><img src=\"%1\"").arg(relative)
                 : QStringLiteral("<a href=\"%1\">").arg(relative);
             QVERIFY2(page.dom.contains(element), qPrintable(element));
         }
