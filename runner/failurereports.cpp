@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -191,6 +192,28 @@ QStringList widenedMatches(const QString &standardError)
             matches.append(line);
     }
     return matches;
+}
+
+int scriptLine(const QString &report, const QString &script)
+{
+    const QString name = QRegularExpression::escape(QFileInfo(script).fileName());
+    const QRegularExpression frame(QStringLiteral("File \"[^\"]*%1\", line (\\d+)").arg(name));
+    int line = 0;
+    for (QRegularExpressionMatchIterator it = frame.globalMatch(report); it.hasNext();)
+        line = it.next().captured(1).toInt(); // the innermost frame in the script
+    if (line > 0)
+        return line;
+    static const QRegularExpression scriptError(QStringLiteral("at line #(\\d+)"));
+    return scriptError.match(report).captured(1).toInt();
+}
+
+QString withoutPlatformNoise(const QString &output)
+{
+    // What Qt's offscreen platform says of every window it cannot move,
+    // raise or resize as asked: true, and the same for every script.
+    static const QRegularExpression noise(
+        QStringLiteral("^This plugin does not support [A-Za-z]+\\(\\)\n?"), QRegularExpression::MultilineOption);
+    return QString(output).remove(noise);
 }
 
 } // namespace FailureReports

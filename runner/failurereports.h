@@ -44,4 +44,13 @@ QString condense(const QString &report, int maxLength = 300);
 // type attribute.
 QString kindOf(const QString &report);
 
+// The script line a report points at ("line 12"), from a Python traceback
+// frame in the script or the library's "at line #12"; 0 when none.
+int scriptLine(const QString &report, const QString &script);
+
+// Host output without the lines Qt's platform plugin writes for every
+// window ("This plugin does not support propagateSizeHints()"), for the
+// reports people read; the evidence keeps them.
+QString withoutPlatformNoise(const QString &output);
+
 } // namespace FailureReports

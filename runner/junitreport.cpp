@@ -12,6 +12,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace {
 
 // Host output and file names may hold characters XML 1.0 cannot carry
@@ -99,29 +101,59 @@ void writeProblem(QXmlStreamWriter &xml, const ScriptResult &result)
 // <flakyError> in a test case that passed at last, <rerunFailure> or
 // <rerunError> in one that never did; each with the attempt's report as
 // <stackTrace> and its output.
-void writeEarlierAttempt(QXmlStreamWriter &xml, const ScriptResult &attempt, bool passedAtLast)
+QString earlierAttemptElement(const ScriptResult &attempt, bool passedAtLast)
+{
+    const bool error = attempt.outcome == ScriptResult::Error;
+    return passedAtLast ? (error ? QStringLiteral("flakyError") : QStringLiteral("flakyFailure"))
+                        : (error ? QStringLiteral("rerunError") : QStringLiteral("rerunFailure"));
+}
+
+void writeEarlierAttempt(QXmlStreamWriter &xml, const ScriptResult &attempt, const QString &element)
 {
     const Problem problem = problemOf(attempt);
-    const bool error = attempt.outcome == ScriptResult::Error;
-    const QString element = passedAtLast ? (error ? QStringLiteral("flakyError") : QStringLiteral("flakyFailure"))
-                                         : (error ? QStringLiteral("rerunError") : QStringLiteral("rerunFailure"));
     xml.writeStartElement(element);
     xml.writeAttribute(QStringLiteral("message"), xmlSafe(problem.message));
     xml.writeAttribute(QStringLiteral("type"), xmlSafe(problem.type));
     xml.writeTextElement(QStringLiteral("stackTrace"), xmlSafe(problem.body));
     if (!attempt.standardOutput.isEmpty())
         xml.writeTextElement(QStringLiteral("system-out"), xmlSafe(attempt.standardOutput));
-    if (!attempt.standardError.isEmpty())
-        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(attempt.standardError));
+    if (const QString err = FailureReports::withoutPlatformNoise(attempt.standardError); !err.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(err));
     xml.writeEndElement();
 }
 
-QStringList allAttachments(const ScriptResult &result)
+// Surefire's schema fixes the order of a test case's children: failure,
+// rerunFailure, flakyFailure, (skipped,) error, rerunError, flakyError,
+// system-out, system-err. Earlier attempts are grouped by element in that
+// order, oldest first within each.
+void writeProblems(QXmlStreamWriter &xml, const ScriptResult &result)
 {
-    QStringList attachments;
+    const bool passedAtLast = !result.problem();
+    const QString finalElement
+        = result.outcome == ScriptResult::Error ? QStringLiteral("error") : QStringLiteral("failure");
+    static const QStringList order { QStringLiteral("failure"), QStringLiteral("rerunFailure"),
+        QStringLiteral("flakyFailure"), QStringLiteral("error"), QStringLiteral("rerunError"),
+        QStringLiteral("flakyError") };
+    for (const QString &element : order) {
+        if (!passedAtLast && element == finalElement)
+            writeProblem(xml, result);
+        for (const ScriptResult &attempt : result.earlierAttempts) {
+            if (earlierAttemptElement(attempt, passedAtLast) == element)
+                writeEarlierAttempt(xml, attempt, element);
+        }
+    }
+}
+
+// GitLab shows only the first attachment of a test case, so the pictures
+// come first: the last attempt's, then the earlier ones'; then the other files.
+QStringList orderedAttachments(const ScriptResult &result)
+{
+    QStringList attachments = result.attachments;
     for (const ScriptResult &attempt : result.earlierAttempts)
         attachments += attempt.attachments;
-    return attachments + result.attachments;
+    std::stable_partition(attachments.begin(), attachments.end(),
+        [](const QString &file) { return file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive); });
+    return attachments;
 }
 
 void writeTestCase(QXmlStreamWriter &xml, const ScriptResult &result)
@@ -130,12 +162,14 @@ void writeTestCase(QXmlStreamWriter &xml, const ScriptResult &result)
     xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(result.script)));
     xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(result.script)));
     xml.writeAttribute(QStringLiteral("time"), seconds(result.seconds));
-    if (result.problem())
-        writeProblem(xml, result);
-    for (const ScriptResult &attempt : result.earlierAttempts)
-        writeEarlierAttempt(xml, attempt, !result.problem());
+    // Where GitLab and annotation tools point: the script, at the line
+    // the failure names (else its first line).
+    xml.writeAttribute(QStringLiteral("file"), xmlSafe(result.script));
+    const int line = result.reports.isEmpty() ? 0 : FailureReports::scriptLine(result.reports.first(), result.script);
+    xml.writeAttribute(QStringLiteral("line"), QString::number(std::max(line, 1)));
+    writeProblems(xml, result);
     QString out = result.standardOutput;
-    const QStringList attachments = allAttachments(result);
+    const QStringList attachments = orderedAttachments(result);
     for (const QString &attachment : attachments) {
         // Each link alone on its line, as the attachment readers require.
         if (!out.isEmpty() && !out.endsWith(QLatin1Char('\n')))
@@ -144,8 +178,8 @@ void writeTestCase(QXmlStreamWriter &xml, const ScriptResult &result)
     }
     if (!out.isEmpty())
         xml.writeTextElement(QStringLiteral("system-out"), xmlSafe(out));
-    if (!result.standardError.isEmpty())
-        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(result.standardError));
+    if (const QString err = FailureReports::withoutPlatformNoise(result.standardError); !err.isEmpty())
+        xml.writeTextElement(QStringLiteral("system-err"), xmlSafe(err));
     xml.writeEndElement();
 }
 
@@ -255,10 +289,8 @@ QString testName(const QString &script)
 
 QString className(const QString &script)
 {
-    QStringList parts = QDir::cleanPath(QFileInfo(script).path()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    parts.removeAll(QStringLiteral("."));
-    parts.removeAll(QStringLiteral(".."));
-    return parts.isEmpty() ? QStringLiteral("kqt-run") : parts.join(QLatin1Char('.'));
+    // The folder path whole: "a.b/x.py" and "a/b/x.py" must not meet.
+    return QDir::cleanPath(QFileInfo(script).path());
 }
 
 bool write(const QString &fileName, const SuiteResult &suite, QString *error)
@@ -271,30 +303,29 @@ bool write(const QString &fileName, const SuiteResult &suite, QString *error)
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
-    Totals totals = totalsOf(suite.results);
-    totals.tests += int(suite.skipped.size()); // skipped cases count as tests, as JUnit readers expect
+    const Totals totals = totalsOf(suite.results);
     xml.writeStartElement(QStringLiteral("testsuites"));
     xml.writeAttribute(QStringLiteral("name"), suite.name);
     writeTotals(xml, totals, suite.seconds);
     xml.writeStartElement(QStringLiteral("testsuite"));
     xml.writeAttribute(QStringLiteral("name"), suite.name);
     writeTotals(xml, totals, suite.seconds);
-    xml.writeAttribute(QStringLiteral("skipped"), QString::number(suite.skipped.size()));
+    // Files left out of the suite (helper modules, hidden files) are no
+    // test cases; the console and the HTML page list them.
+    xml.writeAttribute(QStringLiteral("skipped"), QStringLiteral("0"));
     xml.writeAttribute(QStringLiteral("timestamp"), suite.started.toString(Qt::ISODate));
     xml.writeAttribute(QStringLiteral("hostname"), QSysInfo::machineHostName());
-    for (const ScriptResult &result : suite.results)
-        writeTestCase(xml, result);
-    // Files left out below a named folder show as skipped test cases, so
-    // the report says what did not play and why.
-    for (const SkippedFile &skipped : suite.skipped) {
-        xml.writeStartElement(QStringLiteral("testcase"));
-        xml.writeAttribute(QStringLiteral("name"), xmlSafe(JUnitReport::testName(skipped.path)));
-        xml.writeAttribute(QStringLiteral("classname"), xmlSafe(JUnitReport::className(skipped.path)));
-        xml.writeAttribute(QStringLiteral("time"), seconds(0));
-        xml.writeEmptyElement(QStringLiteral("skipped"));
-        xml.writeAttribute(QStringLiteral("message"), xmlSafe(skipped.reason));
+    if (!suite.environment.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("properties"));
+        for (const auto &[name, value] : suite.environment) {
+            xml.writeEmptyElement(QStringLiteral("property"));
+            xml.writeAttribute(QStringLiteral("name"), xmlSafe(name));
+            xml.writeAttribute(QStringLiteral("value"), xmlSafe(value));
+        }
         xml.writeEndElement();
     }
+    for (const ScriptResult &result : suite.results)
+        writeTestCase(xml, result);
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();

@@ -6,6 +6,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,10 +26,11 @@ QString problemText(const ScriptResult &result)
 
 } // namespace
 
-ProgressPrinter::ProgressPrinter(int total, FILE *out)
+ProgressPrinter::ProgressPrinter(int total, FILE *out, bool verbose)
     : m_out(out)
     , m_interactive(::isatty(fileno(out)) != 0)
     , m_total(total)
+    , m_verbose(verbose)
 {
     m_clock.start();
 }
@@ -57,9 +61,9 @@ void ProgressPrinter::printSkipped(FILE *out, const QList<SkippedFile> &files)
     }
 }
 
-void ProgressPrinter::scriptStarted(const QString &)
+void ProgressPrinter::scriptStarted(const QString &script)
 {
-    ++m_running;
+    m_running.append(script);
     redraw();
 }
 
@@ -74,12 +78,12 @@ void ProgressPrinter::scriptRetried(const ScriptResult &result, int rerun)
 
 void ProgressPrinter::scriptFinished(const ScriptResult &result)
 {
-    --m_running;
+    m_running.removeOne(result.script);
     ++m_done;
     if (!result.passed())
         ++m_problems;
     const int width = int(QString::number(m_total).size());
-    if (!m_interactive || !result.passed()) {
+    if (!m_interactive || m_verbose || !result.passed()) {
         QString line = QStringLiteral("[%1/%2] %3 %4 (%5 s)")
                            .arg(m_done, width)
                            .arg(m_total)
@@ -98,9 +102,29 @@ void ProgressPrinter::redraw()
     if (!m_interactive)
         return;
     clearStatusLine();
-    std::fprintf(m_out, "[%d/%d] %d failed, %d running, %s elapsed", m_done, m_total, m_problems, m_running,
-        qPrintable(elapsedText()));
+    QString line
+        = QStringLiteral("[%1/%2] %3 failed, %4 elapsed").arg(m_done).arg(m_total).arg(m_problems).arg(elapsedText());
+    if (!m_running.isEmpty()) {
+        QStringList names;
+        for (const QString &script : std::as_const(m_running))
+            names.append(DisplayText::name(script));
+        line += QStringLiteral("; running: ") + names.join(QStringLiteral(", "));
+    }
+    // One line only: the terminal would wrap a longer one, and the next
+    // redraw would clear only its last part.
+    const int columns = terminalColumns();
+    if (line.size() >= columns)
+        line = line.left(std::max(columns - 2, 1)) + QChar(0x2026);
+    std::fputs(line.toUtf8().constData(), m_out);
     std::fflush(m_out);
+}
+
+int ProgressPrinter::terminalColumns() const
+{
+    winsize size {};
+    if (::ioctl(fileno(m_out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
 }
 
 void ProgressPrinter::summary(const QList<ScriptResult> &results)
@@ -110,13 +134,19 @@ void ProgressPrinter::summary(const QList<ScriptResult> &results)
     QStringList names;
     for (const ScriptResult &result : results) {
         names.append(DisplayText::name(result.script));
-        scriptWidth = std::max(scriptWidth, int(names.last().size()));
+        if (m_verbose || !result.passed())
+            scriptWidth = std::max(scriptWidth, int(names.last().size()));
     }
     int counts[5] = { 0, 0, 0, 0, 0 };
-    std::fprintf(m_out, "\n%-8s %9s  %-*s  %s\n", "Result", "Time", scriptWidth, "Script", "Problem");
+    const bool anyRow
+        = m_verbose || std::any_of(results.begin(), results.end(), [](const ScriptResult &r) { return !r.passed(); });
+    if (anyRow)
+        std::fprintf(m_out, "\n%-8s %9s  %-*s  %s\n", "Result", "Time", scriptWidth, "Script", "Problem");
     for (int i = 0; i < results.size(); ++i) {
         const ScriptResult &result = results.at(i);
         ++counts[result.outcome];
+        if (result.passed() && !m_verbose)
+            continue;
         QString row = QStringLiteral("%1 %2 s  %3  ")
                           .arg(ScriptResult::outcomeName(result.outcome), -8)
                           .arg(result.seconds, 7, 'f', 1)

@@ -2,6 +2,7 @@
 #include "runoptions.h"
 
 #include "cishard.h"
+#include "scriptselection.h"
 #include "scriptsuite.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <climits>
+#include <utility>
 
 namespace {
 
@@ -149,9 +153,10 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
         QStringLiteral("Plays KQt macro scripts, each in its own headless host process (Qt's offscreen platform, as\n"
                        "-platform offscreen gives it; no display needed), and reports the results.\n"
                        "Exit status: 0 when every script passed, 1 when one failed, 2 on a usage or set-up error,\n"
-                       "130 when interrupted."));
+                       "5 when -k or -m selected no script, 130 when interrupted."));
     const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    // Only the long form: -v is verbose, as in pytest and CTest.
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Displays version information."));
     parser.addPositionalArgument(QStringLiteral("scripts"),
         QStringLiteral("Scripts to play; a folder stands for the files below it that match --pattern."),
         QStringLiteral("SCRIPT_OR_DIR..."));
@@ -208,8 +213,32 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
     QCommandLineOption grabScreen(QStringLiteral("grab-screen"),
         QStringLiteral("Internal: save the X display's root window as a PNG."), QStringLiteral("file"));
     grabScreen.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({ host, attach, jobs, timeout, pattern, junit, html, artifacts, shard, durations, rerun,
-        flakyFails, xvfb, strict, merge, grabScreen });
+    const QCommandLineOption verbose({ QStringLiteral("v"), QStringLiteral("verbose") },
+        QStringLiteral("Name every script as it finishes and in the summary, passed ones too."));
+    const QCommandLineOption keyword(QStringLiteral("k"),
+        QStringLiteral("Play only the scripts whose path holds the words of EXPR (ignoring case), joined by "
+                       "and, or, not and parentheses, as in pytest: -k 'dialog and not slow'."),
+        QStringLiteral("EXPR"));
+    const QCommandLineOption marker(QStringLiteral("m"),
+        QStringLiteral("Play only the scripts whose markers (a header comment line \"# markers: slow, smoke\") "
+                       "match EXPR: -m 'smoke and not slow'."),
+        QStringLiteral("EXPR"));
+    const QCommandLineOption lastFailed({ QStringLiteral("lf"), QStringLiteral("last-failed") },
+        QStringLiteral("Play only the scripts that did not pass in the last run (all when none did)."));
+    const QCommandLineOption failedFirst({ QStringLiteral("ff"), QStringLiteral("failed-first") },
+        QStringLiteral("Play the scripts that did not pass in the last run first, then the others."));
+    const QCommandLineOption exitFirst({ QStringLiteral("x"), QStringLiteral("exitfirst") },
+        QStringLiteral("Start no more scripts once one did not pass."));
+    const QCommandLineOption maxFail(
+        QStringLiteral("maxfail"), QStringLiteral("Start no more scripts once N did not pass."), QStringLiteral("N"));
+    const QCommandLineOption collectOnly(QStringLiteral("collect-only"),
+        QStringLiteral("List the scripts that would play, one per line, and play none."));
+    const QCommandLineOption cacheDir(QStringLiteral("cache-dir"),
+        QStringLiteral("Where the failures of the last run are kept for --lf and --ff (default .kqt-run-cache)."),
+        QStringLiteral("dir"));
+    parser.addOptions({ version, verbose, host, attach, jobs, timeout, pattern, junit, html, artifacts, shard,
+        durations, rerun, flakyFails, xvfb, strict, keyword, marker, lastFailed, failedFirst, exitFirst, maxFail,
+        collectOnly, cacheDir, merge, grabScreen });
 
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -251,6 +280,28 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
             = QStringLiteral("--timeout needs whole seconds (0 for no limit), not \"%1\"").arg(parser.value(timeout));
         return false;
     }
+    if (parser.isSet(maxFail) && !parseCount(parser.value(maxFail), 1, INT_MAX, &options->maxFail)) {
+        *error = QStringLiteral("--maxfail needs a whole number from 1, not \"%1\"").arg(parser.value(maxFail));
+        return false;
+    }
+    if (parser.isSet(exitFirst))
+        options->maxFail = 1;
+    for (const auto &[option, target] :
+        { std::pair { &keyword, &options->keywordExpression }, std::pair { &marker, &options->markerExpression } }) {
+        if (!parser.isSet(*option))
+            continue;
+        *target = parser.value(*option);
+        QString why;
+        if (!ScriptSelection::Expression::parse(*target, &why)) {
+            *error = QStringLiteral("-%1 \"%2\": %3").arg(option->names().first(), *target, why);
+            return false;
+        }
+    }
+    options->verbose = parser.isSet(verbose);
+    options->lastFailedOnly = parser.isSet(lastFailed);
+    options->failedFirst = parser.isSet(failedFirst);
+    options->collectOnly = parser.isSet(collectOnly);
+    options->cacheDir = parser.isSet(cacheDir) ? parser.value(cacheDir) : QStringLiteral(".kqt-run-cache");
     if (parser.isSet(rerun) && !parseCount(parser.value(rerun), 0, 100, &options->rerunFailures)) {
         *error = QStringLiteral("--rerun-failures needs a whole number from 0 to 100, not \"%1\"")
                      .arg(parser.value(rerun));

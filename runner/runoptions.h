@@ -31,6 +31,14 @@ struct RunOptions
     bool xvfb = false;
     bool strict = false; // fail scripts whose paths needed more than exact names and classes
     QString outputFile; // --merge OUT, or the picture of --grab-screen
+    bool verbose = false; // -v: passed scripts in the progress and the summary too
+    QString keywordExpression; // -k
+    QString markerExpression; // -m
+    bool lastFailedOnly = false; // --lf
+    bool failedFirst = false; // --ff
+    int maxFail = 0; // -x is 1; 0: no limit
+    bool collectOnly = false;
+    QString cacheDir; // where --lf and --ff find the last run's failures
 
     bool sharded() const { return shardCount > 1; }
     QString shardText() const;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 // What became of one script.
@@ -68,4 +69,7 @@ struct SuiteResult
     double seconds = 0;
     QList<ScriptResult> results;
     QList<SkippedFile> skipped;
+    // What the run ran on, as name and value ("Qt", "6.4.2"): the versions,
+    // the platform, the host command.
+    QList<std::pair<QString, QString>> environment;
 };

@@ -18,16 +18,42 @@
 
 namespace {
 
-// The run's own copy of its script, gone with the run folder: QFile::copy's
-// sync to disk would cost every script a wait for the disk.
-bool copyForTheRun(const QString &source, const QString &target)
+// The working folder shows the script's folder: the script and what lies
+// beside it appear there as links, so the script's __file__ is its real
+// path and relative paths read what lies beside it (baselines, data),
+// while the files a run writes anew stay in its own folder. Python files
+// and regeneration files are left out: modules import through PYTHONPATH,
+// and a suite folder of many scripts would otherwise cost every run a link
+// per script.
+bool showScriptFolder(const QString &script, const QString &work, QString *error)
 {
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    const QFileInfo info(script);
+    const QFileInfoList entries
+        = info.absoluteDir().entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (!name.endsWith(QLatin1String(".py")) && !name.endsWith(QLatin1String(".regen"))
+            && name != QLatin1String("__pycache__"))
+            QFile::link(entry.absoluteFilePath(), QDir(work).filePath(name));
+    }
+    if (!QFile::link(info.absoluteFilePath(), QDir(work).filePath(info.fileName()))) {
+        *error = QStringLiteral("cannot link %1 into the working folder").arg(script);
         return false;
-    const QByteArray bytes = in.readAll();
-    return in.error() == QFileDevice::NoError && out.write(bytes) == bytes.size() && out.flush();
+    }
+    return true;
+}
+
+// The files a run wrote into its working folder (a baseline written from
+// its picture, difference pictures), by name.
+QStringList writtenFiles(const QString &work, const QString &regen)
+{
+    QStringList names;
+    const QFileInfoList entries = QDir(work).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!entry.isSymLink() && entry.fileName() != regen)
+            names.append(entry.fileName());
+    }
+    return names;
 }
 
 QStringList evidenceFiles(const QString &directory)
@@ -138,11 +164,7 @@ bool ScriptRun::prepare(QString *error)
     }
     // Qt ignores a runtime folder that others may enter.
     QFile::setPermissions(path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (!copyForTheRun(m_result.script, path(QStringLiteral("work/") + m_scriptName))) {
-        *error = QStringLiteral("cannot copy %1 into the working folder").arg(m_result.script);
-        return false;
-    }
-    return true;
+    return showScriptFolder(m_result.script, path(QStringLiteral("work")), error);
 }
 
 void ScriptRun::launchHost(const QString &display)
@@ -332,9 +354,14 @@ void ScriptRun::keepArtifacts()
     const QStringList files = evidenceFiles(evidence);
     for (const QString &name : files)
         keep(QDir(evidence).filePath(name), name);
-    const QString regen = path(QStringLiteral("work/") + m_scriptName + QStringLiteral(".regen"));
+    const QString regenName = m_scriptName + QStringLiteral(".regen");
+    const QString regen = path(QStringLiteral("work/") + regenName);
     if (QFileInfo::exists(regen))
-        keep(regen, m_scriptName + QStringLiteral(".regen"));
+        keep(regen, regenName);
+    const QString work = path(QStringLiteral("work"));
+    const QStringList written = writtenFiles(work, regenName);
+    for (const QString &name : written)
+        keep(QDir(work).filePath(name), name);
     if (const QString target = m_result.standardError.isEmpty() ? QString() : place(QStringLiteral("stderr.log"));
         !target.isEmpty()) {
         QFile log(target);

@@ -18,8 +18,11 @@ class XvfbServer;
 // One script played by one host process, in a folder of its own.
 //
 // The folder holds the settings tree (XDG_CONFIG_HOME and friends), the
-// working folder with a copy of the script (so the ".regen" file lands
-// there), the evidence folder the host writes into (KQT_ARTIFACTS_DIR) and
+// working folder, where the script and the files beside it (but other
+// Python files) appear as links
+// (so __file__ is the script's real path, relative paths read beside it,
+// and the ".regen" file and whatever the run writes land in the run's own
+// folder), the evidence folder the host writes into (KQT_ARTIFACTS_DIR) and
 // the verdict file (KQT_RESULT_FILE). The script's own folder is on
 // PYTHONPATH, so modules beside it import.
 //

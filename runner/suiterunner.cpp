@@ -82,19 +82,27 @@ void SuiteRunner::attemptFinished(const Pending &pending, ScriptResult result)
         return;
     }
     m_progress->scriptFinished(slot);
+    if (slot.problem() && ++m_notPassed == m_options.maxFail)
+        m_stopped = true;
 }
 
 void SuiteRunner::advance()
 {
-    while (!m_aborted && m_running.size() < m_options.jobs && (!m_reruns.isEmpty() || m_next < m_scripts.size())) {
+    const auto moreToStart = [this] { return !m_stopped && m_next < m_scripts.size(); };
+    while (!m_aborted && m_running.size() < m_options.jobs && (!m_reruns.isEmpty() || moreToStart())) {
         if (!m_reruns.isEmpty())
             launch(m_reruns.takeFirst());
         else
             launch({ m_next++, 0 });
     }
-    if (!m_finished && m_running.isEmpty() && (m_aborted || (m_next >= m_scripts.size() && m_reruns.isEmpty()))) {
+    if (!m_finished && m_running.isEmpty() && (m_aborted || (!moreToStart() && m_reruns.isEmpty()))) {
         m_finished = true;
         m_redraw.stop();
+        // --maxfail: the scripts not started are not part of the run.
+        if (m_stopped && !m_aborted) {
+            m_notStarted = int(m_scripts.size()) - m_next;
+            m_results.resize(m_next);
+        }
         // Scripts never started after an interruption still get a line.
         for (int i = m_next; i < m_scripts.size(); ++i) {
             m_results[i].script = m_scripts.at(i);

@@ -16,7 +16,8 @@ class ProgressPrinter;
 // Plays a list of scripts, at most --jobs at a time, and collects their
 // results in list order. With --rerun-failures a script that did not pass is
 // played again (in a fresh run folder) until it passes or the reruns are
-// used up; one that passes late is flaky.
+// used up; one that passes late is flaky. With --maxfail, no script starts
+// once that many did not pass.
 class SuiteRunner : public QObject
 {
     Q_OBJECT
@@ -32,6 +33,8 @@ public:
     void abort();
 
     const QList<ScriptResult> &results() const { return m_results; }
+    // With --maxfail: how many scripts were not started once enough had failed.
+    int notStarted() const { return m_notStarted; }
 
 Q_SIGNALS:
     void finished();
@@ -60,6 +63,9 @@ private:
     QTimer m_redraw;
     int m_next = 0;
     int m_runFolders = 0;
+    int m_notPassed = 0;
+    int m_notStarted = 0;
+    bool m_stopped = false; // --maxfail reached: no new scripts
     bool m_aborted = false;
     bool m_finished = false;
 };

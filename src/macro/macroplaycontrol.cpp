@@ -8,8 +8,10 @@
 #include "macro/deliverygate_p.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
+#include "macro/playerpython_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
+#include "macro/scriptinterpreter.h"
 #include "macro/scriptreader_p.h"
 #include "macro/scriptstatement_p.h"
 #include "macro/wholefile_p.h"
@@ -75,7 +77,13 @@ macroplayControl *macroplayControl::getInstance()
     return &instance;
 }
 
-macroplayControl::macroplayControl() = default;
+macroplayControl::macroplayControl()
+{
+    // The interpreter starts with the first statement that needs it: the
+    // script played then gets its __file__ there.
+    connect(KQScriptInterpreter::instance(), &KQScriptInterpreter::started, this,
+        [this] { PlayerPython::setScriptFile(m_fileName); });
+}
 
 macroplayControl::~macroplayControl() = default;
 
@@ -220,6 +228,7 @@ int macroplayControl::openPlayback(const char *fileName)
     }
     m_fileName = name;
     m_reader = std::move(reader);
+    PlayerPython::setScriptFile(name); // an interpreter that runs already
     m_hasPlayed = true;
     m_futureFlags = 0;
     m_playLineNum = 0;

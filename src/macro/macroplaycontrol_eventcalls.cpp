@@ -12,6 +12,8 @@
 #include "macro/scriptinterpreter.h"
 #include "macro/scriptstatement_p.h"
 
+#include <QFileInfo>
+
 using PlayerPython::fromPythonString;
 using PlayerPython::mainGlobals;
 using PlayerPython::StatementScope;
@@ -59,6 +61,20 @@ PyObject *PlayerPython::toPythonString(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     return PyUnicode_FromStringAndSize(utf8.constData(), utf8.size());
+}
+
+void PlayerPython::setScriptFile(const QString &fileName)
+{
+    if (!Py_IsInitialized())
+        return;
+    const QFileInfo info(fileName);
+    const QString path = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
+    const PyGILState_STATE gil = PyGILState_Ensure();
+    PyObject *value = toPythonString(path);
+    if (!value || PyDict_SetItemString(mainGlobals(), "__file__", value) != 0)
+        PyErr_Clear();
+    Py_XDECREF(value);
+    PyGILState_Release(gil);
 }
 
 PyObject *PlayerPython::mainGlobals()

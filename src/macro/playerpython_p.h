@@ -15,6 +15,10 @@ QString fromPythonString(PyObject *object, bool *ok);
 PyObject *toPythonString(const QString &text);
 // The namespace script statements run in (borrowed).
 PyObject *mainGlobals();
+// Sets __file__ of that namespace to the played script's real path (links
+// resolved), as Python does for a program it runs; a script finds the
+// files beside it through it. Does nothing without an interpreter.
+void setScriptFile(const QString &fileName);
 
 // Counts the script statements running; when the outermost one has returned,
 // an end of the run that it did not live to see is forgotten.

@@ -8,45 +8,63 @@
 
 namespace {
 
+// The structure of JUnit XML as three readers take it, each rule the
+// strictest of them:
+// - Maven Surefire's surefire-test-report-3.0.xsd: a test case's children
+//   in one fixed order (failure*, rerunFailure*, flakyFailure*, skipped?,
+//   error?, rerunError*, flakyError*, system-out?, system-err?), `type`
+//   required on every problem, a <stackTrace> first in every earlier
+//   attempt, `time` on every test case with at most three decimals,
+//   `skipped` on every suite;
+// - Jenkins' junit-10.xsd (xunit plugin): the element and attribute
+//   vocabulary, `type` required on earlier attempts;
+// - GitLab's parser: see TestCase::gitLabAttachment().
+// The one attribute pair beyond both schemas is `file` and `line` on
+// <testcase>, which GitLab and annotation tools read.
 struct Shape
 {
     QSet<QString> required;
     QSet<QString> allowed; // besides the required ones
-    QSet<QString> children; // empty: text only
+    QStringList children; // in the order they must come; empty: text only
+    QSet<QString> once; // children that may appear at most once
 };
 
 const QMap<QString, Shape> &shapes()
 {
+    static const Shape rerun { { "type" }, { "message" }, { "stackTrace", "system-out", "system-err" },
+        { "stackTrace", "system-out", "system-err" } };
+    static const Shape problem { { "type" }, { "message" }, {}, {} };
     static const QMap<QString, Shape> table {
-        { QStringLiteral("testsuites"), { {}, { "name", "time", "tests", "failures", "errors" }, { "testsuite" } } },
+        { QStringLiteral("testsuites"),
+            { {}, { "name", "time", "tests", "failures", "errors" }, { "testsuite" }, {} } },
         { QStringLiteral("testsuite"),
-            { { "name", "tests", "failures", "errors" },
-                { "group", "time", "skipped", "timestamp", "hostname", "id", "package", "file", "log", "url" },
-                { "testsuite", "properties", "testcase", "system-out", "system-err" } } },
-        { QStringLiteral("properties"), { {}, {}, { "property" } } },
-        { QStringLiteral("property"), { { "name", "value" }, {}, {} } },
+            { { "name", "tests", "failures", "errors", "skipped" },
+                { "group", "time", "timestamp", "hostname", "id", "package", "file", "log", "url" },
+                { "properties", "testcase" }, {} } },
+        { QStringLiteral("properties"), { {}, {}, { "property" }, {} } },
+        { QStringLiteral("property"), { { "name", "value" }, {}, {}, {} } },
         { QStringLiteral("testcase"),
-            { { "name" }, { "time", "classname", "group" },
-                { "skipped", "error", "failure", "system-out", "system-err", "flakyFailure", "flakyError",
-                    "rerunFailure", "rerunError" } } },
-        { QStringLiteral("failure"), { {}, { "type", "message" }, {} } },
-        { QStringLiteral("error"), { {}, { "type", "message" }, {} } },
-        { QStringLiteral("skipped"), { {}, { "type", "message" }, {} } },
-        // Maven Surefire's record of reruns.
-        { QStringLiteral("flakyFailure"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
-        { QStringLiteral("flakyError"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
-        { QStringLiteral("rerunFailure"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
-        { QStringLiteral("rerunError"), { {}, { "type", "message" }, { "stackTrace", "system-out", "system-err" } } },
-        { QStringLiteral("stackTrace"), { {}, {}, {} } },
-        { QStringLiteral("system-out"), { {}, {}, {} } },
-        { QStringLiteral("system-err"), { {}, {}, {} } },
+            { { "name", "time" }, { "classname", "group", "file", "line" },
+                { "failure", "rerunFailure", "flakyFailure", "skipped", "error", "rerunError", "flakyError",
+                    "system-out", "system-err" },
+                { "skipped", "error", "system-out", "system-err" } } },
+        { QStringLiteral("failure"), problem },
+        { QStringLiteral("error"), problem },
+        { QStringLiteral("skipped"), { {}, { "message" }, {}, {} } },
+        { QStringLiteral("flakyFailure"), rerun },
+        { QStringLiteral("flakyError"), rerun },
+        { QStringLiteral("rerunFailure"), rerun },
+        { QStringLiteral("rerunError"), rerun },
+        { QStringLiteral("stackTrace"), { {}, {}, {}, {} } },
+        { QStringLiteral("system-out"), { {}, {}, {}, {} } },
+        { QStringLiteral("system-err"), { {}, {}, {}, {} } },
     };
     return table;
 }
 
 bool validTime(const QString &text)
 {
-    static const QRegularExpression seconds(QStringLiteral("^\\d+(\\.\\d+)?$"));
+    static const QRegularExpression seconds(QStringLiteral("^\\d+(\\.\\d{0,3})?$"));
     return seconds.match(text).hasMatch();
 }
 
@@ -64,14 +82,23 @@ public:
             m_report.error = QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(what);
     }
 
-    // Checks the element the reader stands on against its shape.
-    bool checkElement(const QString &parent)
+    // Checks the element the reader stands on against its shape, and its
+    // place among the children of `parent` seen so far (`*seen`, in order).
+    bool checkElement(const QString &parent, QStringList *seen = nullptr)
     {
         const QString name = m_xml.name().toString();
-        if (!shapes().contains(name) || (!parent.isEmpty() && !shapes().value(parent).children.contains(name))) {
+        const Shape parentShape = shapes().value(parent);
+        if (!shapes().contains(name) || (!parent.isEmpty() && !parentShape.children.contains(name))) {
             fail(QStringLiteral("<%1> may not appear in <%2>")
                      .arg(name, parent.isEmpty() ? QStringLiteral("document") : parent));
             return false;
+        }
+        if (seen) {
+            if (!seen->isEmpty() && parentShape.children.indexOf(seen->last()) > parentShape.children.indexOf(name))
+                fail(QStringLiteral("<%1> after <%2> in <%3>").arg(name, seen->last(), parent));
+            if (parentShape.once.contains(name) && seen->contains(name))
+                fail(QStringLiteral("a second <%1> in <%2>").arg(name, parent));
+            seen->append(name);
         }
         const Shape shape = shapes().value(name);
         const QXmlStreamAttributes attributes = m_xml.attributes();
@@ -94,8 +121,9 @@ public:
         JUnitCheck::EarlierAttempt attempt;
         attempt.element = element;
         attempt.message = m_xml.attributes().value(QStringLiteral("message")).toString();
+        QStringList seen;
         while (m_xml.readNextStartElement()) {
-            if (!checkElement(element)) {
+            if (!checkElement(element, &seen)) {
                 m_xml.skipCurrentElement();
                 continue;
             }
@@ -104,6 +132,8 @@ public:
             if (trace)
                 attempt.stackTrace = text;
         }
+        if (!seen.contains(QStringLiteral("stackTrace")))
+            fail(QStringLiteral("<%1> lacks its <stackTrace>").arg(element));
         return attempt;
     }
 
@@ -113,8 +143,10 @@ public:
         testCase.name = m_xml.attributes().value(QStringLiteral("name")).toString();
         testCase.className = m_xml.attributes().value(QStringLiteral("classname")).toString();
         testCase.time = m_xml.attributes().value(QStringLiteral("time")).toDouble();
+        testCase.file = m_xml.attributes().value(QStringLiteral("file")).toString();
+        testCase.line = m_xml.attributes().value(QStringLiteral("line")).toInt();
         while (m_xml.readNextStartElement()) {
-            if (!checkElement(QStringLiteral("testcase"))) {
+            if (!checkElement(QStringLiteral("testcase"), &testCase.children)) {
                 m_xml.skipCurrentElement();
                 continue;
             }
@@ -151,8 +183,9 @@ public:
     {
         const QXmlStreamAttributes attributes = m_xml.attributes();
         int ownTests = 0, ownFailures = 0, ownErrors = 0, ownSkipped = 0;
+        QStringList seen;
         while (m_xml.readNextStartElement()) {
-            if (!checkElement(QStringLiteral("testsuite"))) {
+            if (!checkElement(QStringLiteral("testsuite"), &seen)) {
                 m_xml.skipCurrentElement();
                 continue;
             }
@@ -162,8 +195,6 @@ public:
                 ownFailures += last.problems.count(QStringLiteral("failure"));
                 ownErrors += last.problems.count(QStringLiteral("error"));
                 ownSkipped += last.wasSkipped ? 1 : 0;
-            } else if (m_xml.name() == QLatin1String("testsuite")) {
-                readSuite(&ownTests, &ownFailures, &ownErrors);
             } else {
                 m_xml.skipCurrentElement();
             }
@@ -210,6 +241,12 @@ private:
 } // namespace
 
 namespace JUnitCheck {
+
+QString TestCase::gitLabAttachment() const
+{
+    static const QRegularExpression first(QStringLiteral("\\[\\[ATTACHMENT\\|(.+?)\\]\\]"));
+    return first.match(systemOut).captured(1);
+}
 
 QStringList TestCase::attachments() const
 {

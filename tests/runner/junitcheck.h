@@ -23,6 +23,9 @@ struct TestCase
     QString name;
     QString className;
     double time = -1;
+    QString file;
+    int line = 0;
+    QStringList children; // element names, in document order
     QStringList problems; // names of the <failure>/<error> elements
     QString message;
     QString type;
@@ -35,6 +38,9 @@ struct TestCase
 
     // The [[ATTACHMENT|path]] lines of <system-out>.
     QStringList attachments() const;
+    // The one attachment GitLab shows with a failed case: the first
+    // [[ATTACHMENT|...]] anywhere in <system-out>.
+    QString gitLabAttachment() const;
 };
 
 struct Report
@@ -46,11 +52,11 @@ struct Report
     QMap<QString, TestCase> cases; // by "classname/name"
 };
 
-// Parses and checks the file against the JUnit shape that Jenkins (junit,
-// xunit plugins) and GitLab accept: a <testsuites> root of <testsuite>
-// elements with name/tests/failures/errors, <testcase> elements with a name,
-// no element or attribute outside that vocabulary, times written as plain
-// decimal seconds, and totals that match the test cases.
+// Parses and checks the file against the structure Maven Surefire's and
+// Jenkins' schemas require and GitLab reads (see junitcheck.cpp): a
+// <testsuites> root of <testsuite> elements, the children of a test case in
+// Surefire's order, no element or attribute outside the vocabulary, times
+// as decimal seconds, and totals that match the test cases.
 Report read(const QString &fileName);
 
 } // namespace JUnitCheck

@@ -147,12 +147,16 @@ void tst_FailureReports::testNames_data()
     QTest::addColumn<QString>("className");
 
     QTest::newRow("nested") << QStringLiteral("tests/ui/open.py") << QStringLiteral("open.py")
-                            << QStringLiteral("tests.ui");
-    QTest::newRow("current folder") << QStringLiteral("open.py") << QStringLiteral("open.py")
-                                    << QStringLiteral("kqt-run");
+                            << QStringLiteral("tests/ui");
+    // Folder names with dots stay apart from nested folders.
+    QTest::newRow("dotted folder") << QStringLiteral("a.b/test_x.py") << QStringLiteral("test_x.py")
+                                   << QStringLiteral("a.b");
+    QTest::newRow("nested like the dotted one")
+        << QStringLiteral("a/b/test_x.py") << QStringLiteral("test_x.py") << QStringLiteral("a/b");
+    QTest::newRow("current folder") << QStringLiteral("open.py") << QStringLiteral("open.py") << QStringLiteral(".");
     QTest::newRow("parent folders") << QStringLiteral("../suite/./a.py") << QStringLiteral("a.py")
-                                    << QStringLiteral("suite");
-    QTest::newRow("absolute") << QStringLiteral("/srv/ci/b.py") << QStringLiteral("b.py") << QStringLiteral("srv.ci");
+                                    << QStringLiteral("../suite");
+    QTest::newRow("absolute") << QStringLiteral("/srv/ci/b.py") << QStringLiteral("b.py") << QStringLiteral("/srv/ci");
 }
 
 void tst_FailureReports::testNames()

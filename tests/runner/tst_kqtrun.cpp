@@ -56,7 +56,7 @@ QStringList suiteKeys()
 {
     return { QStringLiteral("scripts/eof.py"), QStringLiteral("scripts/fail_assert.py"),
         QStringLiteral("scripts/hang_sleep.py"), QStringLiteral("scripts/hang_stall.py"),
-        QStringLiteral("scripts.more/nested_pass.py"), QStringLiteral("scripts/pass.py"),
+        QStringLiteral("scripts/more/nested_pass.py"), QStringLiteral("scripts/pass.py"),
         QStringLiteral("scripts/private_folders.py") };
 }
 
@@ -137,7 +137,7 @@ void tst_KqtRun::eachScript_data()
 
     const QStringList window { QStringLiteral("1-kqtHostWindow.png"), QStringLiteral("1-kqtHostWindow.xml") };
     QTest::newRow("pass") << "scripts/pass.py" << QString() << QString() << QStringList();
-    QTest::newRow("nested pass") << "scripts.more/nested_pass.py" << QString() << QString() << QStringList();
+    QTest::newRow("nested pass") << "scripts/more/nested_pass.py" << QString() << QString() << QStringList();
     QTest::newRow("private folders") << "scripts/private_folders.py" << QString() << QString() << QStringList();
     QTest::newRow("assertion") << "scripts/fail_assert.py"
                                << "python exception"
@@ -248,7 +248,7 @@ void tst_KqtRun::passingSuiteExitsZeroAndLeavesNothing()
     QCOMPARE(report.error, QString());
     // The same script named twice plays once.
     QCOMPARE(report.cases.keys(),
-        QStringList({ QStringLiteral("scripts.more/nested_pass.py"), QStringLiteral("scripts/pass.py") }));
+        QStringList({ QStringLiteral("scripts/more/nested_pass.py"), QStringLiteral("scripts/pass.py") }));
     QCOMPARE(report.cases.value(QStringLiteral("scripts/pass.py")).systemOut, QStringLiteral("total 45\n"));
     QCOMPARE(QDir(dir.filePath(QStringLiteral("artifacts"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList());
@@ -319,8 +319,8 @@ void tst_KqtRun::shardsCoverTheSuiteOnceAndMerge()
             tmp, &owner));
     }
     QStringList together;
-    const QList<QStringList> expected { { QStringLiteral("scripts.more/nested_pass.py"),
-                                            QStringLiteral("scripts/eof.py"), QStringLiteral("scripts/hang_sleep.py"),
+    const QList<QStringList> expected { { QStringLiteral("scripts/eof.py"), QStringLiteral("scripts/hang_sleep.py"),
+                                            QStringLiteral("scripts/more/nested_pass.py"),
                                             QStringLiteral("scripts/private_folders.py") },
         { QStringLiteral("scripts/fail_assert.py"), QStringLiteral("scripts/hang_stall.py"),
             QStringLiteral("scripts/pass.py") } };
@@ -364,9 +364,10 @@ void tst_KqtRun::mergeRefusesBrokenInput()
     // Other tools write a bare <testsuite>: it merges like a wrapped one.
     write(QStringLiteral("bare.xml"),
         "<?xml version=\"1.0\"?>\n"
-        "<testsuite name=\"other\" tests=\"2\" failures=\"0\" errors=\"1\" time=\"1.5\">"
+        "<testsuite name=\"other\" tests=\"2\" failures=\"0\" errors=\"1\" skipped=\"0\" time=\"1.5\">"
         "<testcase name=\"x\" classname=\"other\" time=\"0.5\"/>"
-        "<testcase name=\"y\" classname=\"other\" time=\"1.0\"><error message=\"boom\"/></testcase>"
+        "<testcase name=\"y\" classname=\"other\" time=\"1.0\"><error message=\"boom\" type=\"crash\"/>"
+        "</testcase>"
         "</testsuite>\n");
     write(QStringLiteral("cut.xml"), "<testsuites><testsuite name=\"a\" tests=\"1\"");
     write(QStringLiteral("other.xml"), "<html><body/></html>");

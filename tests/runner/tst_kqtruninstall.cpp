@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // kqt-run and kqt-host where they are built and where they are installed:
 // the runner finds the host in both places, installed programs find the
-// library relative to themselves, and both explain themselves on a machine
-// without a display.
+// library relative to themselves, both explain themselves on a machine
+// without a display, and the installed pytest plugin finds the runner.
 #include "junitcheck.h"
 
 #include <QDir>
@@ -62,6 +62,7 @@ private Q_SLOTS:
     void runnerFindsTheHost_data();
     void runnerFindsTheHost();
     void hostWithoutLibraryIsAnError();
+    void installedPytestPluginFindsTheRunner();
 
 private:
     QTemporaryDir m_dir;
@@ -138,6 +139,26 @@ void tst_KqtRunInstall::hostWithoutLibraryIsAnError()
     QCOMPARE(testCase.problems, QStringList { QStringLiteral("error") });
     QCOMPARE(testCase.message, QStringLiteral("the host ended without a verdict (exit status 127)"));
     QVERIFY(testCase.systemErr.contains(QLatin1String("libKQt")));
+}
+
+void tst_KqtRunInstall::installedPytestPluginFindsTheRunner()
+{
+    // The plugin as installed, on PYTHONPATH as the README says; kqt-run is
+    // not on PATH: the plugin finds it in the bin folder of its prefix.
+    QProcess pytest;
+    QProcessEnvironment env = bareEnvironment(m_dir.path());
+    env.insert(QStringLiteral("PYTHONPATH"), m_prefix + QStringLiteral("/share/kqt/pytest"));
+    env.insert(QStringLiteral("PYTHONDONTWRITEBYTECODE"), QStringLiteral("1"));
+    pytest.setProcessEnvironment(env);
+    pytest.setWorkingDirectory(QStringLiteral(KQT_RUNNER_FIXTURES));
+    pytest.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-m"), QStringLiteral("pytest"), QStringLiteral("-p"), QStringLiteral("pytest_kqt"),
+            QStringLiteral("-p"), QStringLiteral("no:cacheprovider"), QStringLiteral("-o"),
+            QStringLiteral("kqt_files=pass.py"), QStringLiteral("--kqt-artifacts"),
+            m_dir.filePath(QStringLiteral("pytest-artifacts")), QStringLiteral("scripts/pass.py") });
+    QVERIFY(pytest.waitForFinished(120000));
+    const QString out = QString::fromUtf8(pytest.readAllStandardOutput() + pytest.readAllStandardError());
+    QVERIFY2(pytest.exitCode() == 0 && out.contains(QLatin1String("1 passed")), qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(tst_KqtRunInstall)

@@ -341,12 +341,11 @@ void tst_KqtRunRules::skippedFilesAreListed()
     QVERIFY(output.out.contains(QLatin1String("1 scripts: 1 passed")));
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
-    QCOMPARE(report.cases.value(QStringLiteral("suite/helpers.py")).skipped,
-        QStringLiteral("does not match --pattern test_*.py"));
+    // Files left out are no test cases: in a sharded suite they would
+    // repeat in every shard.
+    QCOMPARE(report.cases.keys(), QStringList { QStringLiteral("suite/test_open.py") });
+    QCOMPARE(report.tests, 1);
     QVERIFY(report.cases.value(QStringLiteral("suite/test_open.py")).problems.isEmpty());
-    QVERIFY(!report.cases.value(QStringLiteral("suite/test_open.py")).wasSkipped);
-    QCOMPARE(report.cases.value(QStringLiteral("suite/test_caf\uFFFD.py")).skipped,
-        QStringLiteral("its name is not valid UTF-8"));
 }
 
 enum class RunEnd { Timeout, Interrupt, Passes };

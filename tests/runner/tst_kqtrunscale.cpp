@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // kqt-run as teams run suites: helper modules beside the scripts, shards
 // chosen by the CI engine and balanced by durations, flaky scripts found by
-// reruns.
+// reruns, a suite of every kind of outcome with committed baselines.
 #include "junitcheck.h"
 #include "runnerprocess.h"
 #include "scriptsuite.h"
@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using RunnerProcess::Output;
 using RunnerProcess::run;
@@ -40,8 +43,7 @@ QStringList scriptsOf(const JUnitCheck::Report &report)
 {
     QStringList scripts;
     for (const JUnitCheck::TestCase &testCase : report.cases)
-        scripts.append(
-            QString(testCase.className).replace(QLatin1Char('.'), QLatin1Char('/')) + QLatin1Char('/') + testCase.name);
+        scripts.append(testCase.className + QLatin1Char('/') + testCase.name);
     scripts.sort();
     return scripts;
 }
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void shardsBalancedByDurations();
     void reruns_data();
     void reruns();
+    void mixedSuite();
 };
 
 void tst_KqtRunScale::suiteWithSharedHelper()
@@ -76,8 +79,7 @@ void tst_KqtRunScale::suiteWithSharedHelper()
     const JUnitCheck::Report report = JUnitCheck::read(junit);
     QCOMPARE(report.error, QString());
     QCOMPARE(report.cases.keys(),
-        QStringList({ QStringLiteral("helpersuite/helpers.py"), QStringLiteral("helpersuite/test_count.py"),
-            QStringLiteral("helpersuite/test_sum.py") }));
+        QStringList({ QStringLiteral("helpersuite/test_count.py"), QStringLiteral("helpersuite/test_sum.py") }));
     // Importing the helper wrote no byte code beside the suite.
     QVERIFY(!QFileInfo::exists(QStringLiteral(KQT_RUNNER_FIXTURES "/helpersuite/__pycache__")));
 }
@@ -145,7 +147,7 @@ void tst_KqtRunScale::shardsBalancedByDurations()
         "time=\"1\"/>"
         "<testcase name=\"e.py\" classname=\"suite\" time=\"2\"/><testcase name=\"f.py\" classname=\"suite\" "
         "time=\"9\"/>"
-        "<testcase name=\"g.py\" classname=\"suite.more\" time=\"8\"/></testsuite></testsuites>"));
+        "<testcase name=\"g.py\" classname=\"suite/more\" time=\"8\"/></testsuite></testsuites>"));
     // Longest first onto the lighter part (the first on a tie): f9 -> 1 (9, 0),
     // g8 -> 2 (9, 8), e2 -> 2 (9, 10), a1 -> 1 (10, 10), b1 -> 1 (11, 10),
     // c1 -> 2 (11, 11), d1 -> 1 (12, 11). Plain halves would be a,c,e,g / b,d,f.
@@ -241,6 +243,76 @@ void tst_KqtRunScale::reruns()
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("kept/suite/flaky.py/stderr.log"))));
     if (earlier.size() > 1)
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("kept/suite/flaky.py.rerun-1/stderr.log"))));
+}
+
+void tst_KqtRunScale::mixedSuite()
+{
+    // adoption/gui: passing, failing, flaky, erroring and hanging scripts, a
+    // helper module, two scripts of one name in "a.b" and "a/b", a committed
+    // baseline and one that is missing, played by kqt-host.
+    QTemporaryDir dir;
+    const QString junit = dir.filePath(QStringLiteral("report.xml"));
+    const QString artifacts = dir.filePath(QStringLiteral("artifacts"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KQT_ADOPTION_STATE"), dir.path());
+    const QString suite = QStringLiteral(KQT_RUNNER_FIXTURES "/adoption");
+    const Output output = run(RunnerProcess::realHost()
+            + QStringList { "--pattern", "test_*.py", "--timeout", "5", "--rerun-failures", "1", "--junit", junit,
+                "--artifacts", artifacts, "--cache-dir", dir.filePath(QStringLiteral("cache")), "gui" },
+        dir.path(), env, suite);
+    QCOMPARE(output.exitCode, 1);
+    const JUnitCheck::Report report = JUnitCheck::read(junit);
+    QCOMPARE(report.error, QString());
+
+    struct Expected
+    {
+        const char *script;
+        QStringList problems; // the test case's children, system-out and -err left out
+    };
+    const QList<Expected> table {
+        { "gui/test_pass.py", {} },
+        { "gui/test_baseline.py", {} },
+        { "gui/a.b/test_same.py", {} },
+        { "gui/test_flaky.py", { "flakyFailure" } },
+        { "gui/test_fail.py", { "failure", "rerunFailure" } },
+        { "gui/test_new_baseline.py", { "failure", "rerunFailure" } },
+        { "gui/a/b/test_same.py", { "failure", "rerunFailure" } },
+        { "gui/test_hang.py", { "failure", "rerunFailure" } },
+        { "gui/test_error.py", { "error", "rerunError" } },
+    };
+    QCOMPARE(report.cases.size(), table.size()); // helpers.py is no test case
+    for (const Expected &expected : table) {
+        const QString script = QLatin1String(expected.script);
+        QVERIFY2(report.cases.contains(script), expected.script);
+        const JUnitCheck::TestCase testCase = report.cases.value(script);
+        QStringList problems = testCase.children;
+        problems.removeAll(QStringLiteral("system-out"));
+        problems.removeAll(QStringLiteral("system-err"));
+        QVERIFY2(problems == expected.problems,
+            qPrintable(script + QStringLiteral(": ") + problems.join(QLatin1Char(' ')) + QStringLiteral("\n")
+                + testCase.body));
+        QCOMPARE(testCase.file, script);
+        // Qt's platform noise stays in the evidence, not in the report.
+        QVERIFY2(!testCase.systemErr.contains(QLatin1String("This plugin does not support")), expected.script);
+    }
+    QCOMPARE(report.cases.value(QStringLiteral("gui/test_hang.py")).type, QStringLiteral("timeout"));
+    // GitLab shows the first attachment: a picture of the failing windows.
+    const JUnitCheck::TestCase failed = report.cases.value(QStringLiteral("gui/test_fail.py"));
+    QVERIFY2(failed.gitLabAttachment().endsWith(QLatin1String(".png")), qPrintable(failed.systemOut));
+    QCOMPARE(failed.line, 6); // the kqt.verify line
+    // The baseline written in place of the missing one is kept with the
+    // evidence, and nothing was written beside the suite.
+    const QStringList newBaseline = report.cases.value(QStringLiteral("gui/test_new_baseline.py")).attachments();
+    QVERIFY2(std::any_of(newBaseline.begin(), newBaseline.end(),
+                 [](const QString &file) { return file.endsWith(QLatin1String("/zoom-new.png")); }),
+        qPrintable(newBaseline.join(QLatin1Char('\n'))));
+    QVERIFY(!QFileInfo::exists(suite + QStringLiteral("/gui/zoom-new.png")));
+    // The summary names what did not pass, not the scripts that passed.
+    const QString summary = output.out.mid(output.out.lastIndexOf(QLatin1String("\nResult ")));
+    QVERIFY2(summary.contains(QLatin1String("gui/test_fail.py")), qPrintable(output.out));
+    QVERIFY2(!summary.contains(QLatin1String("gui/test_pass.py")), qPrintable(summary));
+    QVERIFY2(summary.contains(QLatin1String("9 scripts: 3 passed, 3 failed, 1 timed out, 1 errors, 1 flaky")),
+        qPrintable(summary));
 }
 
 QTEST_GUILESS_MAIN(tst_KqtRunScale)

@@ -6,7 +6,8 @@
 #include "cishard.h"
 #include "displaytext.h"
 #include "evidencefolder.h"
-#include "htmlreport.h"
+#include "failurereports.h"
+#include "scriptselection.h"
 #include "scriptsuite.h"
 
 #include <QDir>
@@ -36,6 +37,10 @@ private Q_SLOTS:
     void evidenceFolderKeepsWhatOthersPutThere();
     void scriptLine_data();
     void scriptLine();
+    void platformNoise_data();
+    void platformNoise();
+    void selectionExpression_data();
+    void selectionExpression();
 };
 
 void tst_RunnerParts::boundedOutput_data()
@@ -326,7 +331,68 @@ void tst_RunnerParts::scriptLine()
 {
     QFETCH(QString, report);
     QFETCH(int, line);
-    QCOMPARE(HtmlReport::scriptLine(report, QStringLiteral("suite/open.py")), line);
+    QCOMPARE(FailureReports::scriptLine(report, QStringLiteral("suite/open.py")), line);
+}
+
+void tst_RunnerParts::platformNoise_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("first line") << "This plugin does not support propagateSizeHints()\nTraceback\n"
+                                << "Traceback\n";
+    QTest::newRow("several, last without newline")
+        << "a\nThis plugin does not support raise()\nb\nThis plugin does not support grabbing the keyboard"
+           "\nThis plugin does not support setParent()"
+        << "a\nb\nThis plugin does not support grabbing the keyboard\n";
+    QTest::newRow("inside a line stays") << "print: This plugin does not support raise()\n"
+                                         << "print: This plugin does not support raise()\n";
+    QTest::newRow("nothing else") << "QT MACRO: object not found\n"
+                                  << "QT MACRO: object not found\n";
+}
+
+void tst_RunnerParts::platformNoise()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, shown);
+    QCOMPARE(FailureReports::withoutPlatformNoise(output), shown);
+}
+
+void tst_RunnerParts::selectionExpression_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("words"); // the words that hold
+    QTest::addColumn<QString>("result"); // "true", "false" or the error
+
+    QTest::newRow("word") << "smoke" << QStringList { "smoke" } << "true";
+    QTest::newRow("missing word") << "smoke" << QStringList { "slow" } << "false";
+    QTest::newRow("and binds closer than or") << "a or b and c" << QStringList { "a" } << "true";
+    QTest::newRow("and binds closer than or, 2") << "a and b or c" << QStringList { "c" } << "true";
+    QTest::newRow("parentheses") << "(a or b) and c" << QStringList { "a" } << "false";
+    QTest::newRow("not binds closest") << "not a and b" << QStringList { "b" } << "true";
+    QTest::newRow("not not") << "not not a" << QStringList { "a" } << "true";
+    QTest::newRow("nested parentheses") << "((a))" << QStringList { "a" } << "true";
+    QTest::newRow("empty") << "  " << QStringList {} << "the expression is empty";
+    QTest::newRow("dangling and") << "a and" << QStringList {} << "it ends where a word is expected";
+    QTest::newRow("leading or") << "or a" << QStringList {} << "\"or\" where a word is expected";
+    QTest::newRow("unclosed") << "(a" << QStringList {} << "a \"(\" is not closed";
+    QTest::newRow("stray close") << "a)" << QStringList {} << "unexpected \")\"";
+    QTest::newRow("two words") << "a b" << QStringList {} << "unexpected \"b\"";
+}
+
+void tst_RunnerParts::selectionExpression()
+{
+    QFETCH(QString, expression);
+    QFETCH(QStringList, words);
+    QFETCH(QString, result);
+    QString error;
+    const auto parsed = ScriptSelection::Expression::parse(expression, &error);
+    if (!parsed) {
+        QCOMPARE(error, result);
+        return;
+    }
+    QCOMPARE(parsed->matches([&words](const QString &word) { return words.contains(word); }) ? QStringLiteral("true")
+                                                                                             : QStringLiteral("false"),
+        result);
 }
 
 QTEST_GUILESS_MAIN(tst_RunnerParts)
