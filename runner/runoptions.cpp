@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -244,8 +246,12 @@ bool parseRunOptions(const QStringList &arguments, const QProcessEnvironment &en
         *error = parser.errorText();
         return false;
     }
-    if (parser.isSet(help))
-        parser.showHelp(0);
+    if (parser.isSet(help)) {
+        // Named as people type it, not by the path it was started from.
+        const QString text = parser.helpText();
+        std::printf("Usage: kqt-run%s", qPrintable(text.mid(text.indexOf(QLatin1String(" [options]")))));
+        std::exit(0);
+    }
     if (parser.isSet(version))
         parser.showVersion();
 

@@ -6,7 +6,7 @@ lines the program prints (each a prefix), on standard output for --help and
 --version, on standard error otherwise.
 
 usage: command_lines.py VERSION WORKDIR NAME=PATH...
-       (NAME: kqt-host, kqt-attach, attachfixture)
+       (NAME: kqt-host, kqt-attach, kqt-run, attachfixture)
 """
 import os
 import shutil
@@ -21,6 +21,7 @@ OFFSCREEN = {"QT_QPA_PLATFORM": "offscreen"}
 QT_CHATTER = ("QStandardPaths: ", "This plugin does not support ")
 TRY_HOST = "Try 'kqt-host --help'."
 TRY_ATTACH = "Try 'kqt-attach --help'."
+TRY_RUN = "Try 'kqt-run --help'."
 TO_RUN_WITHOUT = "; add -platform offscreen, or set QT_QPA_PLATFORM=offscreen, to run without one"
 
 # (name, program, arguments, environment, status, first lines)
@@ -68,6 +69,16 @@ ROWS = [
      NO_DISPLAY, 2, ["kqt-attach: no display: DISPLAY is not set" + TO_RUN_WITHOUT]),
     ("attach with a dead display", "kqt-attach", ["--play", "{script}", "{attachfixture}", "{work}/fixture.state"],
      DEAD_DISPLAY, 2, ["kqt-attach: no display: cannot connect to the X display :987" + TO_RUN_WITHOUT]),
+
+    ("run help without a display", "kqt-run", ["--help"], NO_DISPLAY, 0,
+     ["Usage: kqt-run [options] SCRIPT_OR_DIR..."]),
+    ("run version without a display", "kqt-run", ["--version"], NO_DISPLAY, 0, ["kqt-run {version}"]),
+    ("run mistyped option", "kqt-run", ["--plya", "{script}"], NO_DISPLAY, 2,
+     ["kqt-run: Unknown option 'plya'.", TRY_RUN]),
+    ("run screen grabs without a display", "kqt-run", ["--grab-screen", "{script}"], NO_DISPLAY, 2,
+     ["kqt-run: --grab-screen needs an X display, and DISPLAY is not set"]),
+    ("run missing script", "kqt-run", ["{work}/missing.py"], NO_DISPLAY, 2,
+     ["kqt-run: no such script or folder: {work}/missing.py"]),
 ]
 
 
