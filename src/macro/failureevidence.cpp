@@ -6,6 +6,7 @@
 
 #include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
+#include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/qtobjectxmldump.h"
 #include "macro/scriptinterpreter.h"
@@ -13,7 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -66,6 +69,38 @@ QString fileNamePart(const QWidget *widget)
             c = QLatin1Char('_');
     }
     return name;
+}
+
+// The widget a replay report is about: the object path on the line after
+// the script position ("Line L Event E File F"), when it names a live widget.
+QPointer<QWidget> reportedTarget(const QString &report)
+{
+    const QStringList lines = report.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines.at(i).startsWith(QLatin1String("Line ")) || !lines.at(i).contains(QLatin1String(" Event ")))
+            continue;
+        const QString &path = lines.at(i + 1);
+        QObject *object = nullptr;
+        if (path.startsWith(QLatin1Char('[')) && KeltaQtMacro::convertStringToQTObject(path, &object))
+            return qobject_cast<QWidget *>(object);
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// A window's picture with the reported target outlined, so that people see
+// at once what the report is about.
+QPixmap pictureOf(QWidget *window, const QWidget *target)
+{
+    QPixmap picture = window->grab();
+    if (!target || target->window() != window || !target->isVisible())
+        return picture;
+    const QRect area(target->mapTo(window, QPoint(0, 0)), target->size());
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(0xe5, 0x39, 0x35), 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(area.adjusted(1, 1, -2, -2));
+    return picture;
 }
 
 bool writeText(const QString &path, const QString &text)
@@ -138,7 +173,7 @@ QStringList KQFailureEvidence::capture(const QString &report, Trigger trigger)
     const QString prefix = QString::number(m_captures) + QLatin1Char('-');
     QStringList written;
     if (m_captures <= kMaxPictureCaptures)
-        written = captureWindows(prefix);
+        written = captureWindows(prefix, reportedTarget(report));
     const QString textName
         = prefix + (trigger == Failure ? QStringLiteral("failure.txt") : QStringLiteral("snapshot.txt"));
     if (writeText(QDir(m_directory).filePath(textName), report))
@@ -148,7 +183,7 @@ QStringList KQFailureEvidence::capture(const QString &report, Trigger trigger)
     return written;
 }
 
-QStringList KQFailureEvidence::captureWindows(const QString &prefix)
+QStringList KQFailureEvidence::captureWindows(const QString &prefix, const QWidget *target)
 {
     QList<QWidget *> windows;
     const QWidgetList topLevels = QApplication::topLevelWidgets();
@@ -171,7 +206,7 @@ QStringList KQFailureEvidence::captureWindows(const QString &prefix)
         used.insert(base);
 
         const QString png = base + QStringLiteral(".png");
-        if (window->grab().save(dir.filePath(png), "PNG"))
+        if (pictureOf(window, target).save(dir.filePath(png), "PNG"))
             written.append(png);
         else
             qCWarning(lcMacro).noquote() << "cannot write" << dir.filePath(png);

@@ -8,6 +8,7 @@
 #include "kqt_export.h"
 
 class QSocketNotifier;
+class QWidget;
 
 // Keeps what the interface looked like when a scripted run went wrong, so
 // that a CI report can show it rather than only describe it.
@@ -52,7 +53,9 @@ public:
 
 private:
     void answerSignals();
-    QStringList captureWindows(const QString &prefix);
+    // Each shown window's picture and object dump; `target`, when shown, is
+    // outlined in its window's picture.
+    QStringList captureWindows(const QString &prefix, const QWidget *target);
 
     QString m_directory;
     int m_captures = 0;

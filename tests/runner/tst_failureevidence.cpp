@@ -52,6 +52,8 @@ private Q_SLOTS:
     void cleanup();
     void captureWritesEveryVisibleWindow();
     void capturesAreNumberedAndPicturesStop();
+    void reportedTargetIsOutlined_data();
+    void reportedTargetIsOutlined();
     void installFromEnvironment();
 
 private:
@@ -111,6 +113,51 @@ void tst_FailureEvidence::captureWritesEveryVisibleWindow()
         QStringLiteral("[1]boardDialog:QDialog [1]boardDialog:QDialog/[1]buttonOk:QPushButton"));
     QCOMPARE(readAll(m_dir->filePath(QStringLiteral("1-failure.txt"))),
         QByteArray("QT MACRO: OBJECT NOT FOUND\nLine 3 Event 1\n"));
+}
+
+void tst_FailureEvidence::reportedTargetIsOutlined_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<bool>("outlined");
+
+    const QString path = QStringLiteral("[1]boardDialog:QDialog/[1]buttonOk:QPushButton");
+    QTest::newRow("the path after the position") << "QT MACRO: TARGET NOT IDENTIFIED\nLine 3 Event 1 File a.py\n" + path
+            + "\nFACT buttonText RECORDED 'Apply' LIVE 'OK'\n"
+                                                 << true;
+    QTest::newRow("blocked: the window's facts come first")
+        << "QT MACRO: BLOCKED BY A MODAL WINDOW\nBLOCKED BY [1]x:QDialog\nTITLE X\nLine 3 Event 1 File a.py\n" + path
+            + "\n"
+        << true;
+    QTest::newRow("a path that finds nothing") << QStringLiteral(
+        "QT MACRO: OBJECT NOT FOUND\nLine 3 Event 1 File a.py\n[1]boardDialog:QDialog/[1]gone:QPushButton\n")
+                                               << false;
+    QTest::newRow("no position") << QStringLiteral("AssertionError: the grid shows the wrong value\n") + path << false;
+}
+
+// The widget a report names is outlined in its window's picture, nowhere else.
+void tst_FailureEvidence::reportedTargetIsOutlined()
+{
+    QFETCH(QString, report);
+    QFETCH(bool, outlined);
+    auto *dialog = new QDialog;
+    dialog->setObjectName(QStringLiteral("boardDialog"));
+    dialog->setStyleSheet(QStringLiteral("background: white"));
+    dialog->resize(210, 130);
+    auto *button = new QPushButton(QStringLiteral("OK"), dialog);
+    button->setObjectName(QStringLiteral("buttonOk"));
+    button->setGeometry(60, 50, 80, 30);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    KQFailureEvidence evidence(m_dir->path());
+    QVERIFY(evidence.capture(report).contains(QStringLiteral("1-boardDialog.png")));
+    const QImage picture
+        = QImage(m_dir->filePath(QStringLiteral("1-boardDialog.png"))).convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = dialog->devicePixelRatio();
+    const auto isOutline = [&](QPoint at) { return picture.pixelColor(at * ratio) == QColor(0xe5, 0x39, 0x35); };
+    // The button's left edge, two pixels in, and a point outside it.
+    QCOMPARE(isOutline(QPoint(62, 65)), outlined);
+    QVERIFY(!isOutline(QPoint(20, 20)));
 }
 
 void tst_FailureEvidence::capturesAreNumberedAndPicturesStop()
