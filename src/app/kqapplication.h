@@ -97,7 +97,8 @@ public:
     bool setBlockLiveInputWhilstPlayingMacros(bool block) { return m_hooks->setBlockLiveInput(block); }
     bool blockLiveInputWhilstPlayingMacros() const { return m_hooks->blockLiveInput(); }
 
-    // Deferred deletion (see KQApplicationHooks::deleteLater()).
+    // Deferred deletion (see KQApplicationHooks::deleteLater()); of another
+    // object, so it hides QObject::deleteLater() on this class only by name.
     void deleteLater(QObject *object) { m_hooks->deleteLater(object); }
     void deleteDeferredObjects() { m_hooks->deleteDeferredObjects(); }
 
@@ -131,6 +132,8 @@ public:
     int lockDepth() const { return m_lockDepth; }
     KeltaHiddenModalDialog *lockDialog() const { return m_lockDialog; }
 
+    // They hide QGuiApplication's: called as QGuiApplication's, the legacy
+    // cursor callbacks are not told.
     static void setOverrideCursor(const QCursor &cursor);
     static void restoreOverrideCursor();
 
@@ -162,6 +165,8 @@ Q_SIGNALS:
 
 public Q_SLOTS:
     void customEvent(QEvent *event) override;
+    // Slots that hide the static QCoreApplication::processEvents(), so that
+    // old callers may connect to them; the deferred deletions run after.
     void processEvents(QEventLoop::ProcessEventsFlags flags);
     void processEvents();
     void processEvents(QEventLoop::ProcessEventsFlags flags, int maxtime);

@@ -101,11 +101,13 @@ public:
     void removeAttributes();
     void removeAttributeValue(const QString &name, const QString &value);
 
-    // Destroys every item; the remembered expanded states survive.
+    // Destroys every item; the remembered expanded states survive. It hides
+    // QTreeWidget::clear(), which a QTreeWidget pointer still reaches.
     void clear();
     // Forgets the category roots without destroying them.
     void clearBaseItems();
-    // Deselects every item and clears every bold mark.
+    // Deselects every item and clears every bold mark. It hides
+    // QAbstractItemView::clearSelection(), which leaves the marks.
     void clearSelection();
     // Shows a second column, "Comment".
     void setCommentField(bool on);

@@ -63,6 +63,8 @@ public Q_SLOTS:
     void closeEvent(QCloseEvent *event) override;
     void done(int code) override;
     int exec() override;
+    // These three hide QWidget's non-virtual slots: called through a QWidget
+    // or QDialog pointer, Qt's own run and the dialog keeps no position.
     virtual void hide();
     virtual void show();
     virtual void raise();
@@ -71,7 +73,8 @@ public Q_SLOTS:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    // Hands the dialog to the application's deferred deletion queue.
+    // Hands the dialog to the application's deferred deletion queue. It hides
+    // QObject::deleteLater(), which a QObject pointer still reaches.
     void deleteLater();
 
     void rememberDialogPositionAndSize();

@@ -39,7 +39,8 @@ public:
     QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
-    // Fills a cell without emitting cellChanged or itemChanged.
+    // Fills a cell without emitting cellChanged or itemChanged. It hides
+    // QTableWidget::setItem(), which a QTableWidget pointer still reaches.
     void setItem(int row, int column, QTableWidgetItem *item);
 
 protected:

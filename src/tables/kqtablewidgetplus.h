@@ -41,7 +41,8 @@ public:
     explicit KQTableWidgetPlus(QWidget *parent = nullptr, bool defaultFunctionPushButton = true);
     ~KQTableWidgetPlus() override;
 
-    // Fills a cell without emitting cellChanged or itemChanged.
+    // Fills a cell without emitting cellChanged or itemChanged. It hides
+    // QTableWidget::setItem(), which a QTableWidget pointer still reaches.
     void setItem(int row, int column, QTableWidgetItem *item);
     QTableWidgetItem *item(int row, int column) const { return QTableWidget::item(row, column); }
     // The installed item delegate; null when a host installed another kind.
