@@ -27,7 +27,7 @@ pid_t s_child = 0;
 int usage()
 {
     std::fputs("usage: kqt-attach --play SCRIPT PROGRAM [ARGS...]\n"
-               "       kqt-attach --record SCRIPT PROGRAM [ARGS...]\n",
+               "       kqt-attach --record SCRIPT [--readable [--keep-raw]] PROGRAM [ARGS...]\n",
         stderr);
     return kCannotStart;
 }
@@ -138,6 +138,20 @@ int main(int argc, char **argv)
     const std::string option = argv[1];
     if (option != "--play" && option != "--record")
         return usage();
+    // A readable recording: flags between the script and the program.
+    int programArg = 3;
+    std::string readable;
+    for (; programArg < argc && option == "--record"; ++programArg) {
+        const std::string flag = argv[programArg];
+        if (flag == "--readable" && readable.empty())
+            readable = "readable";
+        else if (flag == "--keep-raw" && readable == "readable")
+            readable = "keep-raw";
+        else
+            break;
+    }
+    if (programArg >= argc)
+        return usage();
     const std::string library = attachLibrary();
     if (library.empty())
         return fail("cannot find " KQT_ATTACH_LIBRARY_NAME " next to kqt-attach");
@@ -172,7 +186,9 @@ int main(int argc, char **argv)
         ::setenv(KQT_ATTACH_MODE_VARIABLE, option.c_str() + 2, 1);
         ::setenv(KQT_ATTACH_SCRIPT_VARIABLE, absolutePath(argv[2]).c_str(), 1);
         ::setenv(KQT_ATTACH_READY_SOCKET_VARIABLE, readyName.c_str(), 1);
-        ::execvp(argv[3], argv + 3);
+        if (!readable.empty())
+            ::setenv(KQT_ATTACH_READABLE_VARIABLE, readable.c_str(), 1);
+        ::execvp(argv[programArg], argv + programArg);
         const int error = errno;
         (void)!::write(execFailed[1], &error, sizeof error);
         ::_exit(127);
@@ -190,16 +206,16 @@ int main(int argc, char **argv)
     int status = 0;
     while (::waitpid(s_child, &status, 0) < 0 && errno == EINTR) { }
     if (got == ssize_t(sizeof error))
-        return fail(std::string("cannot start ") + argv[3] + ": " + std::strerror(error));
+        return fail(std::string("cannot start ") + argv[programArg] + ": " + std::strerror(error));
 
     // A program that never constructed a QApplication never ran the library.
     if (!programAnswered(ready, s_child)) {
-        return fail(std::string(argv[3]) + " constructed no QApplication, so the library never ran in it (only Qt "
-            + std::to_string(KQT_QT_MAJOR) + "." + std::to_string(KQT_QT_MINOR)
-            + " Widgets programs can be attached to)");
+        return fail(std::string(argv[programArg])
+            + " constructed no QApplication, so the library never ran in it (only Qt " + std::to_string(KQT_QT_MAJOR)
+            + "." + std::to_string(KQT_QT_MINOR) + " Widgets programs can be attached to)");
     }
     if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "kqt-attach: %s ended by signal %d\n", argv[3], WTERMSIG(status));
+        std::fprintf(stderr, "kqt-attach: %s ended by signal %d\n", argv[programArg], WTERMSIG(status));
         return 128 + WTERMSIG(status);
     }
     return WEXITSTATUS(status);

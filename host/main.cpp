@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // kqt-host: the library's demonstration host program.
 //
-//   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT] [--state-out FILE]
+//   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT [--readable [--keep-raw]]] [--state-out FILE]
 //            [--alt-layout] [--widget-map FILE] [--design-size COUNT]
 //
 // Scripted runs, signals and the exit status are KQHostSession's; see its
@@ -63,6 +63,10 @@ int main(int argc, char *argv[])
         QStringLiteral("play"), QStringLiteral("Play a recorded script."), QStringLiteral("script"));
     const QCommandLineOption recordOption(QStringLiteral("record"),
         QStringLiteral("Record into a script until the window closes or SIGTERM."), QStringLiteral("script"));
+    const QCommandLineOption readableOption(QStringLiteral("readable"),
+        QStringLiteral("Record a readable script (one kqt call per user action) and names.py beside it."));
+    const QCommandLineOption keepRawOption(
+        QStringLiteral("keep-raw"), QStringLiteral("With --readable: keep the raw recording as SCRIPT.raw."));
     const QCommandLineOption stateOption(
         QStringLiteral("state-out"), QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
     const QCommandLineOption altLayoutOption(
@@ -72,7 +76,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption designOption(QStringLiteral("design-size"),
         QStringLiteral("Parts of each kind in the generated design (default 40)."), QStringLiteral("count"),
         QStringLiteral("40"));
-    parser.addOptions({ playOption, recordOption, stateOption, altLayoutOption, mapOption, designOption });
+    parser.addOptions({ playOption, recordOption, readableOption, keepRawOption, stateOption, altLayoutOption,
+        mapOption, designOption });
     parser.process(app);
 
     HostWindow window(parser.isSet(altLayoutOption) ? HostWindow::AlternativeLayout : HostWindow::StandardLayout,

@@ -26,6 +26,7 @@ delivered before the action returns.
 
 import difflib
 import os
+import sys
 import time
 
 default_timeout = 20.0
@@ -38,11 +39,31 @@ def _seconds(timeout):
     return default_timeout if timeout is None else max(0.0, float(timeout))
 
 
+def _map_entry(target):
+    """'names.ok_button' for a target that is an entry of an object map
+    (a module's global bound to this very dict), else None."""
+    for module_name, module in list(sys.modules.items()):
+        if module_name.startswith('_') or module_name == __name__ or not hasattr(module, '__dict__'):
+            continue
+        for key, value in list(vars(module).items()):
+            if value is target and not key.startswith('_'):
+                return '%s.%s' % (module_name, key)
+    return None
+
+
 def _describe(target):
+    if isinstance(target, dict):
+        entry = _map_entry(target)
+        if entry is not None:
+            return entry + ' ' + _describe_value(target)
+    return _describe_value(target)
+
+
+def _describe_value(target):
     if isinstance(target, Object):
         return repr(target.path) if target.exists else '<object gone>'
     if isinstance(target, dict):
-        return '{' + ', '.join('%r: %s' % (key, _describe(value) if isinstance(value, (dict, Object)) else repr(value))
+        return '{' + ', '.join('%r: %s' % (key, _describe_value(value) if isinstance(value, (dict, Object)) else repr(value))
                                for key, value in target.items()) + '}'
     return repr(target)
 

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#include "macro/typedkeys_p.h"
+
+#include "macro/macroplayevent.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
+
+#include <QKeySequence>
+
+namespace {
+
+constexpr int kTypingModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+bool isModifierKey(int key)
+{
+    return (key >= Qt::Key_Shift && key <= Qt::Key_ScrollLock) || key == Qt::Key_AltGr;
+}
+
+bool typesOnly(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isPrint(); });
+}
+
+// Standard keys every platform binds to the same key with a modifier.
+bool isBoundAlike(const QString &meaning)
+{
+    static const QLatin1String alike[] = { QLatin1String("Copy"), QLatin1String("Cut"), QLatin1String("Paste"),
+        QLatin1String("Undo"), QLatin1String("SelectAll"), QLatin1String("Save"), QLatin1String("Open"),
+        QLatin1String("New"), QLatin1String("Find"), QLatin1String("Print") };
+    return std::find(std::begin(alike), std::end(alike), meaning) != std::end(alike);
+}
+
+bool isTextField(const macroplayEvent &record)
+{
+    const QString className = KQWidgetKinds::recordedClass(record);
+    return className.endsWith(QLatin1String("LineEdit")) || className.endsWith(QLatin1String("TextEdit"));
+}
+
+} // namespace
+
+KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
+{
+    const QString name = record.param(QLatin1String("eventName"));
+    const int key = record.param(QLatin1String("key")).toInt();
+    if (name == QLatin1String("KeyRelease")) {
+        if (key == m_lastPressKey)
+            m_lastPressKey = 0;
+        return Read;
+    }
+    if (name != QLatin1String("KeyPress"))
+        return NotAKey;
+    const QString path = record.param(QLatin1String("object"));
+    // A copy handed on to a parent while the key is still down.
+    if (key == m_lastPressKey && m_lastPressPath.startsWith(path + QLatin1Char('/')))
+        return Read;
+    m_lastPressKey = key;
+    m_lastPressPath = path;
+    if (isModifierKey(key))
+        return Read;
+    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
+    const QString text = record.param(QLatin1String("text"));
+    const bool inRun = path == m_path && !m_text.isEmpty();
+    if (record.hasParam(QLatin1String("clipboardText")) && isTextField(record)) {
+        typeInto(path, record.param(QLatin1String("clipboardText")));
+        return Read;
+    }
+    if (!(modifiers & kTypingModifiers) && typesOnly(text)) {
+        typeInto(path, text);
+        return Read;
+    }
+    const QString meaning = record.param(QLatin1String("standardKey"));
+    if ((modifiers & kTypingModifiers) && !meaning.isEmpty() && !isBoundAlike(meaning)) {
+        flush();
+        m_keepReason = QStringLiteral("the key meant %1, which platforms bind to different keys; replay finds "
+                                      "the key for that meaning")
+                           .arg(meaning);
+        return KeepRaw;
+    }
+    if (inRun && modifiers == 0) {
+        switch (key) {
+        case Qt::Key_Backspace:
+            if (m_cursor > 0) {
+                m_text.remove(--m_cursor, 1);
+                return Read;
+            }
+            break;
+        case Qt::Key_Delete:
+            if (m_cursor < m_text.size()) {
+                m_text.remove(m_cursor, 1);
+                return Read;
+            }
+            break;
+        case Qt::Key_Left:
+            if (m_cursor > 0) {
+                --m_cursor;
+                return Read;
+            }
+            break;
+        case Qt::Key_Right:
+            if (m_cursor < m_text.size()) {
+                ++m_cursor;
+                return Read;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    const auto combination
+        = QKeyCombination(Qt::KeyboardModifiers(modifiers & (kTypingModifiers | Qt::ShiftModifier)), Qt::Key(key));
+    press(path, QKeySequence(combination).toString(QKeySequence::PortableText));
+    return Read;
+}
+
+void KQtTypedKeys::typeInto(const QString &path, const QString &text)
+{
+    if (path != m_path)
+        flush();
+    m_path = path;
+    m_text.insert(m_cursor, text);
+    m_cursor += text.size();
+}
+
+void KQtTypedKeys::press(const QString &path, const QString &sequence)
+{
+    flush();
+    m_emitCall(QStringLiteral("key"), path, KQtRecordedEvents::pythonLiteral(sequence));
+}
+
+void KQtTypedKeys::flush()
+{
+    if (!m_text.isEmpty()) {
+        m_emitCall(QStringLiteral("type_text"), m_path, KQtRecordedEvents::pythonLiteral(m_text));
+        // Keys that moved the cursor back into the typed text, after it.
+        for (qsizetype i = m_cursor; i < m_text.size(); ++i)
+            m_emitCall(QStringLiteral("key"), m_path, KQtRecordedEvents::pythonLiteral(QStringLiteral("Left")));
+    }
+    m_path.clear();
+    m_text.clear();
+    m_cursor = 0;
+}
