@@ -25,8 +25,17 @@ bool isPopUp(const QString &className)
 // message boxes, wizards (by their class names, as recorded).
 bool isWindow(const QString &className)
 {
-    return className.endsWith(QLatin1String("Dialog")) || className.endsWith(QLatin1String("MessageBox"))
-        || className.endsWith(QLatin1String("Wizard"));
+    return className.endsWith(QLatin1String("Dialog")) || className.endsWith(QLatin1String("Dlg"))
+        || className.endsWith(QLatin1String("MessageBox")) || className.endsWith(QLatin1String("Wizard"));
+}
+
+// A Qt class that never is a window of its own inside another one; an
+// application's class may be (a dialog of a name no rule knows), and so may a
+// dock widget that floats.
+bool isPlainQtWidget(const QString &className)
+{
+    return className.size() > 1 && className.at(0) == QLatin1Char('Q') && className.at(1).isUpper()
+        && className != QLatin1String("QDockWidget") && !isWindow(className) && !isPopUp(className);
 }
 
 bool isKeyword(const QString &word)
@@ -120,8 +129,9 @@ QList<KQtObjectMap::Element> KQtObjectMap::elements(const QString &path)
     QList<Element> found;
     for (const QString &part : path.split(QLatin1Char('/'))) {
         Element element;
+        // "[n]name:Class", where a class may hold "::" (KQT::SelectStringDlg).
         const qsizetype close = part.indexOf(QLatin1Char(']'));
-        const qsizetype colon = part.lastIndexOf(QLatin1Char(':'));
+        const qsizetype colon = part.indexOf(QLatin1Char(':'), close + 1);
         if (part.startsWith(QLatin1Char('[')) && close > 0)
             element.number = qMax(1, part.mid(1, close - 1).toInt());
         element.name = part.mid(close + 1, colon - close - 1);
@@ -173,8 +183,15 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text)
             properties.append(QStringLiteral("'parent': %1").arg(owner));
             windowEntry = owner;
         } else {
+            // `window` only where no window of its own can lie between; else
+            // `parent`, which holds whatever the windows in between.
+            const bool certain = std::all_of(chain.cbegin() + window + 1, chain.cend() - 1,
+                [](const Element &element) { return isPlainQtWidget(element.className); });
             windowEntry = entryFor(joinPath(parts, window + 1));
-            properties.append(QStringLiteral("'window': %1").arg(windowEntry));
+            if (!certain)
+                parentProperty = properties.size();
+            properties.append(QStringLiteral("'%1': %2")
+                                  .arg(certain ? QLatin1String("window") : QLatin1String("parent"), windowEntry));
         }
         // Without a name of its own (none, or one Qt gives all its kind) or
         // a text, the nearest named object around it narrows the search, and
@@ -186,7 +203,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text)
                     context = entryFor(joinPath(parts, i + 1));
                     const QString parent = QStringLiteral("'parent': %1").arg(context);
                     if (parentProperty >= 0)
-                        properties[parentProperty] = parent; // nearer than the pop-up's owner
+                        properties[parentProperty] = parent; // nearer than the window
                     else
                         properties.append(parent);
                     break;

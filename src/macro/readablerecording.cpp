@@ -151,6 +151,10 @@ private:
                 i = keepKey(i);
                 continue;
             }
+            if (reading == KQtTypedKeys::NotAKey && isIncidental(record)) {
+                waitForWindow(i);
+                keepHover(i);
+            }
             if (reading != KQtTypedKeys::NotAKey || isIncidental(record)) {
                 ++i;
                 continue;
@@ -160,6 +164,50 @@ private:
         }
         m_keys.flush();
         m_events.clear();
+    }
+
+    // A window that became active before an action elsewhere: the action
+    // comes once the window is there (a message box a timer opens), as the
+    // recorded activation made replay wait for it.
+    void waitForWindow(size_t activation)
+    {
+        if (m_events[activation].param(QLatin1String("eventName")) != QLatin1String("WindowActivate"))
+            return;
+        const size_t next = nextAction(m_events, activation + 1);
+        if (next >= m_events.size())
+            return;
+        const QString window = m_events[activation].param(QLatin1String("object"));
+        const QString target = m_events[next].param(QLatin1String("object"));
+        if (target == window || target.startsWith(window + QLatin1Char('/')))
+            return;
+        m_keys.flush();
+        call(QStringLiteral("wait_for"), m_map.entryFor(window), {});
+    }
+
+    // The last move over a widget that tracks the mouse (the only moves
+    // without a button that are recorded), when the next action is on
+    // another widget: hovering may be what shows that widget (a button a
+    // table puts over the cell under the mouse).
+    void keepHover(size_t move)
+    {
+        if (m_events[move].param(QLatin1String("eventName")) != QLatin1String("MouseMove"))
+            return;
+        const size_t next = nextAction(m_events, move + 1);
+        if (next >= m_events.size())
+            return;
+        for (size_t i = move + 1; i < next; ++i) {
+            if (m_events[i].param(QLatin1String("eventName")) == QLatin1String("MouseMove"))
+                return;
+        }
+        const QString hovered = m_events[move].param(QLatin1String("object"));
+        const QString target = m_events[next].param(QLatin1String("object"));
+        if (target == hovered || target.startsWith(hovered + QLatin1Char('/'))
+            || !m_events[next].param(QLatin1String("eventName")).startsWith(QLatin1String("Mouse")))
+            return;
+        m_keys.flush();
+        keep(move, 1,
+            QStringLiteral("the mouse hovered over another widget just before the next click; hovering "
+                           "may be what shows its target"));
     }
 
     // A key press kept as recorded, with the shortcut overrides before it

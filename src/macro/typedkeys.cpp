@@ -68,6 +68,15 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
         typeInto(path, text);
         return Read;
     }
+    // Keys into a pop-up go where its keyboard focus is, which may move on
+    // as the keys close it; replay follows the recorded ones there.
+    if (path.contains(QLatin1String(":QComboBoxPrivateContainer"))
+        || KQWidgetKinds::recordedClass(record) == QLatin1String("QMenu")) {
+        flush();
+        m_keepReason = QStringLiteral("keys into an open list or menu go where its keyboard focus is, which replay "
+                                      "follows");
+        return KeepRaw;
+    }
     const QString meaning = record.param(QLatin1String("standardKey"));
     if ((modifiers & kTypingModifiers) && !meaning.isEmpty() && !isBoundAlike(meaning)) {
         flush();

@@ -32,10 +32,11 @@ def line_count(text):
 
 def form_problems(name, raw, readable, ratio=10):
     """What is wrong with the look of a readable form: positions outside kept
-    events, or fewer than `ratio` times fewer lines than the raw one."""
+    events, or, where no event is kept as recorded, fewer than `ratio` times
+    fewer lines than the raw one."""
     problems = [f"{name}: a position outside a kept event: {line}" for line in readable.splitlines()
                 if POSITION.search(line) and not line.startswith(KEPT_EVENT)]
-    if line_count(readable) * ratio > line_count(raw):
+    if KEPT_EVENT not in readable and line_count(readable) * ratio > line_count(raw):
         problems.append(f"{name}: {line_count(readable)} readable lines for {line_count(raw)} recorded ones, "
                         f"not {ratio} times fewer")
     return problems

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +61,33 @@ private:
     QObject *m_watched;
 };
 
+// The key presses and releases that reach one widget, as "+Control", "-C".
+class KeyWatcher : public QObject
+{
+public:
+    explicit KeyWatcher(QObject *watched)
+        : m_watched(watched)
+    {
+        m_watched->installEventFilter(this);
+    }
+    ~KeyWatcher() override { m_watched->removeEventFilter(this); }
+    QStringList keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            keys << (event->type() == QEvent::KeyPress ? QLatin1Char('+') : QLatin1Char('-'))
+                    + QKeySequence(key->key()).toString(QKeySequence::PortableText);
+        }
+        return false;
+    }
+
+private:
+    QObject *m_watched;
+};
+
 } // namespace
 
 class tst_Kqt : public QObject
@@ -83,6 +111,7 @@ private Q_SLOTS:
     void disabledTargetWaitsThenFails();
     void typeTextUnicode();
     void keySequenceReachesShortcut();
+    void keySequenceHoldsModifierKeys();
     void select_data();
     void select();
     void checkAndVerify();
@@ -392,6 +421,17 @@ void tst_Kqt::keySequenceReachesShortcut()
     QCOMPARE(run("kqt.key({'name': 'boardTitle'}, 'Ctrl+Q+Z')\nresult = ''"),
         QStringLiteral("RuntimeError: key {'name': 'boardTitle'}: 'Ctrl+Q+Z' is not a key sequence (examples: "
                        "'Ctrl+S', 'Return', 'Alt+F4')"));
+}
+
+// Widgets that track a held Ctrl themselves (the property grid's block copy)
+// see the modifier keys go down before the key and up after it.
+void tst_Kqt::keySequenceHoldsModifierKeys()
+{
+    KeyWatcher watcher(m_title);
+    run("kqt.key({'name': 'boardTitle'}, 'Ctrl+Shift+Home')\nresult = ''");
+    QTRY_COMPARE(watcher.keys,
+        QStringList({ QStringLiteral("+Control"), QStringLiteral("+Shift"), QStringLiteral("+Home"),
+            QStringLiteral("-Home"), QStringLiteral("-Shift"), QStringLiteral("-Control") }));
 }
 
 void tst_Kqt::select_data()

@@ -447,9 +447,8 @@ KQWidgetKind::ReadableAction ItemViewKind::readableAction(const std::vector<macr
     if (click->doubleClick || click->dragged || click->button != QLatin1String("LeftButton")
         || click->modifiers.toInt() != 0)
         return KQtRecordedEvents::keptRaw(click->events,
-            QStringLiteral("kqt selects an item with a plain left click; this one was a %1 click on '%2'")
-                .arg(click->doubleClick ? QStringLiteral("double") : click->button,
-                    press.param(QLatin1String("viewText"))));
+            QStringLiteral("kqt selects an item with a plain left click; this one was a %1 on '%2'")
+                .arg(KQtRecordedEvents::describeClick(*click), press.param(QLatin1String("viewText"))));
     if (press.param(QLatin1String("viewCol")) != QLatin1String("0"))
         return KQtRecordedEvents::keptRaw(click->events,
             QStringLiteral("kqt selects a row by its first column; this click hit column %1")

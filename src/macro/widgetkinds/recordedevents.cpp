@@ -114,6 +114,17 @@ KQWidgetKind::ReadableAction clickCall(const KQWidgetKinds::RecordedClick &click
     return action;
 }
 
+QString describeClick(const KQWidgetKinds::RecordedClick &click)
+{
+    QString button = click.button;
+    button.remove(QLatin1String("Button"));
+    const QString modifiers = modifierText(click.modifiers.toInt());
+    return (modifiers.isEmpty() ? QString() : modifiers + QLatin1Char('+')) + button.toLower()
+        + (click.doubleClick    ? QLatin1String(" double click")
+                : click.dragged ? QLatin1String(" drag")
+                                : QLatin1String(" click"));
+}
+
 KQWidgetKind::ReadableAction keptRaw(int events, const QString &reason)
 {
     KQWidgetKind::ReadableAction action;
@@ -141,9 +152,11 @@ QString pythonLiteral(const QString &text)
 
 QString recordedClass(const macroplayEvent &record)
 {
+    // "[n]name:Class", where a class may hold "::" (KQT::SelectStringDlg).
     const QString path = record.param(QLatin1String("object"));
-    const qsizetype colon = path.lastIndexOf(QLatin1Char(':'));
-    return colon < 0 || path.indexOf(QLatin1Char('/'), colon) >= 0 ? QString() : path.mid(colon + 1);
+    const qsizetype last = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype colon = path.indexOf(QLatin1Char(':'), path.indexOf(QLatin1Char(']'), last) + 1);
+    return colon < 0 ? QString() : path.mid(colon + 1);
 }
 
 std::optional<RecordedClick> recordedClick(const std::vector<macroplayEvent> &events, size_t first)

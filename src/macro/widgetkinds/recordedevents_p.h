@@ -23,6 +23,8 @@ QString withoutMnemonic(const QString &text);
 // kqt.double_click, with its button and modifiers unless a plain left click.
 KQWidgetKind::ReadableAction clickCall(const KQWidgetKinds::RecordedClick &click, const QString &targetText = {});
 KQWidgetKind::ReadableAction keptRaw(int events, const QString &reason);
+// "right click", "Shift+left double click", "left drag", for reasons.
+QString describeClick(const KQWidgetKinds::RecordedClick &click);
 // The first event from events[from] that is not incidental, or events.size().
 size_t nextAction(const std::vector<macroplayEvent> &events, size_t from);
 // Recorded modifier flags as a key sequence spells them ("Ctrl+Shift").
