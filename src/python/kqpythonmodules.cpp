@@ -53,7 +53,16 @@ void defineMacroplay(py::module_ &m)
     m.doc() = "Record and replay of Qt user interfaces";
     m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"), "Replay one recorded event.");
     m.def(
-        "stop", [] { return macroplayControl::getInstance()->stop(); }, "End the recording or the run.");
+        "stop",
+        [] {
+            macroplayControl *control = macroplayControl::getInstance();
+            // Input the script posted (a kqt action just before) is part of
+            // what it did: the run ends once that is delivered.
+            if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && control->isPlaying())
+                fiber->suspend(0);
+            return control->stop();
+        },
+        "End the recording or the run.");
     m.def("startPlayback", [](const std::string &file) {
         return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
     });
