@@ -153,7 +153,7 @@ QString KQtObjectMap::newName(const QString &wanted, const QString &windowEntry)
     return name;
 }
 
-QString KQtObjectMap::entryFor(const QString &path, const QString &text)
+QString KQtObjectMap::entryFor(const QString &path, const QString &text, const QString &label)
 {
     if (const auto known = m_byPath.constFind(path); known != m_byPath.constEnd())
         return known.value();
@@ -165,8 +165,15 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text)
     if (!target.name.isEmpty())
         properties.append(QStringLiteral("'name': %1").arg(pythonLiteral(target.name)));
     properties.append(QStringLiteral("'type': %1").arg(pythonLiteral(target.className)));
-    if (target.name.isEmpty() && !text.isEmpty())
-        properties.append(QStringLiteral("'text': %1").arg(pythonLiteral(text)));
+    // Without a name, what a user reads on it or beside it; else only its
+    // place tells it from other nameless objects of its class.
+    const QString seen = !text.isEmpty() ? text : label;
+    if (target.name.isEmpty() && !seen.isEmpty())
+        properties.append(
+            QStringLiteral("'%1': %2")
+                .arg(text.isEmpty() ? QLatin1String("label") : QLatin1String("text"), pythonLiteral(seen)));
+    else if (target.name.isEmpty() && chain.size() > 1)
+        properties.prepend(QStringLiteral("'name': ''"));
 
     QString windowEntry;
     QString wanted;
@@ -197,7 +204,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text)
         // a text, the nearest named object around it narrows the search, and
         // the recorded number picks among the rest.
         QString context = windowEntry;
-        if (!hasOwnName(target.name) && text.isEmpty()) {
+        if (!hasOwnName(target.name) && seen.isEmpty()) {
             for (qsizetype i = chain.size() - 2; i > window; --i) {
                 if (hasOwnName(chain.at(i).name)) {
                     context = entryFor(joinPath(parts, i + 1));
@@ -214,7 +221,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text)
         }
         wanted = hasOwnName(target.name)
             ? snakeCase(target.name)
-            : context + QLatin1Char('_') + snakeCase(text.isEmpty() ? target.className : text);
+            : context + QLatin1Char('_') + snakeCase(seen.isEmpty() ? target.className : seen);
     } else {
         wanted = snakeCase(target.name.isEmpty() ? target.className : target.name);
     }

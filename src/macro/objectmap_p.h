@@ -21,9 +21,10 @@ class KQtObjectMap
 public:
     // False with `problem` when an existing file cannot be read.
     bool load(const QString &fileName, QString *problem);
-    // The entry for the object recorded at `path`, made when new. `text`:
-    // what a user sees on it, for an object without a name.
-    QString entryFor(const QString &path, const QString &text = {});
+    // The entry for the object recorded at `path`, made when new. For an
+    // object without a name: `text`, what a user sees on it (a button's),
+    // or `label`, what names an input field (its form label).
+    QString entryFor(const QString &path, const QString &text = {}, const QString &label = {});
     // The module name scripts import it by.
     static QString moduleName(const QString &fileName);
     bool save(QString *problem) const;

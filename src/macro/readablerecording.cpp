@@ -88,8 +88,8 @@ class Converter
 public:
     explicit Converter(KQtObjectMap &map)
         : m_map(map)
-        , m_keys([this](const QString &function, const QString &path, const QString &argument) {
-            call(function, m_map.entryFor(path), { argument });
+        , m_keys([this](const QString &function, const macroplayEvent &keyPress, const QString &argument) {
+            call(function, targetEntry(keyPress), { argument });
         })
     {
     }
@@ -146,6 +146,7 @@ private:
         size_t i = 0;
         while (i < m_events.size()) {
             const macroplayEvent &record = m_events[i];
+            verifyEdited(record);
             const KQtTypedKeys::Reading reading = m_keys.take(record);
             if (reading == KQtTypedKeys::KeepRaw) {
                 i = keepKey(i);
@@ -164,6 +165,48 @@ private:
         }
         m_keys.flush();
         m_events.clear();
+    }
+
+    // The entry of the object `record` went to, `levelsUp` above it, named by
+    // `text` or else by the facts the record holds (a button's text, a
+    // field's label).
+    QString targetEntry(const macroplayEvent &record, int levelsUp = 0, QString text = {})
+    {
+        const QString path = withoutLevels(record.param(QLatin1String("object")), levelsUp);
+        if (levelsUp > 0)
+            return m_map.entryFor(path, text);
+        if (text.isEmpty())
+            text = withoutMnemonic(record.param(QLatin1String("buttonText")));
+        return m_map.entryFor(path, text, record.param(QLatin1String("fieldLabel")));
+    }
+
+    // What the widget held when a run of keys into it ended, as the recording
+    // checks it: a line edit's, text editor's or combo box's text, a check
+    // box's state. Other values (a view's current row, a long text's digest)
+    // have no kqt property to compare with.
+    void verifyEdited(const macroplayEvent &record)
+    {
+        const QString path = record.param(QLatin1String("editedObject"));
+        if (path.isEmpty() || record.hasParam(QLatin1String("editedBeforeLastKey")))
+            return;
+        const QString value = record.param(QLatin1String("editedValue"));
+        macroplayEvent edited(QStringLiteral("QT"));
+        edited.addParam(QStringLiteral("object"), path);
+        const QString className = KQWidgetKinds::recordedClass(edited);
+        QStringList arguments;
+        if (className.endsWith(QLatin1String("LineEdit")) || className.endsWith(QLatin1String("ComboBox"))
+            || className.endsWith(QLatin1String("TextEdit"))) {
+            if (value.startsWith(QLatin1Char('<')) && value.contains(QLatin1String(" characters, sha1 ")))
+                return;
+            arguments = QStringList { pythonLiteral(QStringLiteral("value")), pythonLiteral(value) };
+        } else if (value == QLatin1String("checked") || value == QLatin1String("unchecked")) {
+            arguments = QStringList { pythonLiteral(QStringLiteral("checked")),
+                value == QLatin1String("checked") ? QStringLiteral("True") : QStringLiteral("False") };
+        } else {
+            return;
+        }
+        m_keys.flush();
+        call(QStringLiteral("verify"), m_map.entryFor(path), arguments);
     }
 
     // A window that became active before an action elsewhere: the action
@@ -237,9 +280,7 @@ private:
         switch (action.kind) {
         case Action::Call:
             call(action.function,
-                action.hasTarget ? m_map.entryFor(
-                    withoutLevels(record.param(QLatin1String("object")), action.targetLevelsUp), action.targetText)
-                                 : QString(),
+                action.hasTarget ? targetEntry(record, action.targetLevelsUp, action.targetText) : QString(),
                 action.arguments);
             return action.events;
         case Action::KeepRaw:
@@ -274,7 +315,7 @@ private:
         if (const auto click = KQWidgetKinds::recordedClick(m_events, first)) {
             if (!click->dragged && clickedAnywhere(className)) {
                 const Action action = clickCall(*click);
-                call(action.function, m_map.entryFor(record.param(QLatin1String("object"))), action.arguments);
+                call(action.function, targetEntry(record), action.arguments);
             } else {
                 keep(first, click->events,
                     click->dragged ? QStringLiteral("a drag on %1, which kqt has no call for").arg(className)

@@ -61,12 +61,20 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
     const QString text = record.param(QLatin1String("text"));
     const bool inRun = path == m_path && !m_text.isEmpty();
     if (record.hasParam(QLatin1String("clipboardText")) && isTextField(record)) {
-        typeInto(path, record.param(QLatin1String("clipboardText")));
+        typeInto(record, record.param(QLatin1String("clipboardText")));
         return Read;
     }
     if (!(modifiers & kTypingModifiers) && typesOnly(text)) {
-        typeInto(path, text);
+        typeInto(record, text);
         return Read;
+    }
+    // A key that moved to another item of a view names the item it reached,
+    // which replay goes to wherever the rows have moved.
+    if (record.hasParam(QLatin1String("viewText"))) {
+        flush();
+        m_keepReason = QStringLiteral("the key moved to '%1' in a view; replay finds that item wherever it is now")
+                           .arg(record.param(QLatin1String("viewText")));
+        return KeepRaw;
     }
     // Keys into a pop-up go where its keyboard focus is, which may move on
     // as the keys close it; replay follows the recorded ones there.
@@ -117,33 +125,37 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
     }
     const auto combination
         = QKeyCombination(Qt::KeyboardModifiers(modifiers & (kTypingModifiers | Qt::ShiftModifier)), Qt::Key(key));
-    press(path, QKeySequence(combination).toString(QKeySequence::PortableText));
+    press(record, QKeySequence(combination).toString(QKeySequence::PortableText));
     return Read;
 }
 
-void KQtTypedKeys::typeInto(const QString &path, const QString &text)
+void KQtTypedKeys::typeInto(const macroplayEvent &keyPress, const QString &text)
 {
-    if (path != m_path)
+    const QString path = keyPress.param(QLatin1String("object"));
+    if (path != m_path || !m_runStart)
         flush();
+    if (!m_runStart)
+        m_runStart = keyPress;
     m_path = path;
     m_text.insert(m_cursor, text);
     m_cursor += text.size();
 }
 
-void KQtTypedKeys::press(const QString &path, const QString &sequence)
+void KQtTypedKeys::press(const macroplayEvent &keyPress, const QString &sequence)
 {
     flush();
-    m_emitCall(QStringLiteral("key"), path, KQtRecordedEvents::pythonLiteral(sequence));
+    m_emitCall(QStringLiteral("key"), keyPress, KQtRecordedEvents::pythonLiteral(sequence));
 }
 
 void KQtTypedKeys::flush()
 {
-    if (!m_text.isEmpty()) {
-        m_emitCall(QStringLiteral("type_text"), m_path, KQtRecordedEvents::pythonLiteral(m_text));
+    if (m_runStart && !m_text.isEmpty()) {
+        m_emitCall(QStringLiteral("type_text"), *m_runStart, KQtRecordedEvents::pythonLiteral(m_text));
         // Keys that moved the cursor back into the typed text, after it.
         for (qsizetype i = m_cursor; i < m_text.size(); ++i)
-            m_emitCall(QStringLiteral("key"), m_path, KQtRecordedEvents::pythonLiteral(QStringLiteral("Left")));
+            m_emitCall(QStringLiteral("key"), *m_runStart, KQtRecordedEvents::pythonLiteral(QStringLiteral("Left")));
     }
+    m_runStart.reset();
     m_path.clear();
     m_text.clear();
     m_cursor = 0;

@@ -5,21 +5,24 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-class macroplayEvent;
+#include "macro/macroplayevent.h"
 
 // Recorded key presses read as what they typed: a run of keys that only
 // type into one object becomes one text (Backspace, Delete, Left and Right
 // inside it folded in, a paste into a text field taken as its clipboard
 // text), and every other key a key sequence of its own ('Ctrl+S',
-// 'Return'). Calls come out through `emitCall(function, path, argument)`.
+// 'Return'). Calls come out through `emitCall(function, keyPress, argument)`,
+// with the key press that names the target (the first of a typed text).
 // A key whose meaning platforms bind to different keys (Ctrl+K deleting to
 // the end of the line under X11) stays as recorded, since its recorded
 // meaning is what replay maps.
 class KQtTypedKeys
 {
 public:
-    using CallSink = std::function<void(const QString &function, const QString &path, const QString &argument)>;
+    using CallSink
+        = std::function<void(const QString &function, const macroplayEvent &keyPress, const QString &argument)>;
     explicit KQtTypedKeys(CallSink emitCall)
         : m_emitCall(std::move(emitCall))
     {
@@ -36,11 +39,12 @@ public:
     void flush();
 
 private:
-    void typeInto(const QString &path, const QString &text);
-    void press(const QString &path, const QString &sequence);
+    void typeInto(const macroplayEvent &keyPress, const QString &text);
+    void press(const macroplayEvent &keyPress, const QString &sequence);
 
     CallSink m_emitCall;
     QString m_path; // where the run types
+    std::optional<macroplayEvent> m_runStart;
     QString m_text;
     qsizetype m_cursor = 0;
     // The key press last read, to tell the copies Qt hands to the parents

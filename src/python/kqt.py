@@ -7,6 +7,8 @@ dictionary of properties that all must hold:
     name        the object name
     type        the class name; subclasses match too
     text        the text a user sees (button, label, action, menu, window title)
+    label       what names an input field: its form label, its buddy label,
+                its placeholder text or accessible name
     window      a target for the top-level window it belongs to
     parent      a target for an object that contains it
     occurrence  1-based, among all matches (shown or hidden) in the order
@@ -130,6 +132,8 @@ class _Lookup:
             return obj.inherits(wanted)
         if key == 'text':
             return obj.text == wanted
+        if key == 'label':
+            return obj.label == wanted
         if key == 'window':
             window = obj.window
             return window is not None and window in self._resolve_once(wanted)
@@ -163,7 +167,7 @@ class _Lookup:
                     continue
                 if self._holds(obj, key, wanted):
                     score += 1.0
-                elif key in ('name', 'text') and isinstance(wanted, str):
+                elif key in ('name', 'text', 'label') and isinstance(wanted, str):
                     score += difflib.SequenceMatcher(None, wanted, getattr(obj, key)).ratio()
             if score > 0.5:
                 scored.append((score, obj))
