@@ -247,5 +247,9 @@ bool KQtObjectMap::save(QString *problem) const
                               "# conversion that meets that path again uses the entry as it stands here.\n");
     for (const QString &entry : m_added)
         text += QLatin1Char('\n') + entry;
-    return KQtWholeFile::replace(m_fileName, text.toUtf8(), problem);
+    QString error;
+    if (KQtWholeFile::replace(m_fileName, text.toUtf8(), &error))
+        return true;
+    *problem = QStringLiteral("cannot write the object map %1: %2").arg(m_fileName, error);
+    return false;
 }

@@ -388,7 +388,12 @@ KQtReadableRecording::Result KQtReadableRecording::convert(
     }
     result.recordedLines = step.line;
     const QString text = converter.finish(imports(output, mapFile));
-    if (!KQtWholeFile::replace(output, text.toUtf8(), &result.problem) || !map.save(&result.problem))
+    QString error;
+    if (!KQtWholeFile::replace(output, text.toUtf8(), &error)) {
+        result.problem = QStringLiteral("cannot write %1: %2").arg(output, error);
+        return result;
+    }
+    if (!map.save(&result.problem))
         return result;
     result.converted = true;
     result.readableLines = lineCount(text);

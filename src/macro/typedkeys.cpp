@@ -57,17 +57,6 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
     m_lastPressPath = path;
     if (isModifierKey(key))
         return Read;
-    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
-    const QString text = record.param(QLatin1String("text"));
-    const bool inRun = path == m_path && !m_text.isEmpty();
-    if (record.hasParam(QLatin1String("clipboardText")) && isTextField(record)) {
-        typeInto(record, record.param(QLatin1String("clipboardText")));
-        return Read;
-    }
-    if (!(modifiers & kTypingModifiers) && typesOnly(text)) {
-        typeInto(record, text);
-        return Read;
-    }
     // A key that moved to another item of a view names the item it reached,
     // which replay goes to wherever the rows have moved.
     if (record.hasParam(QLatin1String("viewText"))) {
@@ -84,6 +73,17 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
         m_keepReason = QStringLiteral("keys into an open list or menu go where its keyboard focus is, which replay "
                                       "follows");
         return KeepRaw;
+    }
+    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
+    const QString text = record.param(QLatin1String("text"));
+    const bool inRun = path == m_path && !m_text.isEmpty();
+    if (record.hasParam(QLatin1String("clipboardText")) && isTextField(record)) {
+        typeInto(record, record.param(QLatin1String("clipboardText")));
+        return Read;
+    }
+    if (!(modifiers & kTypingModifiers) && typesOnly(text)) {
+        typeInto(record, text);
+        return Read;
     }
     const QString meaning = record.param(QLatin1String("standardKey"));
     if ((modifiers & kTypingModifiers) && !meaning.isEmpty() && !isBoundAlike(meaning)) {

@@ -199,6 +199,7 @@ def check_command_line(kqt_tidy, work):
         (["--version"], 0, "kqt-tidy"),
         ([os.path.join(work, "missing.py"), "-o", os.path.join(work, "y.py")], 1, "missing.py"),
         ([raw, "-o", os.path.join(work, "z.py"), "--map", os.path.join(work, "not-a-module.txt")], 1, "NAME.py"),
+        ([raw, "-o", os.path.join(work, "no-such-folder", "out.py")], 1, "cannot write " + work),
     ]
     problems = []
     for args, status, wanted in cases:

@@ -217,21 +217,39 @@ bool isMenuClass(const macroplayEvent &record)
         || record.hasParam(QLatin1String("menuAction"));
 }
 
-bool inMenuBar(const macroplayEvent &record)
+bool isClass(const macroplayEvent &record, QLatin1String className)
 {
-    return record.param(QLatin1String("object")).contains(QLatin1String(":QMenuBar/"));
+    return KQWidgetKinds::recordedClass(record) == className;
 }
 
-// The next action when it is a click on an entry of the menu that the
-// click at `opener` opened (from the menu bar, or a submenu's entry).
+// Whether the menu clicked at events[entry] was opened from a menu bar (or
+// from a submenu entry of such a menu): recorded paths put a menu under
+// its menu bar or under the window, as the program made it.
+bool openedFromMenuBar(const std::vector<macroplayEvent> &events, size_t entry)
+{
+    for (size_t i = entry; i-- > 0;) {
+        const macroplayEvent &record = events[i];
+        const QString name = record.param(QLatin1String("eventName"));
+        if (KQtRecordedEvents::isIncidental(record) || name == QLatin1String("MouseButtonRelease"))
+            continue;
+        if (name != QLatin1String("MouseButtonPress"))
+            return false;
+        if (isClass(record, QLatin1String("QMenuBar")))
+            return true;
+        if (!isClass(record, QLatin1String("QMenu")))
+            return false;
+    }
+    return false;
+}
+
+// The next action when it is a click on an entry of another menu: what the
+// click that opened that menu (on the menu bar, or on a submenu's entry)
+// led to.
 const macroplayEvent *nextMenuEntry(const std::vector<macroplayEvent> &events, size_t opener, size_t after)
 {
     const size_t next = KQtRecordedEvents::nextAction(events, after);
-    if (!KQWidgetKinds::recordedClick(events, next)
-        || KQWidgetKinds::recordedClass(events[next]) != QLatin1String("QMenu")
-        || !events[next]
-                .param(QLatin1String("object"))
-                .startsWith(events[opener].param(QLatin1String("object")) + QLatin1Char('/')))
+    if (!KQWidgetKinds::recordedClick(events, next) || !isClass(events[next], QLatin1String("QMenu"))
+        || events[next].param(QLatin1String("object")) == events[opener].param(QLatin1String("object")))
         return nullptr;
     return &events[next];
 }
@@ -254,18 +272,17 @@ KQWidgetKind::ReadableAction activateMenuCall(const macroplayEvent &chosen, int 
     return action;
 }
 
-// The key press that chooses an entry in the menus a menu bar click at
-// `opener` opened, after keys that only move between entries; 0 when the
-// keys do something else first.
-size_t entryChosenByKey(const std::vector<macroplayEvent> &events, size_t opener, size_t after)
+// The key press that chooses an entry in the menus a menu bar click opened,
+// after keys that only move between entries; 0 when the keys do something
+// else first.
+size_t entryChosenByKey(const std::vector<macroplayEvent> &events, size_t after)
 {
-    const QString menuBar = events[opener].param(QLatin1String("object")) + QLatin1Char('/');
     for (size_t i = after; i < events.size(); ++i) {
         const macroplayEvent &record = events[i];
         if (KQtRecordedEvents::isIncidental(record))
             continue;
         if (record.param(QLatin1String("eventName")) != QLatin1String("KeyPress")
-            || !record.param(QLatin1String("object")).startsWith(menuBar))
+            || !isClass(record, QLatin1String("QMenu")))
             return 0;
         const int key = record.param(QLatin1String("key")).toInt();
         const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
@@ -292,7 +309,7 @@ KQWidgetKind::ReadableAction MenuKind::readableAction(const std::vector<macropla
     const size_t after = first + size_t(click->events);
     const bool onMenuBar = KQWidgetKinds::recordedClass(press) == QLatin1String("QMenuBar");
     if (onMenuBar) {
-        if (const size_t chosen = entryChosenByKey(events, first, after))
+        if (const size_t chosen = entryChosenByKey(events, after))
             return activateMenuCall(events[chosen], int(chosen - first + 1));
     }
     const QString noEntry = QStringLiteral("the recording names no menu entry (recorded before menus carried their "
@@ -311,7 +328,7 @@ KQWidgetKind::ReadableAction MenuKind::readableAction(const std::vector<macropla
     const macroplayEvent &release = events[after - 1];
     if (!release.hasParam(QLatin1String("menuAction")) || click->button != QLatin1String("LeftButton"))
         return KQtRecordedEvents::keptRaw(click->events, noEntry);
-    if (!inMenuBar(press))
+    if (!openedFromMenuBar(events, first))
         return KQtRecordedEvents::keptRaw(click->events,
             QStringLiteral("'%1' is an entry of a menu that no menu bar opens")
                 .arg(release.param(QLatin1String("menuAction"))));
