@@ -231,12 +231,14 @@ void tst_Kqt::buildWindow()
     m_ok = new QPushButton(QStringLiteral("&OK"), central);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_apply = new QPushButton(QStringLiteral("Apply"), central);
+    auto *value = new QLineEdit(QStringLiteral("4k7"), central); // named only by its placeholder
+    value->setPlaceholderText(QStringLiteral("Part value"));
     m_status = new QLabel(QStringLiteral("ready"), central);
     m_status->setObjectName(QStringLiteral("status"));
     for (QWidget *widget : { static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_units),
              static_cast<QWidget *>(m_snap), static_cast<QWidget *>(m_layers), static_cast<QWidget *>(m_nets),
              static_cast<QWidget *>(m_tabs), static_cast<QWidget *>(m_parts), static_cast<QWidget *>(m_ok),
-             static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_status) })
+             static_cast<QWidget *>(m_apply), static_cast<QWidget *>(value), static_cast<QWidget *>(m_status) })
         layout->addWidget(widget);
     m_window->setCentralWidget(central);
     m_window->resize(500, 900);
@@ -273,6 +275,10 @@ void tst_Kqt::targets_data()
                                     << "quitAction";
     QTest::newRow("Qt property") << "{'type': 'QComboBox', 'currentText': 'mm'}"
                                  << "units";
+    QTest::newRow("field by its label") << "{'type': 'QLineEdit', 'label': 'Part value'}"
+                                        << "QLineEdit 4k7";
+    QTest::newRow("an empty name matches nameless objects only") << "{'type': 'QLineEdit', 'name': ''}"
+                                                                 << "QLineEdit 4k7";
 }
 
 void tst_Kqt::targets()
