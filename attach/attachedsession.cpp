@@ -91,7 +91,8 @@ void forgetLaunch()
         qunsetenv("LD_PRELOAD");
     else
         qputenv("LD_PRELOAD", preload.mid(afterLibrary + 1));
-    for (const char *name : { KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_SOCKET_VARIABLE })
+    for (const char *name : { KQT_ATTACH_MODE_VARIABLE, KQT_ATTACH_SCRIPT_VARIABLE, KQT_ATTACH_READY_SOCKET_VARIABLE,
+             KQT_ATTACH_READABLE_VARIABLE })
         qunsetenv(name);
 }
 
@@ -126,7 +127,8 @@ void endProgram(int status)
     }).detach();
 }
 
-void runSession(KQHostSession::Mode mode, const QString &script)
+// `readable`: empty, "readable", or "keep-raw".
+void runSession(KQHostSession::Mode mode, const QString &script, const QByteArray &readable)
 {
     auto *application = QCoreApplication::instance();
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
@@ -137,15 +139,20 @@ void runSession(KQHostSession::Mode mode, const QString &script)
     // script; a recording it ends by quitting gets its footer.
     s_sessionStarted = true;
     s_forcedStatus = mode == KQHostSession::Play ? KQHostSession::Failed : KQHostSession::Passed;
-    QObject::connect(application, &QCoreApplication::aboutToQuit, [] {
-        macroplayControl *control = macroplayControl::getInstance();
-        if (control->isRecording() && !control->stop())
-            s_forcedStatus = KQHostSession::Failed;
-    });
     // The program's own event loop (and the loops of its dialogs) runs the
     // session: a nested loop of ours would keep a dialog's exec() from
     // returning to the code that waits for it.
     auto *session = new KQHostSession(mode, script, application);
+    if (!readable.isEmpty())
+        session->setReadable(readable == "keep-raw");
+    QObject::connect(application, &QCoreApplication::aboutToQuit, session, [session] {
+        macroplayControl *control = macroplayControl::getInstance();
+        if (!control->isRecording())
+            return;
+        const bool footerWritten = control->stop();
+        if (session->endRecording() != KQHostSession::Passed || !footerWritten)
+            s_forcedStatus = KQHostSession::Failed;
+    });
     QObject::connect(session, &KQHostSession::finished, endProgram);
     session->start();
 }
@@ -157,6 +164,7 @@ void attach()
         return; // loaded, but not by kqt-attach
     s_platformGuard.reset();
     const QString script = QFile::decodeName(qgetenv(KQT_ATTACH_SCRIPT_VARIABLE));
+    const QByteArray readable = qgetenv(KQT_ATTACH_READABLE_VARIABLE);
     tellLauncher();
     forgetLaunch();
 
@@ -184,7 +192,7 @@ void attach()
     std::atexit(forceStatus);
     // The application is still being constructed: the session starts with
     // the program's event loop.
-    QTimer::singleShot(0, application, [sessionMode, script] { runSession(sessionMode, script); });
+    QTimer::singleShot(0, application, [sessionMode, script, readable] { runSession(sessionMode, script, readable); });
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // What kqt-attach hands the library it loads into the program.
 #define KQT_ATTACH_MODE_VARIABLE "KQT_ATTACH_MODE" // "play" or "record"
 #define KQT_ATTACH_SCRIPT_VARIABLE "KQT_ATTACH_SCRIPT" // absolute path
+// Set for a readable recording: "readable", or "keep-raw" to keep the raw one.
+#define KQT_ATTACH_READABLE_VARIABLE "KQT_ATTACH_READABLE"
 // The name of an abstract Unix datagram socket the launcher listens on: the
 // library sends it one byte once it runs inside the program's QApplication.
 // A socket, not an inherited descriptor, since a program may close or reuse

@@ -46,6 +46,9 @@ struct Launch
 {
     std::string mode; // "play" or "record"
     std::string script;
+    // For a recording: "" raw, "readable", or "keep-raw" (readable, and the
+    // raw recording kept beside it).
+    std::string readable;
     int programIndex = 0; // of argv: the program and its arguments
 };
 
@@ -76,7 +79,12 @@ std::optional<int> parseCommandLine(int argc, char **argv, Launch *launch)
         QStringLiteral("play"), QStringLiteral("Play a script in the program."), QStringLiteral("script"));
     const QCommandLineOption record(QStringLiteral("record"),
         QStringLiteral("Record into a script until the program ends or SIGTERM."), QStringLiteral("script"));
-    parser.addOptions({ help, version, play, record });
+    const QCommandLineOption readable(QStringLiteral("readable"),
+        QStringLiteral("With --record: write a readable script (one kqt call per user action) and names.py beside "
+                       "it."));
+    const QCommandLineOption keepRaw(
+        QStringLiteral("keep-raw"), QStringLiteral("With --readable: keep the raw recording as SCRIPT.raw."));
+    parser.addOptions({ help, version, play, record, readable, keepRaw });
     parser.addPositionalArgument(QStringLiteral("program"), QStringLiteral("The program, and its own arguments."),
         QStringLiteral("PROGRAM [ARGS...]"));
 
@@ -84,7 +92,8 @@ std::optional<int> parseCommandLine(int argc, char **argv, Launch *launch)
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         // No application object names the program: the usage line is written here.
-        std::printf("Usage: kqt-attach (--play SCRIPT | --record SCRIPT) PROGRAM [ARGS...]\n%s",
+        std::printf(
+            "Usage: kqt-attach (--play SCRIPT | --record SCRIPT [--readable [--keep-raw]]) PROGRAM [ARGS...]\n%s",
             qPrintable(parser.helpText().section(QLatin1Char('\n'), 1)));
         return 0;
     }
@@ -97,7 +106,12 @@ std::optional<int> parseCommandLine(int argc, char **argv, Launch *launch)
     const QStringList program = parser.positionalArguments();
     if (program.isEmpty())
         return usageError(QStringLiteral("give the program to start after the script"));
+    if (parser.isSet(readable) && !parser.isSet(record))
+        return usageError(QStringLiteral("--readable goes with --record"));
+    if (parser.isSet(keepRaw) && !parser.isSet(readable))
+        return usageError(QStringLiteral("--keep-raw goes with --readable"));
     launch->mode = parser.isSet(play) ? "play" : "record";
+    launch->readable = parser.isSet(keepRaw) ? "keep-raw" : parser.isSet(readable) ? "readable" : "";
     launch->script = QFile::encodeName(parser.value(parser.isSet(play) ? play : record)).toStdString();
     launch->programIndex = argc - int(program.size());
     return std::nullopt;
@@ -260,6 +274,8 @@ int main(int argc, char **argv)
         ::setenv(KQT_ATTACH_MODE_VARIABLE, launch.mode.c_str(), 1);
         ::setenv(KQT_ATTACH_SCRIPT_VARIABLE, absolutePath(launch.script).c_str(), 1);
         ::setenv(KQT_ATTACH_READY_SOCKET_VARIABLE, readyName.c_str(), 1);
+        if (!launch.readable.empty())
+            ::setenv(KQT_ATTACH_READABLE_VARIABLE, launch.readable.c_str(), 1);
         ::execvp(program[0], program);
         const int error = errno;
         (void)!::write(execFailed[1], &error, sizeof error);

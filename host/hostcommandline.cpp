@@ -63,6 +63,11 @@ HostCommandLine HostCommandLine::parse(int argc, char **argv)
         QStringLiteral("play"), QStringLiteral("Play a recorded script."), QStringLiteral("script"));
     const QCommandLineOption record(QStringLiteral("record"),
         QStringLiteral("Record into a script until the window closes or SIGTERM."), QStringLiteral("script"));
+    const QCommandLineOption readable(QStringLiteral("readable"),
+        QStringLiteral("With --record: write a readable script (one kqt call per user action) and names.py beside "
+                       "it."));
+    const QCommandLineOption keepRaw(
+        QStringLiteral("keep-raw"), QStringLiteral("With --readable: keep the raw recording as SCRIPT.raw."));
     const QCommandLineOption state(
         QStringLiteral("state-out"), QStringLiteral("Write the final window state to a file."), QStringLiteral("file"));
     const QCommandLineOption altLayout(
@@ -72,7 +77,7 @@ HostCommandLine HostCommandLine::parse(int argc, char **argv)
     const QCommandLineOption design(QStringLiteral("design-size"),
         QStringLiteral("Parts of each kind in the generated design, 1 to 1000000 (default 40)."),
         QStringLiteral("count"), QStringLiteral("40"));
-    parser.addOptions({ help, helpAll, version, play, record, state, altLayout, map, design });
+    parser.addOptions({ help, helpAll, version, play, record, readable, keepRaw, state, altLayout, map, design });
     acceptQtOptions(parser);
 
     if (!parser.parse(arguments))
@@ -95,6 +100,10 @@ HostCommandLine HostCommandLine::parse(int argc, char **argv)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
     if (parser.values(play).size() + parser.values(record).size() > 1)
         return usageError(QStringLiteral("give one --play or --record, not several"));
+    if (parser.isSet(readable) && !parser.isSet(record))
+        return usageError(QStringLiteral("--readable goes with --record"));
+    if (parser.isSet(keepRaw) && !parser.isSet(readable))
+        return usageError(QStringLiteral("--keep-raw goes with --readable"));
     bool number = false;
     result.designSize = parser.value(design).toInt(&number);
     if (!number || result.designSize < 1 || result.designSize > 1000000) {

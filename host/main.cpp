@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // kqt-host: the library's demonstration host program.
 //
-//   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT] [--state-out FILE]
+//   kqt-host [Qt options] [--play SCRIPT | --record SCRIPT [--readable [--keep-raw]]] [--state-out FILE]
 //            [--alt-layout] [--widget-map FILE] [--design-size COUNT]
 //   kqt-host --help | --version
 //

@@ -2,9 +2,12 @@
 // A host with a widget of its own: a board that paints its parts as boxes.
 // Replay cannot know where a part is drawn, so the host registers a widget
 // kind that records which part a click hit (`boardPart`) and, on replay,
-// aims the click at wherever that part is now.
+// aims the click at wherever that part is now. The same kind reads such a
+// click as kqt.select(board, 'R5') in a readable script, and tells
+// kqt.select where a part is.
 //
 //   kqt-widgetkind-example [--shuffled] --play SCRIPT
+//   kqt-widgetkind-example --tidy RECORDING OUT     (names.py beside OUT)
 //
 // Prints the part the board ended with selected; exits 0 when the script
 // played green.
@@ -13,10 +16,13 @@
 #include <KQt/app/kqapplication.h>
 #include <KQt/macro/macroplaycontrol.h>
 #include <KQt/macro/macroplayevent.h>
+#include <KQt/macro/readablerecording.h>
 #include <KQt/macro/widgetkinds/kqwidgetkind.h>
 #include <KQt/python/kqpythonmodules.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -95,9 +101,29 @@ public:
 
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *) const override
     {
-        const auto *board = static_cast<const Board *>(identity.target.data());
-        const QRect rect = board->partRect(record.param(QStringLiteral("boardPart")));
-        return rect.isNull() ? Correction {} : Correction { Correction::MoveTo, rect.center() };
+        const std::optional<QPoint> at = itemPosition(identity.target, record.param(QStringLiteral("boardPart")));
+        return at ? Correction { Correction::MoveTo, *at } : Correction {};
+    }
+
+    // A press on a part, and its release: the part selected by its text.
+    ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override
+    {
+        const auto click = KQWidgetKinds::recordedClick(events, first);
+        if (!click || !events[first].hasParam(QStringLiteral("boardPart")))
+            return {};
+        ReadableAction action;
+        action.kind = ReadableAction::Call;
+        action.events = click->events;
+        action.function = QStringLiteral("select");
+        action.arguments.append(KQWidgetKinds::pythonLiteral(events[first].param(QStringLiteral("boardPart"))));
+        return action;
+    }
+
+    std::optional<QPoint> itemPosition(const QObject *target, const QString &part) const override
+    {
+        const auto *board = dynamic_cast<const Board *>(target);
+        const QRect rect = board ? board->partRect(part) : QRect();
+        return rect.isNull() ? std::nullopt : std::optional<QPoint>(rect.center());
     }
 };
 
@@ -108,14 +134,25 @@ int main(int argc, char *argv[])
     KQApplication app(argc, argv, "english", "kqt-widgetkind-example", 1, 0);
     const QStringList args = QCoreApplication::arguments();
     const int play = int(args.indexOf(QStringLiteral("--play")));
-    if (play < 0 || play + 1 >= args.size()) {
-        std::fprintf(stderr, "usage: kqt-widgetkind-example [--shuffled] --play SCRIPT\n");
+    const int tidy = int(args.indexOf(QStringLiteral("--tidy")));
+    if ((play < 0 || play + 1 >= args.size()) && (tidy < 0 || tidy + 2 >= args.size())) {
+        std::fprintf(stderr,
+            "usage: kqt-widgetkind-example [--shuffled] --play SCRIPT\n"
+            "       kqt-widgetkind-example --tidy RECORDING OUT\n");
         return 2;
+    }
+    KQWidgetKinds::registerKind(std::make_unique<BoardKind>());
+    if (play < 0) {
+        const QString out = args.at(tidy + 2);
+        const auto result = KQtReadableRecording::convert(
+            args.at(tidy + 1), out, QFileInfo(out).absoluteDir().filePath(QStringLiteral("names.py")));
+        if (!result.converted)
+            std::fprintf(stderr, "%s\n", qPrintable(result.problem));
+        return result.converted ? 0 : 1;
     }
     pybind11::scoped_interpreter python(false);
     if (!KQPythonModules::install())
         return 2;
-    KQWidgetKinds::registerKind(std::make_unique<BoardKind>());
 
     QStringList parts { QStringLiteral("U1"), QStringLiteral("R5"), QStringLiteral("C3") };
     if (args.contains(QStringLiteral("--shuffled")))

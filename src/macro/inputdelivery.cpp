@@ -126,6 +126,15 @@ void deliverMouse(const QPointer<QWidget> &widget, QEvent::Type type, const QPoi
     KQInputDelivery::deliver(widget, &event);
 }
 
+void deliverKey(
+    const QPointer<QWidget> &widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    if (!widget)
+        return;
+    QKeyEvent event(type, key, modifiers, text);
+    KQInputDelivery::deliver(widget, &event);
+}
+
 } // namespace
 
 namespace KQInputDelivery {
@@ -145,6 +154,19 @@ void postClick(
 void postKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     const QPointer<QWidget> target(widget);
+    // As on a keyboard, the modifier keys go down before the key and come up
+    // after it: widgets that track a held Ctrl themselves see it.
+    const std::pair<Qt::KeyboardModifier, Qt::Key> modifierKeys[] = { { Qt::ControlModifier, Qt::Key_Control },
+        { Qt::ShiftModifier, Qt::Key_Shift }, { Qt::AltModifier, Qt::Key_Alt }, { Qt::MetaModifier, Qt::Key_Meta } };
+    QList<Qt::Key> held;
+    Qt::KeyboardModifiers down;
+    for (const auto &[modifier, modifierKey] : modifierKeys) {
+        if (!(modifiers & modifier) || key == modifierKey)
+            continue;
+        down |= modifier;
+        held.append(modifierKey);
+        postCall([=] { deliverKey(target, QEvent::KeyPress, modifierKey, down, QString()); });
+    }
     postCall([=] {
         if (!target)
             return;
@@ -153,12 +175,11 @@ void postKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QS
             return;
         deliver(target, &press);
     });
-    postCall([=] {
-        if (!target)
-            return;
-        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-        deliver(target, &release);
-    });
+    postCall([=] { deliverKey(target, QEvent::KeyRelease, key, modifiers, text); });
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        const Qt::Key modifierKey = held.at(i);
+        postCall([=] { deliverKey(target, QEvent::KeyRelease, modifierKey, down, QString()); });
+    }
 }
 
 void flush()

@@ -47,9 +47,11 @@ KQT_EXPORT bool sendShortcutOverride(
 KQT_EXPORT void postClick(
     QWidget *widget, const QPoint &pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, bool doubleClick);
 
-// One key press and release. On delivery the press is first offered to the
-// application's shortcuts (as a ShortcutOverride), like a key from the
-// keyboard; a shortcut that takes it leaves the widget without the press.
+// One key press and release, between the presses and releases of its
+// modifier keys (Ctrl, Shift, Alt, Meta), as a keyboard sends them. On
+// delivery the press is first offered to the application's shortcuts (as a
+// ShortcutOverride), like a key from the keyboard; a shortcut that takes it
+// leaves the widget without the press.
 KQT_EXPORT void postKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QString &text);
 
 // Delivers everything posted so far (and whatever that posts in turn).

@@ -16,6 +16,8 @@
 #include "macro/scriptreader_p.h"
 #include "macro/scriptstatement_p.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 namespace {
@@ -25,6 +27,21 @@ QString lineOf(const QString &code, int index)
 {
     const QStringList lines = code.split(QLatin1Char('\n'));
     return index >= 0 && index < lines.size() ? lines.at(index) : QString();
+}
+
+// A played script imports the modules beside it (its object map), as a
+// Python program run from its file does.
+void putScriptFolderOnPath(const QString &fileName)
+{
+    const QFileInfo script(fileName);
+    if (!script.isFile())
+        return;
+    PyObject *path = PySys_GetObject("path"); // borrowed
+    PyObject *folder = PlayerPython::toPythonString(script.absolutePath());
+    if (path && folder && PyList_Check(path) && PySequence_Contains(path, folder) == 0)
+        PyList_Insert(path, 0, folder);
+    Py_XDECREF(folder);
+    PyErr_Clear();
 }
 
 } // namespace
@@ -102,8 +119,10 @@ void macroplayControl::reportSyntaxError(const QString &rawCode)
 bool macroplayControl::needInterpreter()
 {
     QString why;
-    if (KQScriptInterpreter::instance()->ensureRunning(&why))
+    if (KQScriptInterpreter::instance()->ensureRunning(&why)) {
+        putScriptFolderOnPath(m_fileName);
         return true;
+    }
     if (m_state == Playing) {
         const QString text
             = QStringLiteral("macroplay: cannot run line #%1 of %2: %3").arg(m_playLineNum).arg(m_fileName, why);

@@ -111,14 +111,14 @@ KQtScriptReader::Step KQtScriptReader::gather()
             event.type = block.type();
             event.params = block.takeParams();
             m_lastParams = event.params;
-            if (m_codeDoesNothing) {
+            if (m_codeDoesNothing && !(m_keepComments && !m_code.isEmpty())) {
                 m_code.resize(0); // keeps its room
                 m_tryAgainAt = 0;
                 return event;
             }
             m_heldEvent = std::move(event);
             m_heldLines = std::move(lines);
-            return takeCode(true);
+            return takeCode(!m_codeDoesNothing);
         }
         // A block the end of the file cuts off is a recording cut short
         // (its process killed while writing): it is not played.
@@ -137,7 +137,7 @@ KQtScriptReader::Step KQtScriptReader::gather()
         unreadable.problem = m_source.problem();
         return unreadable;
     }
-    if (!m_codeDoesNothing)
+    if (!m_codeDoesNothing || (m_keepComments && !m_code.isEmpty()))
         return takeCode(false);
     Step end;
     end.line = m_source.lineNumber();

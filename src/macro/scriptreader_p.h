@@ -54,6 +54,10 @@ public:
     QString problem() const { return m_source.problem(); }
     int handle() const { return m_source.handle(); }
 
+    // Gives blank and comment lines as Code steps too, which a player skips
+    // and a converter keeps.
+    void keepComments() { m_keepComments = true; }
+
     Step next();
     // The Code step read last, which Python found incomplete, joined with
     // the block after it and the code up to the next block it may stand
@@ -78,6 +82,7 @@ private:
     QString m_code;
     int m_codeLine = 0;
     bool m_codeDoesNothing = true; // blank and comment lines only
+    bool m_keepComments = false;
     // Code found incomplete is tried again only once it has doubled, so a
     // script that Python cannot read is gathered in linear time.
     qsizetype m_tryAgainAt = 0;

@@ -6,10 +6,12 @@
 #include "app/kqapplicationhooks.h"
 #include "macro/failureevidence.h"
 #include "macro/macroplaycontrol.h"
+#include "macro/readablerecording.h"
 #include "macro/scriptinterpreter.h"
 #include "python/kqpythonmodules.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -45,9 +47,12 @@ struct ScriptRequest
     KQHostSession::Mode mode = KQHostSession::Interactive;
     QString script;
     QString error;
+    bool readable = false;
+    bool keepRaw = false;
 };
 
-// "--play SCRIPT", "--play=SCRIPT", "-play SCRIPT"; the same for --record.
+// "--play SCRIPT", "--play=SCRIPT", "-play SCRIPT"; the same for --record;
+// "--readable" and "--keep-raw" for a recording.
 ScriptRequest scriptRequest(const QStringList &arguments)
 {
     ScriptRequest request;
@@ -57,6 +62,10 @@ ScriptRequest scriptRequest(const QStringList &arguments)
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--"))
             break;
+        if (argument == QLatin1String("--readable") || argument == QLatin1String("-readable"))
+            request.readable = true;
+        if (argument == QLatin1String("--keep-raw") || argument == QLatin1String("-keep-raw"))
+            request.keepRaw = true;
         for (const auto &[name, mode] : options) {
             const QString dashed = QStringLiteral("--") + name;
             QString script;
@@ -147,6 +156,12 @@ public:
     // Starts writing the recording, or reports why it cannot.
     bool beginRecording();
     int recordStatus() const;
+    // The file events are written to: the script, or for a readable
+    // recording the raw one beside it.
+    QString recordingFile() const;
+    // Ends the recording and writes its readable form when asked for; the
+    // session's status.
+    int finishRecording();
     // Ends a recording that a closed window or a signal stopped.
     void recordingStopped();
     void finishLater(int status);
@@ -166,6 +181,7 @@ public:
     int interruptSignal = 0;
     // Started with start(): the program's own loop runs the session.
     bool inProgramLoop = false;
+    bool recordingFinished = false;
 };
 
 // Started by the first statement that needs it (see KQScriptInterpreter).
@@ -391,7 +407,7 @@ void KQHostSession::Private::recordingStopped()
     if (control->isRecording())
         control->stop();
     if (inProgramLoop)
-        Q_EMIT q->finished(recordStatus());
+        Q_EMIT q->finished(finishRecording());
     else
         QCoreApplication::exit(0);
 }
@@ -452,9 +468,9 @@ int KQHostSession::Private::playStatus(bool started) const
 
 bool KQHostSession::Private::beginRecording()
 {
-    if (macroplayControl::getInstance()->recordEventsToFile(QFile::encodeName(request.script).constData()))
+    if (macroplayControl::getInstance()->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))
         return true;
-    report(QStringLiteral("cannot record into %1").arg(request.script));
+    report(QStringLiteral("cannot record into %1").arg(recordingFile()));
     return false;
 }
 
@@ -462,17 +478,43 @@ int KQHostSession::Private::record()
 {
     if (!beginRecording())
         return CannotStart;
-    macroplayControl *control = macroplayControl::getInstance();
     KQApplicationHooks::exec();
-    if (control->isRecording())
-        control->stop();
-    return recordStatus();
+    return finishRecording();
 }
 
 // Lost events were reported when they were lost.
 int KQHostSession::Private::recordStatus() const
 {
     return macroplayControl::getInstance()->runFailed() ? Failed : Passed;
+}
+
+QString KQHostSession::Private::recordingFile() const
+{
+    return request.readable ? request.script + QLatin1String(".raw") : request.script;
+}
+
+// The readable form is written where the application's own widget kinds
+// are registered, so they read its events too. A conversion that fails
+// leaves the raw recording, and says where.
+int KQHostSession::Private::finishRecording()
+{
+    macroplayControl *control = macroplayControl::getInstance();
+    if (control->isRecording())
+        control->stop();
+    const int status = recordStatus();
+    if (!request.readable || recordingFinished)
+        return status;
+    recordingFinished = true;
+    const QString raw = recordingFile();
+    const QString map = QFileInfo(request.script).absoluteDir().filePath(QStringLiteral("names.py"));
+    const KQtReadableRecording::Result result = KQtReadableRecording::convert(raw, request.script, map);
+    if (!result.converted) {
+        report(QStringLiteral("%1; the recording stays in %2").arg(result.problem, raw));
+        return Failed;
+    }
+    if (!request.keepRaw)
+        QFile::remove(raw);
+    return status;
 }
 
 void KQHostSession::Private::start()
@@ -542,6 +584,17 @@ QString KQHostSession::scriptName() const
 int KQHostSession::interruptingSignal() const
 {
     return d->interruptSignal;
+}
+
+void KQHostSession::setReadable(bool keepRaw)
+{
+    d->request.readable = true;
+    d->request.keepRaw = keepRaw;
+}
+
+int KQHostSession::endRecording()
+{
+    return d->finishRecording();
 }
 
 int KQHostSession::exec()

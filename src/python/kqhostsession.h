@@ -64,6 +64,16 @@ public:
     // The signal that ended the session, or 0.
     int interruptingSignal() const;
 
+    // A readable recording: events go to SCRIPT.raw and, when the recording
+    // ends, SCRIPT becomes its readable form (one kqt call per user action)
+    // with the object map names.py beside it, merged into when it is there.
+    // The raw recording is removed unless `keepRaw`. "--readable" and
+    // "--keep-raw" on the command line ask the same. Before exec() or start().
+    void setReadable(bool keepRaw = false);
+    // Ends a running recording now, for a program that quits by itself: its
+    // footer, its readable form; the status exec() returns.
+    int endRecording();
+
     int exec();
     // Starts the session's script and returns at once, for a program that
     // runs its own event loop: that loop plays the script, and finished()

@@ -55,7 +55,15 @@ void defineMacroplay(py::module_ &m)
         "Replay one recorded event: `type` is 'QT', 'QTSIG', 'FILEBROWSER', ...; `params` its parameters, "
         "str to str. Returns 1.");
     m.def(
-        "stop", [] { return macroplayControl::getInstance()->stop(); },
+        "stop",
+        [] {
+            macroplayControl *control = macroplayControl::getInstance();
+            // Input the script posted (a kqt action just before) is part of
+            // what it did: the run ends once that is delivered.
+            if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && control->isPlaying())
+                fiber->suspend(0);
+            return control->stop();
+        },
         "End the recording or the run; a played script passes only once it gets here.");
     m.def(
         "startPlayback",

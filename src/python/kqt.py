@@ -7,6 +7,8 @@ dictionary of properties that all must hold:
     name        the object name
     type        the class name; subclasses match too
     text        the text a user sees (button, label, action, menu, window title)
+    label       what names an input field: its form label, its buddy label,
+                its placeholder text or accessible name
     window      a target for the top-level window it belongs to
     parent      a target for an object that contains it
     occurrence  1-based, among all matches (shown or hidden) in the order
@@ -28,6 +30,7 @@ acted on.
 import collections.abc as _abc
 import difflib as _difflib
 import os as _os
+import sys as _sys
 import time as _time
 import typing as _typing
 
@@ -52,11 +55,31 @@ def _seconds(timeout):
     return default_timeout if timeout is None else max(0.0, float(timeout))
 
 
+def _map_entry(target):
+    """'names.ok_button' for a target that is an entry of an object map
+    (a module's global bound to this very dict), else None."""
+    for module_name, module in list(_sys.modules.items()):
+        if module_name.startswith('_') or module_name == __name__ or not hasattr(module, '__dict__'):
+            continue
+        for key, value in list(vars(module).items()):
+            if value is target and not key.startswith('_'):
+                return '%s.%s' % (module_name, key)
+    return None
+
+
 def _describe(target):
+    if isinstance(target, dict):
+        entry = _map_entry(target)
+        if entry is not None:
+            return entry + ' ' + _describe_value(target)
+    return _describe_value(target)
+
+
+def _describe_value(target):
     if isinstance(target, Object):
         return repr(target.path) if target.exists else '<object gone>'
     if isinstance(target, dict):
-        return '{' + ', '.join('%r: %s' % (key, _describe(value) if isinstance(value, (dict, Object)) else repr(value))
+        return '{' + ', '.join('%r: %s' % (key, _describe_value(value) if isinstance(value, (dict, Object)) else repr(value))
                                for key, value in target.items()) + '}'
     return repr(target)
 
@@ -123,6 +146,8 @@ class _Lookup:
             return obj.inherits(wanted)
         if key == 'text':
             return obj.text == wanted
+        if key == 'label':
+            return obj.label == wanted
         if key == 'window':
             window = obj.window
             return window is not None and window in self._resolve_once(wanted)
@@ -156,7 +181,7 @@ class _Lookup:
                     continue
                 if self._holds(obj, key, wanted):
                     score += 1.0
-                elif key in ('name', 'text') and isinstance(wanted, str):
+                elif key in ('name', 'text', 'label') and isinstance(wanted, str):
                     score += _difflib.SequenceMatcher(None, wanted, getattr(obj, key)).ratio()
             if score > 0.5:
                 scored.append((score, obj))

@@ -20,6 +20,9 @@ class Object:
     def text(self) -> str:
         """The text a user sees on it."""
     @builtins.property
+    def label(self) -> str:
+        """What names an input field without an object name: its form label, the label whose buddy it is, its placeholder text or accessible name."""
+    @builtins.property
     def visible(self) -> bool:
         """Whether a user can see it now."""
     @builtins.property

@@ -4,6 +4,7 @@
 #include "python/kqtfacts_p.h"
 
 #include "macro/inputdelivery.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -389,8 +390,15 @@ QString select(QObject *target, const QString &text)
         return selectTab(tabBar, text);
     if (auto *view = qobject_cast<QAbstractItemView *>(target))
         return selectInView(view, text);
-    return QStringLiteral("%1 has nothing to select (combo boxes, tabs, lists, trees and tables have)")
-        .arg(describe(target));
+    // A host's widget whose kind knows where its items are drawn.
+    const KQWidgetKind *kind = KQWidgetKinds::kindFor(target);
+    if (const auto at = kind && target->isWidgetType() ? kind->itemPosition(target, text) : std::nullopt) {
+        KQInputDelivery::postClick(static_cast<QWidget *>(target), *at, Qt::LeftButton, Qt::NoModifier, false);
+        return QString();
+    }
+    return QStringLiteral("%1 has no item %2 to select (combo boxes, tabs, lists, trees, tables and widgets "
+                          "whose kind knows their items have)")
+        .arg(describe(target), quoted(text));
 }
 
 QString check(QObject *target, bool checked)

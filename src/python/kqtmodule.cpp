@@ -11,6 +11,7 @@
 #include "macro/inputdelivery.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/scriptfiber_p.h"
+#include "macro/widgetkinds/fieldlabels_p.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,6 +87,11 @@ public:
     std::string type() const { return get()->metaObject()->className(); }
     std::string name() const { return get()->objectName().toStdString(); }
     std::string text() const { return KQtFacts::visibleText(get()).toStdString(); }
+    std::string label() const
+    {
+        const auto *widget = qobject_cast<const QWidget *>(get());
+        return widget ? KQtFieldLabels::labelOf(widget).toStdString() : std::string();
+    }
     bool visible() const { return KQtFacts::isVisible(get()); }
     bool enabled() const { return KQtFacts::isEnabled(get()); }
     py::object value() const { return toPython(KQtFacts::naturalValue(get())); }
@@ -176,6 +182,9 @@ void defineObject(py::module_ &native)
         .def_property_readonly("type", &ObjectHandle::type, "Its class name.")
         .def_property_readonly("name", &ObjectHandle::name, "Its object name.")
         .def_property_readonly("text", &ObjectHandle::text, "The text a user sees on it.")
+        .def_property_readonly("label", &ObjectHandle::label,
+            "What names an input field without an object name: its form label, the label whose buddy it is, "
+            "its placeholder text or accessible name.")
         .def_property_readonly("visible", &ObjectHandle::visible, "Whether a user can see it now.")
         .def_property_readonly("enabled", &ObjectHandle::enabled, "Whether it takes input now.")
         .def_property_readonly("value", &ObjectHandle::value,

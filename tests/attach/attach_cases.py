@@ -113,6 +113,57 @@ def killed_recording(attach, fixture, probe, work):
     return [f"recording killed with SIGKILL: {'; '.join(problems)}\n{text[-600:]}\n{errors}"] if problems else []
 
 
+def readable_recording(attach, fixture, probe, work):
+    """Records with --readable and real X11 input until SIGTERM: the script
+    is one kqt call per action with names.py beside it, no raw file stays,
+    and it plays to the label the recording ended with."""
+    folder = os.path.join(work, "readable")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    script = os.path.join(folder, "typed.py")
+    widget_map = os.path.join(work, "readable.map")
+    x = XSession()
+    try:
+        env = dict(x.env, AUTOTEST="1", XDG_CONFIG_HOME=os.path.join(work, "config"), LD_PRELOAD=probe,
+                   KQT_TEST_WIDGET_MAP=widget_map)
+        launcher = subprocess.Popen([attach, "--record", script, "--readable", fixture,
+                                     os.path.join(work, "readable-recorded.state")], env=env, stderr=subprocess.PIPE,
+                                    text=True)
+        try:
+            x.click(*ProbeMap(widget_map)["nameEdit"])
+            x.type("Ada")
+            x.click(*ProbeMap(widget_map)["applyButton"])
+            wait_until(lambda: "applyButton" in recording_text(script + ".raw"), 30, "the recorded click on Apply")
+            launcher.send_signal(signal.SIGTERM)
+            _, errors = launcher.communicate(timeout=60)
+        finally:
+            if launcher.poll() is None:
+                launcher.kill()
+    finally:
+        x.close()
+    text = recording_text(script)
+    names = recording_text(os.path.join(folder, "names.py"))
+    wanted = ["from names import *", "kqt.click(name_edit)", "kqt.type_text(name_edit, 'Ada')",
+              "kqt.click(apply_button)", "macroplay.stop()"]
+    problems = [f"'{w}' missing" for w in wanted if w not in text]
+    if launcher.returncode != 0 or "macroplay.event(" in text or os.path.exists(script + ".raw") \
+            or "apply_button = {'name': 'applyButton', 'type': 'QPushButton', 'window': attach_fixture}" not in names:
+        problems.append(f"exit {launcher.returncode}, raw file left: {os.path.exists(script + '.raw')}")
+    if not problems:
+        # The program ends with the script: the check goes before its end.
+        checked = os.path.join(folder, "typed_checked.py")
+        with open(checked, "w") as f:
+            f.write(text.replace("macroplay.stop()", "kqt.verify({'name': 'statusLabel'}, 'text', 'applied: Ada')\n"
+                                 "macroplay.stop()"))
+        result = subprocess.run([attach, "--play", checked, fixture, os.path.join(work, "readable-replayed.state")],
+                                env=dict(os.environ, AUTOTEST="1", QT_QPA_PLATFORM="offscreen",
+                                         XDG_CONFIG_HOME=os.path.join(work, "config")),
+                                capture_output=True, text=True, timeout=120)
+        if result.returncode != 0:
+            problems.append(f"replay: exit {result.returncode}\n{result.stderr}")
+    return [f"readable recording: {'; '.join(problems)}\n{text}\n{names}\n{errors}"] if problems else []
+
+
 def main():
     attach, fixture, python_fixture, runner, probe, work = sys.argv[1:7]
     # Nothing an earlier run left may stand in for what this run writes.
@@ -256,6 +307,7 @@ def main():
                             f"'{wanted}' in:\n{output}")
 
     failures += killed_recording(attach, fixture, probe, work)
+    failures += readable_recording(attach, fixture, probe, work)
 
     # Programs the library cannot run in.
     refusals = {
@@ -270,7 +322,7 @@ def main():
 
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{8 + len(refusals)} attach cases behaved")
+    print(f"{9 + len(refusals)} attach cases behaved")
 
 
 if __name__ == "__main__":

@@ -51,7 +51,7 @@ ROWS = [
      ["macroplay: cannot open script {work}/missing.py"]),
 
     ("attach help without a display", "kqt-attach", ["--help"], NO_DISPLAY, 0,
-     ["Usage: kqt-attach (--play SCRIPT | --record SCRIPT) PROGRAM [ARGS...]"]),
+     ["Usage: kqt-attach (--play SCRIPT | --record SCRIPT [--readable [--keep-raw]]) PROGRAM [ARGS...]"]),
     ("attach version", "kqt-attach", ["--version"], NO_DISPLAY, 0, ["kqt-attach {version}"]),
     ("attach mistyped option", "kqt-attach", ["--plya", "{script}", "{attachfixture}"], NO_DISPLAY, 2,
      ["kqt-attach: Unknown option 'plya'.", TRY_ATTACH]),

@@ -7,7 +7,8 @@ end in the recorded state every time; each variant must end green in
 exactly the recorded state or red with a report that names what differed
 (mutation_suite.py).
 
-usage: editor_mutations.py EDITORAPP WORKDIR
+usage: editor_mutations.py EDITORAPP WORKDIR [KQT_TIDY]
+  KQT_TIDY  also judge the readable form of the recording
 """
 import os
 import shutil
@@ -48,6 +49,7 @@ def session_steps(session, click, targets):
 
 def main():
     editorapp, work = sys.argv[1], sys.argv[2]
+    kqt_tidy = sys.argv[3] if len(sys.argv) > 3 else None
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     script, recorded = record(editorapp, work, session_steps, folder=True)
@@ -55,7 +57,7 @@ def main():
     if "file notes.txt: HELLO WORLD-- KQt\\nsecond line" not in recorded or "words 4" not in recorded:
         print("the session did not do what it meant to while recording")
         return 1
-    return judge(editorapp, work, script, recorded, VARIANTS, UNCHANGED_RUNS, folder=True)
+    return judge(editorapp, work, script, recorded, VARIANTS, UNCHANGED_RUNS, folder=True, kqt_tidy=kqt_tidy)
 
 
 if __name__ == "__main__":

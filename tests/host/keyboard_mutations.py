@@ -7,7 +7,8 @@ variants of the layout. The unchanged replay must end in the recorded state
 every time; each variant must end green in exactly the recorded state or red
 with a report that names what differed (mutation_suite.py).
 
-usage: keyboard_mutations.py FORMAPP WORKDIR
+usage: keyboard_mutations.py FORMAPP WORKDIR [KQT_TIDY]
+  KQT_TIDY  also judge the readable form of the recording
 """
 import os
 import shutil
@@ -48,6 +49,7 @@ def session_steps(session, click, targets):
 
 def main():
     formapp, work = sys.argv[1], sys.argv[2]
+    kqt_tidy = sys.argv[3] if len(sys.argv) > 3 else None
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
     script, recorded = record(formapp, work, session_steps)
@@ -56,7 +58,7 @@ def main():
         print("the session did not do what it meant to while recording")
         return 1
 
-    return judge(formapp, work, script, recorded, VARIANTS, UNCHANGED_RUNS)
+    return judge(formapp, work, script, recorded, VARIANTS, UNCHANGED_RUNS, kqt_tidy=kqt_tidy)
 
 
 if __name__ == "__main__":

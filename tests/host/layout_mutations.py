@@ -5,7 +5,9 @@ unchanged and against layout variants. Each replay must end
 green in exactly the recorded state, or red with a report that names the
 recorded fact; green in another state fails the test.
 
-usage: layout_mutations.py FORMAPP WORKDIR
+usage: layout_mutations.py FORMAPP WORKDIR [KQT_TIDY]
+  KQT_TIDY  also judge the readable form of the recording: the same verdict
+            as the recording in every variant
 """
 import os
 import shutil
@@ -126,6 +128,9 @@ def main():
     if wrong or sorted(red) != expected_red:
         print(f"expected red exactly for {expected_red}")
         return 1
+    if len(sys.argv) > 3:
+        from mutation_suite import judge_readable
+        return judge_readable(formapp, work, script, recorded, identical, red, False, sys.argv[3])
     return 0
 
 

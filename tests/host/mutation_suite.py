@@ -11,6 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import readable  # noqa: E402
 from layout_mutations import read_targets  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
@@ -71,8 +72,10 @@ def play(program, work, script, variant, folder=False):
         return run.returncode, f.read(), run.stderr
 
 
-def judge(program, work, script, recorded, variants, unchanged_runs, folder=False):
-    """Prints a verdict per run; returns the test's exit status."""
+def judge(program, work, script, recorded, variants, unchanged_runs, folder=False, kqt_tidy=None):
+    """Prints a verdict per run; returns the test's exit status. With
+    `kqt_tidy`, the readable form of the recording is played too and must
+    give the same verdict as the recording in every variant."""
     for run in range(unchanged_runs):
         code, state, errors = play(program, work, script, "", folder)
         if code != 0 or state != recorded:
@@ -96,4 +99,46 @@ def judge(program, work, script, recorded, variants, unchanged_runs, folder=Fals
         print(f"{variant}: {verdict}")
     print(f"green and identical: {len(identical)}, red with the cause named: {len(red)}, "
           f"green in another state or red without a cause: {len(wrong)}")
+    if kqt_tidy and not wrong:
+        return judge_readable(program, work, script, recorded, identical, red, folder, kqt_tidy)
     return 1 if wrong else 0
+
+
+# A readable form expected to fail waits this long for what never comes.
+FAILING_TIMEOUT = 3
+
+
+def judge_readable(program, work, script, recorded, green, red, folder, kqt_tidy):
+    """Plays the readable form of `script` unchanged and in every variant;
+    each must be green in the recorded state where the recording was, and
+    red where it was red, or green in exactly the recorded state: never
+    green in another state."""
+    folder_of_readable = os.path.join(work, "readable")
+    with open(script) as f:
+        raw = f.read()
+    text = readable.tidy(kqt_tidy, script, os.path.join(folder_of_readable, "session.py"))
+    failing = os.path.join(folder_of_readable, "session_failing.py")
+    with open(failing, "w") as f:
+        f.write(readable.with_timeout(text, FAILING_TIMEOUT))
+    problems = readable.form_problems("readable form", raw, text)
+    greener = []
+    for variant in [""] + green + red:
+        expected_green = variant not in red
+        played = os.path.join(folder_of_readable, "session.py") if expected_green else failing
+        code, state, errors = play(program, work, played, variant, folder)
+        if expected_green and (code != 0 or state != recorded):
+            problems.append(f"readable, {variant or 'unchanged'}: exit {code}, not green in the recorded state:\n"
+                            f"{state}\n{errors}")
+        elif not expected_green and code == 0 and state != recorded:
+            problems.append(f"readable, {variant}: green in another state where the recording is red:\n{state}")
+        elif not expected_green and code == 0:
+            # The map entry still names the object (by its text) where the
+            # recorded path and facts no longer agree: never a wrong state.
+            greener.append(variant)
+            print(f"readable, {variant}: green in the recorded state where the recording is red")
+        else:
+            print(f"readable, {variant or 'unchanged'}: {'green' if expected_green else 'red'} as recorded")
+    print("\n".join(problems) if problems else
+          f"the readable form: the recording's verdict in {len(green) + len(red) + 1 - len(greener)} runs, green in "
+          f"the recorded state where the recording is red in {len(greener)}, never green in another state")
+    return 1 if problems else 0

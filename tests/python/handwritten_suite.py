@@ -37,7 +37,7 @@ def main():
 
     fixture = "fixtures/wrong_expectation.py"
     result, failures = run(kqt_run, host, suite, work, "wrong", [fixture])
-    wanted = "AssertionError: verify {'name': 'statusLabel', 'window': {'name': 'kqtHostWindow', 'type': 'QMainWindow'}}" \
+    wanted = "AssertionError: verify objects.status {'name': 'statusLabel', 'window': {'name': 'kqtHostWindow', 'type': 'QMainWindow'}}" \
              " text: expected 'Applied: nothing', got 'Applied: '"
     if result.returncode != 1 or wanted not in failures.get(os.path.basename(fixture), ""):
         problems.append(f"{fixture}: exit {result.returncode}, wanted {wanted!r} in the JUnit failure: {failures}")

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +61,33 @@ private:
     QObject *m_watched;
 };
 
+// The key presses and releases that reach one widget, as "+Control", "-C".
+class KeyWatcher : public QObject
+{
+public:
+    explicit KeyWatcher(QObject *watched)
+        : m_watched(watched)
+    {
+        m_watched->installEventFilter(this);
+    }
+    ~KeyWatcher() override { m_watched->removeEventFilter(this); }
+    QStringList keys;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            keys << (event->type() == QEvent::KeyPress ? QLatin1Char('+') : QLatin1Char('-'))
+                    + QKeySequence(key->key()).toString(QKeySequence::PortableText);
+        }
+        return false;
+    }
+
+private:
+    QObject *m_watched;
+};
+
 } // namespace
 
 class tst_Kqt : public QObject
@@ -83,6 +111,7 @@ private Q_SLOTS:
     void disabledTargetWaitsThenFails();
     void typeTextUnicode();
     void keySequenceReachesShortcut();
+    void keySequenceHoldsModifierKeys();
     void select_data();
     void select();
     void checkAndVerify();
@@ -202,12 +231,14 @@ void tst_Kqt::buildWindow()
     m_ok = new QPushButton(QStringLiteral("&OK"), central);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_apply = new QPushButton(QStringLiteral("Apply"), central);
+    auto *value = new QLineEdit(QStringLiteral("4k7"), central); // named only by its placeholder
+    value->setPlaceholderText(QStringLiteral("Part value"));
     m_status = new QLabel(QStringLiteral("ready"), central);
     m_status->setObjectName(QStringLiteral("status"));
     for (QWidget *widget : { static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_units),
              static_cast<QWidget *>(m_snap), static_cast<QWidget *>(m_layers), static_cast<QWidget *>(m_nets),
              static_cast<QWidget *>(m_tabs), static_cast<QWidget *>(m_parts), static_cast<QWidget *>(m_ok),
-             static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_status) })
+             static_cast<QWidget *>(m_apply), static_cast<QWidget *>(value), static_cast<QWidget *>(m_status) })
         layout->addWidget(widget);
     m_window->setCentralWidget(central);
     m_window->resize(500, 900);
@@ -244,6 +275,10 @@ void tst_Kqt::targets_data()
                                     << "quitAction";
     QTest::newRow("Qt property") << "{'type': 'QComboBox', 'currentText': 'mm'}"
                                  << "units";
+    QTest::newRow("field by its label") << "{'type': 'QLineEdit', 'label': 'Part value'}"
+                                        << "QLineEdit 4k7";
+    QTest::newRow("an empty name matches nameless objects only") << "{'type': 'QLineEdit', 'name': ''}"
+                                                                 << "QLineEdit 4k7";
 }
 
 void tst_Kqt::targets()
@@ -392,6 +427,17 @@ void tst_Kqt::keySequenceReachesShortcut()
     QCOMPARE(run("kqt.key({'name': 'boardTitle'}, 'Ctrl+Q+Z')\nresult = ''"),
         QStringLiteral("RuntimeError: key {'name': 'boardTitle'}: 'Ctrl+Q+Z' is not a key sequence (examples: "
                        "'Ctrl+S', 'Return', 'Alt+F4')"));
+}
+
+// Widgets that track a held Ctrl themselves (the property grid's block copy)
+// see the modifier keys go down before the key and up after it.
+void tst_Kqt::keySequenceHoldsModifierKeys()
+{
+    KeyWatcher watcher(m_title);
+    run("kqt.key({'name': 'boardTitle'}, 'Ctrl+Shift+Home')\nresult = ''");
+    QTRY_COMPARE(watcher.keys,
+        QStringList({ QStringLiteral("+Control"), QStringLiteral("+Shift"), QStringLiteral("+Home"),
+            QStringLiteral("-Home"), QStringLiteral("-Shift"), QStringLiteral("-Control") }));
 }
 
 void tst_Kqt::select_data()

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/buttonkind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
@@ -122,4 +123,19 @@ std::optional<QString> ButtonKind::editedValue(const QObject *object) const
     if (!button->isCheckable())
         return std::nullopt;
     return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+}
+
+KQWidgetKind::ReadableAction ButtonKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    static const QLatin1String buttonClasses[] = { QLatin1String("QPushButton"), QLatin1String("QToolButton"),
+        QLatin1String("QCheckBox"), QLatin1String("QRadioButton") };
+    const macroplayEvent &press = events[first];
+    const QString className = KQWidgetKinds::recordedClass(press);
+    const bool isButton = press.hasParam(QLatin1String("buttonText"))
+        || std::find(std::begin(buttonClasses), std::end(buttonClasses), className) != std::end(buttonClasses);
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!isButton || !click || click->dragged)
+        return {};
+    return KQtRecordedEvents::clickCall(
+        *click, KQtRecordedEvents::withoutMnemonic(press.param(QLatin1String("buttonText"))));
 }

@@ -15,4 +15,5 @@ public:
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
     std::optional<QString> editedValue(const QObject *object) const override;
+    ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override;
 };

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/comboboxkind.h"
+#include "macro/macroplayevent.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/widgetkinds/fieldlabels_p.h"
 
@@ -31,4 +33,30 @@ KQWidgetKind::Identity ComboBoxKind::identify(
 std::optional<QString> ComboBoxKind::editedValue(const QObject *object) const
 {
     return static_cast<const QComboBox *>(object)->currentText();
+}
+
+// A click that opens the list, and a click on one of its items, select that
+// item; a click whose list is then answered by keys stays a click.
+KQWidgetKind::ReadableAction ComboBoxKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    const macroplayEvent &press = events[first];
+    if (!KQWidgetKinds::recordedClass(press).endsWith(QLatin1String("ComboBox")))
+        return {};
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!click || click->dragged)
+        return {};
+    const size_t next = KQtRecordedEvents::nextAction(events, first + size_t(click->events));
+    const auto choice = KQWidgetKinds::recordedClick(events, next);
+    const macroplayEvent *chosen
+        = choice && events[next].param(QLatin1String("object")).contains(QLatin1String(":QComboBoxPrivateContainer/"))
+        ? &events[next]
+        : nullptr;
+    if (!chosen || !chosen->hasParam(QLatin1String("viewText")))
+        return KQtRecordedEvents::clickCall(*click);
+    ReadableAction action;
+    action.kind = ReadableAction::Call;
+    action.events = int(next - first) + choice->events;
+    action.function = QStringLiteral("select");
+    action.arguments.append(KQtRecordedEvents::pythonLiteral(chosen->param(QLatin1String("viewText"))));
+    return action;
 }

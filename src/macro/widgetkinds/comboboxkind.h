@@ -14,4 +14,5 @@ public:
     void describe(Recording &recording) const override;
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     std::optional<QString> editedValue(const QObject *object) const override;
+    ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override;
 };

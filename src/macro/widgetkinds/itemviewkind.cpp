@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/itemviewkind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "kqtlogging.h"
 #include "macro/macroplayevent.h"
@@ -431,4 +432,38 @@ std::optional<QString> ItemViewKind::editedValue(const QObject *object) const
     for (int column = 0; column < model->columnCount(current.parent()); ++column)
         texts.append(displayText(current.siblingAtColumn(column)));
     return texts.join(QLatin1String(" | "));
+}
+
+// A single left click on an item selects it, in the view above the
+// viewport the click was recorded on: a tree item by its path from the top.
+KQWidgetKind::ReadableAction ItemViewKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    const macroplayEvent &press = events[first];
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!press.hasParam(QLatin1String("viewText")) || !click)
+        return {};
+    if (press.param(QLatin1String("object")).contains(QLatin1String(":QComboBoxPrivateContainer/")))
+        return {};
+    if (click->doubleClick || click->dragged || click->button != QLatin1String("LeftButton")
+        || click->modifiers.toInt() != 0)
+        return KQtRecordedEvents::keptRaw(click->events,
+            QStringLiteral("kqt selects an item with a plain left click; this one was a %1 on '%2'")
+                .arg(KQtRecordedEvents::describeClick(*click), press.param(QLatin1String("viewText"))));
+    if (press.param(QLatin1String("viewCol")) != QLatin1String("0"))
+        return KQtRecordedEvents::keptRaw(click->events,
+            QStringLiteral("kqt selects a row by its first column; this click hit column %1")
+                .arg(press.param(QLatin1String("viewCol"))));
+    QStringList path = press.param(QLatin1String("viewParentText")).split(QLatin1String("#@@#"), Qt::SkipEmptyParts);
+    std::reverse(path.begin(), path.end());
+    path.append(press.param(QLatin1String("viewText")));
+    if (std::any_of(path.cbegin(), path.cend(), [](const QString &text) { return text.contains(QLatin1Char('/')); }))
+        return KQtRecordedEvents::keptRaw(
+            click->events, QStringLiteral("an item text holds '/', which kqt reads as a tree path"));
+    ReadableAction action;
+    action.kind = ReadableAction::Call;
+    action.events = click->events;
+    action.function = QStringLiteral("select");
+    action.arguments.append(KQtRecordedEvents::pythonLiteral(path.join(QLatin1Char('/'))));
+    action.targetLevelsUp = KQWidgetKinds::recordedClass(press) == QLatin1String("QWidget") ? 1 : 0;
+    return action;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/kqwidgetkind.h"
 
+#include "macro/macroplayevent.h"
+
 KQWidgetKind::~KQWidgetKind() = default;
 
 KQWidgetKind::Identity KQWidgetKind::identify(
@@ -25,4 +27,15 @@ std::optional<QString> KQWidgetKind::editedValue(const QObject * /*object*/) con
 bool KQWidgetKind::performEditingKey(QKeySequence::StandardKey /*key*/, QObject * /*target*/) const
 {
     return false;
+}
+
+KQWidgetKind::ReadableAction KQWidgetKind::readableAction(
+    const std::vector<macroplayEvent> & /*events*/, size_t /*first*/) const
+{
+    return {};
+}
+
+std::optional<QPoint> KQWidgetKind::itemPosition(const QObject * /*target*/, const QString & /*text*/) const
+{
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <QKeySequence>
 #include <QPersistentModelIndex>
+#include <QPoint>
 #include <QPointF>
 #include <QPointer>
 #include <QString>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class macroplayEvent;
 class QEvent;
@@ -27,6 +29,12 @@ class QObject;
 //            name now, or that they name none, several, or nothing yet;
 //  correct   (replay) what to deliver there: a new position, or an action
 //            performed directly.
+//
+// A kind may also turn the events of one user action on its widgets into a
+// call of the `kqt` module for a readable script (readableAction): which
+// call, which arguments, and the text that identifies the target in the
+// object map. It decides from the recorded events alone, since a recording
+// is converted where the application does not run.
 //
 // A kind may also name the value its widgets hold (a text, the current item,
 // a checked state): the recorder writes it at the end of each run of key
@@ -89,6 +97,33 @@ public:
         QPointF position;
     };
 
+    // One user action as a readable script spells it: `kqt.<function>(
+    // <target>, <arguments>)`, or `kqt.<function>(<arguments>)` when it
+    // names no target.
+    struct ReadableAction
+    {
+        enum Kind {
+            NoAction, // this kind does not know these events
+            Call, // the events read as one kqt call
+            KeepRaw, // the events stay as recorded, for `reason`
+            Implied, // the next action does what they do (opening the menu it chooses from)
+        };
+        Kind kind = NoAction;
+        // How many events, from the first one asked about, the action covers.
+        int events = 0;
+        QString function;
+        // Python literals, in order, after the target.
+        QStringList arguments;
+        bool hasTarget = true;
+        // The target is this many levels above the recorded receiver (an
+        // item view above its viewport).
+        int targetLevelsUp = 0;
+        // What a user sees on the target (a button's text) for its map
+        // entry; empty when its name identifies it.
+        QString targetText;
+        QString reason;
+    };
+
     KQWidgetKind() = default;
     virtual ~KQWidgetKind();
     Q_DISABLE_COPY(KQWidgetKind)
@@ -110,6 +145,15 @@ public:
     // bind a key to it, for a replay on one that binds none; false when this
     // kind does not know the key.
     virtual bool performEditingKey(QKeySequence::StandardKey key, QObject *target) const;
+    // The action that the recorded events starting at events[first] make on
+    // an object of this kind; NoAction (the default) when they are none of
+    // this kind's.
+    virtual ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const;
+    // Where the item `text` names is drawn in `target` now (a part on a
+    // board), for kqt.select on a widget whose items kqt does not know; the
+    // selection is a left click there. Nothing (the default) when no item
+    // holds the text.
+    virtual std::optional<QPoint> itemPosition(const QObject *target, const QString &text) const;
 };
 
 namespace KQWidgetKinds {
@@ -123,5 +167,28 @@ KQT_EXPORT void unregisterKind(const KQWidgetKind *kind);
 KQT_EXPORT const KQWidgetKind *kindFor(const QObject *object);
 // The value the kind of `object` names for it, if any.
 KQT_EXPORT std::optional<QString> editedValue(const QObject *object);
+// The first kind's action for the events from events[first], host kinds
+// first; NoAction when none has one.
+KQT_EXPORT KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first);
+
+// For readableAction(): `text` as a Python string literal, for arguments.
+KQT_EXPORT QString pythonLiteral(const QString &text);
+// The class of a recorded receiver, from the last
+// element of its object path ("[1]okButton:QPushButton" is a QPushButton).
+KQT_EXPORT QString recordedClass(const macroplayEvent &record);
+
+// One mouse click as recorded: a press, what came between (moves, focus and
+// activation events), its release, and for a double click the second press,
+// the double-click event and the second release, all with one button.
+struct RecordedClick
+{
+    int events = 0; // how many events, the press first
+    bool doubleClick = false;
+    bool dragged = false; // the mouse moved with the button held
+    QString button; // "LeftButton"
+    QString modifiers; // as recorded, a number
+};
+// The click starting at events[first], when that event is a press.
+KQT_EXPORT std::optional<RecordedClick> recordedClick(const std::vector<macroplayEvent> &events, size_t first);
 
 } // namespace KQWidgetKinds

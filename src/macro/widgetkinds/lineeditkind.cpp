@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/lineeditkind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
@@ -115,4 +116,18 @@ bool LineEditKind::performEditingKey(QKeySequence::StandardKey key, QObject *tar
     default:
         return false;
     }
+}
+
+KQWidgetKind::ReadableAction LineEditKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    if (!events[first].hasParam(QLatin1String("lineEditCursor"))
+        && KQWidgetKinds::recordedClass(events[first]) != QLatin1String("QLineEdit"))
+        return {};
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!click)
+        return {};
+    if (click->dragged)
+        return KQtRecordedEvents::keptRaw(
+            click->events, QStringLiteral("a drag selects text, which kqt has no call for"));
+    return KQtRecordedEvents::clickCall(*click);
 }

@@ -18,4 +18,5 @@ public:
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
     std::optional<QString> editedValue(const QObject *object) const override;
     bool performEditingKey(QKeySequence::StandardKey key, QObject *target) const override;
+    ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/menukind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/factmatch_p.h"
@@ -205,4 +206,131 @@ KQWidgetKind::Correction MenuKind::correct(
     if (rect.contains(recorded))
         return {};
     return { Correction::MoveTo, centreOf(rect) };
+}
+
+namespace {
+
+bool isMenuClass(const macroplayEvent &record)
+{
+    const QString className = KQWidgetKinds::recordedClass(record);
+    return className == QLatin1String("QMenu") || className == QLatin1String("QMenuBar")
+        || record.hasParam(QLatin1String("menuAction"));
+}
+
+bool isClass(const macroplayEvent &record, QLatin1String className)
+{
+    return KQWidgetKinds::recordedClass(record) == className;
+}
+
+// Whether the menu clicked at events[entry] was opened from a menu bar (or
+// from a submenu entry of such a menu): recorded paths put a menu under
+// its menu bar or under the window, as the program made it.
+bool openedFromMenuBar(const std::vector<macroplayEvent> &events, size_t entry)
+{
+    for (size_t i = entry; i-- > 0;) {
+        const macroplayEvent &record = events[i];
+        const QString name = record.param(QLatin1String("eventName"));
+        if (KQtRecordedEvents::isIncidental(record) || name == QLatin1String("MouseButtonRelease"))
+            continue;
+        if (name != QLatin1String("MouseButtonPress"))
+            return false;
+        if (isClass(record, QLatin1String("QMenuBar")))
+            return true;
+        if (!isClass(record, QLatin1String("QMenu")))
+            return false;
+    }
+    return false;
+}
+
+// The next action when it is a click on an entry of another menu: what the
+// click that opened that menu (on the menu bar, or on a submenu's entry)
+// led to.
+const macroplayEvent *nextMenuEntry(const std::vector<macroplayEvent> &events, size_t opener, size_t after)
+{
+    const size_t next = KQtRecordedEvents::nextAction(events, after);
+    if (!KQWidgetKinds::recordedClick(events, next) || !isClass(events[next], QLatin1String("QMenu"))
+        || events[next].param(QLatin1String("object")) == events[opener].param(QLatin1String("object")))
+        return nullptr;
+    return &events[next];
+}
+
+// The call that activates the entry `chosen` names (its menuAction under
+// the menus of its menuPath), covering `events` events.
+KQWidgetKind::ReadableAction activateMenuCall(const macroplayEvent &chosen, int events)
+{
+    QStringList path = chosen.param(QLatin1String("menuPath")).split(QLatin1String("#@@#"), Qt::SkipEmptyParts);
+    std::reverse(path.begin(), path.end());
+    path.append(chosen.param(QLatin1String("menuAction")));
+    for (QString &title : path)
+        title = KQtRecordedEvents::withoutMnemonic(title);
+    KQWidgetKind::ReadableAction action;
+    action.kind = KQWidgetKind::ReadableAction::Call;
+    action.events = events;
+    action.function = QStringLiteral("activate_menu");
+    action.hasTarget = false;
+    action.arguments.append(KQtRecordedEvents::pythonLiteral(path.join(QLatin1Char('/'))));
+    return action;
+}
+
+// The key press that chooses an entry in the menus a menu bar click opened,
+// after keys that only move between entries; 0 when the keys do something
+// else first.
+size_t entryChosenByKey(const std::vector<macroplayEvent> &events, size_t after)
+{
+    for (size_t i = after; i < events.size(); ++i) {
+        const macroplayEvent &record = events[i];
+        if (KQtRecordedEvents::isIncidental(record))
+            continue;
+        if (record.param(QLatin1String("eventName")) != QLatin1String("KeyPress")
+            || !isClass(record, QLatin1String("QMenu")))
+            return 0;
+        const int key = record.param(QLatin1String("key")).toInt();
+        const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right
+            || key == Qt::Key_Home || key == Qt::Key_End;
+        if (record.hasParam(QLatin1String("menuAction")) && key != Qt::Key_Left && key != Qt::Key_Right)
+            return i;
+        if (!moves)
+            return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+// A click on a menu bar that opens the menu an entry is then chosen in (by
+// a click, or by keys), and that choice, read as
+// kqt.activate_menu('File/Save As...').
+KQWidgetKind::ReadableAction MenuKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    const macroplayEvent &press = events[first];
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!click || !isMenuClass(press))
+        return {};
+    const size_t after = first + size_t(click->events);
+    const bool onMenuBar = KQWidgetKinds::recordedClass(press) == QLatin1String("QMenuBar");
+    if (onMenuBar) {
+        if (const size_t chosen = entryChosenByKey(events, after))
+            return activateMenuCall(events[chosen], int(chosen - first + 1));
+    }
+    const QString noEntry = QStringLiteral("the recording names no menu entry (recorded before menus carried their "
+                                           "entries' texts)");
+    const macroplayEvent *opened = nextMenuEntry(events, first, after);
+    if (onMenuBar || opened) {
+        if (opened && opened->hasParam(QLatin1String("menuAction"))) {
+            ReadableAction implied;
+            implied.kind = ReadableAction::Implied;
+            implied.events = click->events;
+            return implied;
+        }
+        return KQtRecordedEvents::keptRaw(
+            click->events, opened ? noEntry : QStringLiteral("a menu opened without a choice made in it"));
+    }
+    const macroplayEvent &release = events[after - 1];
+    if (!release.hasParam(QLatin1String("menuAction")) || click->button != QLatin1String("LeftButton"))
+        return KQtRecordedEvents::keptRaw(click->events, noEntry);
+    if (!openedFromMenuBar(events, first))
+        return KQtRecordedEvents::keptRaw(click->events,
+            QStringLiteral("'%1' is an entry of a menu that no menu bar opens")
+                .arg(release.param(QLatin1String("menuAction"))));
+    return activateMenuCall(release, click->events);
 }

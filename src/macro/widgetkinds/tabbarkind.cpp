@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/tabbarkind.h"
+#include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
@@ -69,4 +70,20 @@ std::optional<QString> TabBarKind::editedValue(const QObject *object) const
     if (tabBar->currentIndex() < 0)
         return std::nullopt;
     return tabBar->tabText(tabBar->currentIndex());
+}
+
+KQWidgetKind::ReadableAction TabBarKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const
+{
+    const macroplayEvent &press = events[first];
+    const auto click = KQWidgetKinds::recordedClick(events, first);
+    if (!press.hasParam(QLatin1String("tabText")) || !click)
+        return {};
+    if (click->doubleClick || click->dragged || click->button != QLatin1String("LeftButton"))
+        return KQtRecordedEvents::keptRaw(click->events, QStringLiteral("a tab is selected by a single left click"));
+    ReadableAction action;
+    action.kind = ReadableAction::Call;
+    action.events = click->events;
+    action.function = QStringLiteral("select");
+    action.arguments.append(KQtRecordedEvents::pythonLiteral(press.param(QLatin1String("tabText"))));
+    return action;
 }

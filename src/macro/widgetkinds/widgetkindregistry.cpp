@@ -4,6 +4,8 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
+#include "macro/macroplayevent.h"
+
 #include "macro/widgetkinds/buttonkind.h"
 #include "macro/widgetkinds/comboboxkind.h"
 #include "macro/widgetkinds/headerviewkind.h"
@@ -90,6 +92,18 @@ std::optional<QString> editedValue(const QObject *object)
 {
     const KQWidgetKind *kind = kindFor(object);
     return kind ? kind->editedValue(object) : std::nullopt;
+}
+
+KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first)
+{
+    for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {
+        for (const auto &kind : *kinds) {
+            KQWidgetKind::ReadableAction action = kind->readableAction(events, first);
+            if (action.kind != KQWidgetKind::ReadableAction::NoAction)
+                return action;
+        }
+    }
+    return {};
 }
 
 const KQWidgetKind *deliveringKindFor(const QObject *object)

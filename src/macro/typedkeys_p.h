@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: BSD-3-Clause
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+#include "macro/macroplayevent.h"
+
+// Recorded key presses read as what they typed: a run of keys that only
+// type into one object becomes one text (Backspace, Delete, Left and Right
+// inside it folded in, a paste into a text field taken as its clipboard
+// text), and every other key a key sequence of its own ('Ctrl+S',
+// 'Return'). Calls come out through `emitCall(function, keyPress, argument)`,
+// with the key press that names the target (the first of a typed text).
+// A key whose meaning platforms bind to different keys (Ctrl+K deleting to
+// the end of the line under X11) stays as recorded, since its recorded
+// meaning is what replay maps.
+class KQtTypedKeys
+{
+public:
+    using CallSink
+        = std::function<void(const QString &function, const macroplayEvent &keyPress, const QString &argument)>;
+    explicit KQtTypedKeys(CallSink emitCall)
+        : m_emitCall(std::move(emitCall))
+    {
+    }
+
+    enum Reading {
+        NotAKey,
+        Read, // taken in
+        KeepRaw, // a key press to keep as recorded, for keepReason()
+    };
+    Reading take(const macroplayEvent &record);
+    QString keepReason() const { return m_keepReason; }
+    // Ends the run of typed text, before an action of another kind.
+    void flush();
+
+private:
+    void typeInto(const macroplayEvent &keyPress, const QString &text);
+    void press(const macroplayEvent &keyPress, const QString &sequence);
+
+    CallSink m_emitCall;
+    QString m_path; // where the run types
+    std::optional<macroplayEvent> m_runStart;
+    QString m_text;
+    qsizetype m_cursor = 0;
+    // The key press last read, to tell the copies Qt hands to the parents
+    // of its receiver from a second press.
+    QString m_lastPressPath;
+    int m_lastPressKey = 0;
+    QString m_keepReason;
+};
