@@ -172,8 +172,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
         properties.append(
             QStringLiteral("'%1': %2")
                 .arg(text.isEmpty() ? QLatin1String("label") : QLatin1String("text"), pythonLiteral(seen)));
-    else if (target.name.isEmpty() && chain.size() > 1)
-        properties.prepend(QStringLiteral("'name': ''"));
+    const bool byPath = chain.size() > 1 && !hasOwnName(target.name) && seen.isEmpty() && !isWindow(target.className);
 
     QString windowEntry;
     QString wanted;
@@ -183,10 +182,8 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
         qsizetype window = isPopUp(target.className) ? chain.size() - 1 : chain.size() - 2;
         while (window > 0 && !isWindow(chain.at(window).className) && !isPopUp(chain.at(window).className))
             --window;
-        qsizetype parentProperty = -1;
         if (window > 0 && isPopUp(chain.at(window).className)) {
             const QString owner = entryFor(joinPath(parts, window));
-            parentProperty = properties.size();
             properties.append(QStringLiteral("'parent': %1").arg(owner));
             windowEntry = owner;
         } else {
@@ -195,29 +192,22 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
             const bool certain = std::all_of(chain.cbegin() + window + 1, chain.cend() - 1,
                 [](const Element &element) { return isPlainQtWidget(element.className); });
             windowEntry = entryFor(joinPath(parts, window + 1));
-            if (!certain)
-                parentProperty = properties.size();
             properties.append(QStringLiteral("'%1': %2")
                                   .arg(certain ? QLatin1String("window") : QLatin1String("parent"), windowEntry));
         }
-        // Without a name of its own (none, or one Qt gives all its kind) or
-        // a text, the nearest named object around it narrows the search, and
-        // the recorded number picks among the rest.
+        // Without a name of its own (none, or one Qt gives all its kind), a
+        // text or a label, only its place tells it from the objects of its
+        // class: the entry is its recorded path, which replay resolves as a
+        // recording's, and its name comes from the nearest named object
+        // around it.
         QString context = windowEntry;
-        if (!hasOwnName(target.name) && seen.isEmpty()) {
+        if (byPath) {
             for (qsizetype i = chain.size() - 2; i > window; --i) {
                 if (hasOwnName(chain.at(i).name)) {
-                    context = entryFor(joinPath(parts, i + 1));
-                    const QString parent = QStringLiteral("'parent': %1").arg(context);
-                    if (parentProperty >= 0)
-                        properties[parentProperty] = parent; // nearer than the window
-                    else
-                        properties.append(parent);
+                    context = snakeCase(chain.at(i).name);
                     break;
                 }
             }
-            if (target.number > 1)
-                properties.append(QStringLiteral("'occurrence': %1").arg(target.number));
         }
         wanted = hasOwnName(target.name)
             ? snakeCase(target.name)
@@ -227,7 +217,9 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
     }
     const QString name = newName(wanted, windowEntry);
     m_byPath.insert(path, name);
-    m_added.append(QStringLiteral("# %1\n%2 = {%3}\n").arg(path, name, properties.join(QLatin1String(", "))));
+    const QString value
+        = byPath ? pythonLiteral(path) : QLatin1Char('{') + properties.join(QLatin1String(", ")) + QLatin1Char('}');
+    m_added.append(QStringLiteral("# %1\n%2 = %3\n").arg(path, name, value));
     return name;
 }
 

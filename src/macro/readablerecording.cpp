@@ -88,9 +88,9 @@ class Converter
 public:
     explicit Converter(KQtObjectMap &map)
         : m_map(map)
-        , m_keys([this](const QString &function, const macroplayEvent &keyPress, const QString &argument) {
-            call(function, targetEntry(keyPress), { argument });
-        })
+        , m_keys([this](const QString &function, const macroplayEvent &keyPress,
+                     const QString &argument) { call(function, targetEntry(keyPress), { argument }); },
+              [this](const macroplayEvent &record, const QString &reason) { keepRecord(record, reason); })
     {
     }
 
@@ -130,15 +130,20 @@ private:
             m_importsAt = m_out.size();
     }
 
-    void keep(size_t first, int count, const QString &reason)
+    void keepRecord(const macroplayEvent &record, const QString &reason)
     {
         markImports();
         if (reason != m_lastReason)
             m_out += QStringLiteral("# kept as recorded: %1\n").arg(reason);
         m_lastReason = reason;
+        m_out += rawCall(record);
+        ++m_kept;
+    }
+
+    void keep(size_t first, int count, const QString &reason)
+    {
         for (size_t i = first; i < first + size_t(count); ++i)
-            m_out += rawCall(m_events[i]);
-        m_kept += count;
+            keepRecord(m_events[i], reason);
     }
 
     void convertEvents()

@@ -11,10 +11,15 @@
 //
 // The widget kinds decide what the events of one action read as
 // (KQWidgetKind::readableAction); key presses become typed text and key
-// sequences; moves, focus and activation events are left out. Events no
-// kind reads, and a click on a widget whose kind is unknown, stay as they
-// were recorded (one macroplay.event call a line), under a comment saying
-// why. Only recorded facts are used: the application need not run.
+// sequences, and where a run of keys ended, the value the recording checks
+// there becomes a kqt.verify; moves, focus and activation events are left
+// out, but a window that opened before an action elsewhere is waited for,
+// and a hover just before a click on another widget is kept. Events no kind
+// reads, and a click on a widget whose kind is unknown, stay as they were
+// recorded (one macroplay.event call a line), under a comment saying why.
+// Only recorded facts are used: the application need not run. Recorded
+// blocks are taken as blocks wherever they stand (a block written inside a
+// triple-quoted string of the code around it would be converted too).
 class KQT_EXPORT KQtReadableRecording
 {
 public:

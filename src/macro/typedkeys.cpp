@@ -30,6 +30,31 @@ bool isBoundAlike(const QString &meaning)
     return std::find(std::begin(alike), std::end(alike), meaning) != std::end(alike);
 }
 
+// The standard key a key press meant where that meaning is bound to
+// different keys on different platforms (Ctrl+K deleting to the end of the
+// line under X11); empty for other keys.
+QString platformMeaning(const macroplayEvent &record)
+{
+    const QString meaning = record.param(QLatin1String("standardKey"));
+    const bool command = record.param(QLatin1String("modifiers")).toInt() & kTypingModifiers;
+    return command && !meaning.isEmpty() && !isBoundAlike(meaning) ? meaning : QString();
+}
+
+QString keepReasonFor(const QString &meaning)
+{
+    return QStringLiteral("the key meant %1, which platforms bind to different keys; replay finds the key for that "
+                          "meaning")
+        .arg(meaning);
+}
+
+QString sequenceOf(const macroplayEvent &record)
+{
+    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
+    const auto combination = QKeyCombination(Qt::KeyboardModifiers(modifiers & (kTypingModifiers | Qt::ShiftModifier)),
+        Qt::Key(record.param(QLatin1String("key")).toInt()));
+    return QKeySequence(combination).toString(QKeySequence::PortableText);
+}
+
 bool isTextField(const macroplayEvent &record)
 {
     const QString className = KQWidgetKinds::recordedClass(record);
@@ -42,13 +67,27 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
 {
     const QString name = record.param(QLatin1String("eventName"));
     const int key = record.param(QLatin1String("key")).toInt();
+    if (name == QLatin1String("ShortcutOverride")) {
+        // A shortcut that takes the key leaves no key press behind: the
+        // override is all that tells of the key.
+        if (!isModifierKey(key) && !(m_shortcut && m_shortcut->param(QLatin1String("key")).toInt() == key)) {
+            resolveShortcut();
+            m_shortcut = record;
+        }
+        return Read;
+    }
     if (name == QLatin1String("KeyRelease")) {
         if (key == m_lastPressKey)
             m_lastPressKey = 0;
+        if (m_shortcut && m_shortcut->param(QLatin1String("key")).toInt() == key)
+            resolveShortcut();
         return Read;
     }
     if (name != QLatin1String("KeyPress"))
         return NotAKey;
+    if (m_shortcut && m_shortcut->param(QLatin1String("key")).toInt() == key)
+        m_shortcut.reset();
+    resolveShortcut();
     const QString path = record.param(QLatin1String("object"));
     // A copy handed on to a parent while the key is still down.
     if (key == m_lastPressKey && m_lastPressPath.startsWith(path + QLatin1Char('/')))
@@ -65,17 +104,25 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
                            .arg(record.param(QLatin1String("viewText")));
         return KeepRaw;
     }
+    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
+    const QString text = record.param(QLatin1String("text"));
+    // A completer's list, a window of its own, hands what is typed on to
+    // the field it completes.
+    const bool completerList
+        = !path.contains(QLatin1Char('/')) && KQWidgetKinds::recordedClass(record).endsWith(QLatin1String("View"));
+    if (completerList && m_lastTyped && !(modifiers & kTypingModifiers) && typesOnly(text)) {
+        typeInto(*m_lastTyped, text);
+        return Read;
+    }
     // Keys into a pop-up go where its keyboard focus is, which may move on
     // as the keys close it; replay follows the recorded ones there.
-    if (path.contains(QLatin1String(":QComboBoxPrivateContainer"))
+    if (completerList || path.contains(QLatin1String(":QComboBoxPrivateContainer"))
         || KQWidgetKinds::recordedClass(record) == QLatin1String("QMenu")) {
         flush();
         m_keepReason = QStringLiteral("keys into an open list or menu go where its keyboard focus is, which replay "
                                       "follows");
         return KeepRaw;
     }
-    const int modifiers = record.param(QLatin1String("modifiers")).toInt();
-    const QString text = record.param(QLatin1String("text"));
     const bool inRun = path == m_path && !m_text.isEmpty();
     if (record.hasParam(QLatin1String("clipboardText")) && isTextField(record)) {
         typeInto(record, record.param(QLatin1String("clipboardText")));
@@ -85,12 +132,9 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
         typeInto(record, text);
         return Read;
     }
-    const QString meaning = record.param(QLatin1String("standardKey"));
-    if ((modifiers & kTypingModifiers) && !meaning.isEmpty() && !isBoundAlike(meaning)) {
+    if (const QString meaning = platformMeaning(record); !meaning.isEmpty()) {
         flush();
-        m_keepReason = QStringLiteral("the key meant %1, which platforms bind to different keys; replay finds "
-                                      "the key for that meaning")
-                           .arg(meaning);
+        m_keepReason = keepReasonFor(meaning);
         return KeepRaw;
     }
     if (inRun && modifiers == 0) {
@@ -123,19 +167,32 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
             break;
         }
     }
-    const auto combination
-        = QKeyCombination(Qt::KeyboardModifiers(modifiers & (kTypingModifiers | Qt::ShiftModifier)), Qt::Key(key));
-    press(record, QKeySequence(combination).toString(QKeySequence::PortableText));
+    press(record, sequenceOf(record));
     return Read;
+}
+
+void KQtTypedKeys::resolveShortcut()
+{
+    if (!m_shortcut)
+        return;
+    const macroplayEvent shortcut = *m_shortcut;
+    m_shortcut.reset();
+    if (const QString meaning = platformMeaning(shortcut); !meaning.isEmpty()) {
+        flushText();
+        m_emitKept(shortcut, keepReasonFor(meaning));
+        return;
+    }
+    press(shortcut, sequenceOf(shortcut));
 }
 
 void KQtTypedKeys::typeInto(const macroplayEvent &keyPress, const QString &text)
 {
     const QString path = keyPress.param(QLatin1String("object"));
     if (path != m_path || !m_runStart)
-        flush();
+        flushText();
     if (!m_runStart)
         m_runStart = keyPress;
+    m_lastTyped = keyPress;
     m_path = path;
     m_text.insert(m_cursor, text);
     m_cursor += text.size();
@@ -143,11 +200,17 @@ void KQtTypedKeys::typeInto(const macroplayEvent &keyPress, const QString &text)
 
 void KQtTypedKeys::press(const macroplayEvent &keyPress, const QString &sequence)
 {
-    flush();
+    flushText();
     m_emitCall(QStringLiteral("key"), keyPress, KQtRecordedEvents::pythonLiteral(sequence));
 }
 
 void KQtTypedKeys::flush()
+{
+    flushText();
+    resolveShortcut();
+}
+
+void KQtTypedKeys::flushText()
 {
     if (m_runStart && !m_text.isEmpty()) {
         m_emitCall(QStringLiteral("type_text"), *m_runStart, KQtRecordedEvents::pythonLiteral(m_text));

@@ -23,8 +23,11 @@ class KQtTypedKeys
 public:
     using CallSink
         = std::function<void(const QString &function, const macroplayEvent &keyPress, const QString &argument)>;
-    explicit KQtTypedKeys(CallSink emitCall)
+    // A key event to keep as recorded, and why.
+    using KeptSink = std::function<void(const macroplayEvent &record, const QString &reason)>;
+    KQtTypedKeys(CallSink emitCall, KeptSink emitKept)
         : m_emitCall(std::move(emitCall))
+        , m_emitKept(std::move(emitKept))
     {
     }
 
@@ -35,16 +38,24 @@ public:
     };
     Reading take(const macroplayEvent &record);
     QString keepReason() const { return m_keepReason; }
-    // Ends the run of typed text, before an action of another kind.
+    // Ends the run of typed text and writes a key a shortcut took, before an
+    // action of another kind.
     void flush();
 
 private:
     void typeInto(const macroplayEvent &keyPress, const QString &text);
     void press(const macroplayEvent &keyPress, const QString &sequence);
+    void flushText();
+    // The key of a shortcut override that no key press followed.
+    void resolveShortcut();
 
     CallSink m_emitCall;
+    KeptSink m_emitKept;
+    std::optional<macroplayEvent> m_shortcut;
     QString m_path; // where the run types
     std::optional<macroplayEvent> m_runStart;
+    // The key press that typed last, into the field a completer list serves.
+    std::optional<macroplayEvent> m_lastTyped;
     QString m_text;
     qsizetype m_cursor = 0;
     // The key press last read, to tell the copies Qt hands to the parents

@@ -92,6 +92,9 @@ CASES = {
     "a menu entry the recording does not name": (
         press(MENU_BAR) + release(FILE_MENU) + click(FILE_MENU),
         ["# kept as recorded: the recording names no menu entry", "macroplay.event('QT', {"]),
+    "a nameless field named only by its place": (
+        typed("[1]:QInputDialog/[1]:QLineEdit", "Ada"),
+        ["kqt.type_text(input_dialog_line_edit, 'Ada')"]),
     "a message box answered": (
         activation(BOX) + click(BOX + "/[1]qt_msgbox_buttonbox:QDialogButtonBox/[1]:QPushButton", buttonText="&Yes"),
         ["kqt.click(message_box_yes)"]),
@@ -111,6 +114,7 @@ MAP_ENTRIES = [
     "message_box = {'type': 'QMessageBox'}",
     "message_box_yes = {'type': 'QPushButton', 'text': 'Yes', 'window': message_box}",
     "notes_list = {'name': 'notesList', 'type': 'QListWidget', 'window': main_window}",
+    "input_dialog_line_edit = '[1]:QInputDialog/[1]:QLineEdit'",
 ]
 
 
