@@ -102,12 +102,13 @@ void SuiteRunner::advance()
         if (m_stopped && !m_aborted) {
             m_notStarted = int(m_scripts.size()) - m_next;
             m_results.resize(m_next);
-        }
-        // Scripts never started after an interruption still get a line.
-        for (int i = m_next; i < m_scripts.size(); ++i) {
-            m_results[i].script = m_scripts.at(i);
-            m_results[i].outcome = ScriptResult::Error;
-            m_results[i].detail = QStringLiteral("not played: the run was interrupted");
+        } else {
+            // Scripts never started after an interruption still get a line.
+            for (int i = m_next; i < m_scripts.size(); ++i) {
+                m_results[i].script = m_scripts.at(i);
+                m_results[i].outcome = ScriptResult::Error;
+                m_results[i].detail = QStringLiteral("not played: the run was interrupted");
+            }
         }
         Q_EMIT finished();
     }
