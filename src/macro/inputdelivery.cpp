@@ -165,7 +165,9 @@ void postKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers, const QS
             continue;
         down |= modifier;
         held.append(modifierKey);
-        postCall([=] { deliverKey(target, QEvent::KeyPress, modifierKey, down, QString()); });
+        // C++17 lambdas cannot capture a structured binding.
+        const Qt::Key pressed = modifierKey;
+        postCall([=] { deliverKey(target, QEvent::KeyPress, pressed, down, QString()); });
     }
     postCall([=] {
         if (!target)
