@@ -16,7 +16,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QShortcutEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -139,18 +138,6 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
         break;
     case QEvent::Wheel:
         addWheelParams(record, static_cast<QWheelEvent *>(event));
-        break;
-    case QEvent::Shortcut: {
-        const auto *shortcut = static_cast<QShortcutEvent *>(event);
-        record.addParam(QStringLiteral("key"), shortcut->key().isEmpty() ? 0 : shortcut->key()[0].toCombined());
-        record.addParam(QStringLiteral("shortcutId"), shortcut->shortcutId());
-        record.addParam(QStringLiteral("isAmbiguous"), shortcut->isAmbiguous() ? 1 : 0);
-        break;
-    }
-    case QEvent::ChildAdded:
-    case QEvent::ChildPolished:
-    case QEvent::ChildRemoved:
-        record.addParam(QStringLiteral("child"), convertQTObjectToString(static_cast<QChildEvent *>(event)->child()));
         break;
     default:
         break;

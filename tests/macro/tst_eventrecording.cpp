@@ -89,7 +89,6 @@ private Q_SLOTS:
     void buttonsParameter();
     void wheel_data();
     void wheel();
-    void shortcutAndChildEvents();
     void eventNames_data();
     void eventNames();
     void syntheticEventsNotWritten();
@@ -618,27 +617,6 @@ void tst_EventRecording::wheel()
     QCOMPARE(event.param(QStringLiteral("y")), QStringLiteral("8"));
     QCOMPARE(event.param(QStringLiteral("buttons")), QStringLiteral("NoButton"));
     QCOMPARE(event.param(QStringLiteral("modifiers")), modifiersText(Qt::ControlModifier));
-}
-
-void tst_EventRecording::shortcutAndChildEvents()
-{
-    QShortcutEvent shortcut(QKeySequence(QStringLiteral("Ctrl+S")), 7, true);
-    deliverSpontaneously(m_fixture->button, &shortcut);
-    QChildEvent child(QEvent::ChildAdded, m_fixture->check);
-    deliverSpontaneously(m_fixture.get(), &child);
-
-    const QList<macroplayEvent> all = stopAndRead();
-    const QList<macroplayEvent> shortcuts
-        = eventsNamed(all, QStringLiteral("Shortcut"), QStringLiteral("okButton:QPushButton"));
-    QCOMPARE(shortcuts.size(), 1);
-    QCOMPARE(shortcuts.first().param(QStringLiteral("key")), QString::number((Qt::CTRL | Qt::Key_S).toCombined()));
-    QCOMPARE(shortcuts.first().param(QStringLiteral("shortcutId")), QStringLiteral("7"));
-    QCOMPARE(shortcuts.first().param(QStringLiteral("isAmbiguous")), QStringLiteral("1"));
-    const QList<macroplayEvent> children
-        = eventsNamed(all, QStringLiteral("ChildAdded"), QStringLiteral("fixtureWindow:EngineFixture"));
-    QCOMPARE(children.size(), 1);
-    QCOMPARE(children.first().param(QStringLiteral("child")),
-        QStringLiteral("[1]fixtureWindow:EngineFixture/[1]check:QCheckBox"));
 }
 
 void tst_EventRecording::eventNames_data()
