@@ -24,6 +24,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/recordedtext_p.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QCheckBox>
@@ -247,8 +248,10 @@ int main(int argc, char **argv)
         const QByteArray buffered = QFile::encodeName(dir.filePath(QStringLiteral("buffered.py")));
         const double oneFile = bestCpuOf(runs, [&] {
             FILE *file = std::fopen(buffered.constData(), "w");
-            for (int i = 0; i < count; ++i)
-                control->writeEventInner(file, &event, i + 1);
+            for (int i = 0; i < count; ++i) {
+                const QByteArray written = KQtRecordedText::eventBlock(event, i + 1);
+                std::fwrite(written.constData(), 1, size_t(written.size()), file);
+            }
             std::fclose(file);
         });
         QFile blockFile(QString::fromLocal8Bit(buffered));

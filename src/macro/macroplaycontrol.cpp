@@ -9,6 +9,7 @@
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplayevent.h"
 #include "macro/playerpython_p.h"
+#include "macro/recordedtext_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptfilewriter_p.h"
 #include "macro/scriptinterpreter.h"
@@ -26,34 +27,15 @@
 
 namespace {
 
-const char kDashLine[] = "# --------------------------------------------------------------\n";
-const char kFooter[] = "macroplay.stop()\n";
-
-QByteArray logFileHeader()
-{
-    return QByteArray(kDashLine) + "# MACROPLAY RECORDED SCRIPT VERSION 1.00\n" + kDashLine + "\n\n";
-}
-
-// One numbered event block, built whole in one buffer so that it is written
-// whole; the pieces are echoed to the trace channel when the script is
-// "SCREEN".
+// One numbered event block; its pieces are echoed to the trace channel
+// when the script is "SCREEN".
 QByteArray eventBlock(const macroplayEvent &event, int number, bool echo)
 {
-    static const char headStart[] = "#------------------- EVENT ";
-    static const char headEnd[] = " -------------------\nmacroplay.event(";
-    static const char tail[] = ")\n#ENDEVENT\n\n";
-    char digits[16];
-    const qsizetype width = std::to_chars(digits, digits + sizeof digits, number).ptr - digits;
-    const qsizetype zeros = qMax<qsizetype>(0, 8 - width);
-    // Made of '0's, so that the number's padding is already in place.
-    QByteArray block(qsizetype(sizeof headStart - 1) + zeros + width + qsizetype(sizeof headEnd - 1), '0');
-    char *out = std::copy_n(headStart, sizeof headStart - 1, block.data()) + zeros;
-    std::copy_n(headEnd, sizeof headEnd - 1, std::copy_n(digits, width, out));
-    event.appendFormattedAscii(block);
-    block.append(tail, qsizetype(sizeof tail - 1));
+    const QByteArray block = KQtRecordedText::eventBlock(event, number);
     if (echo) {
+        // The header line, the call with its parameters, and the tail.
         const qsizetype bodyStart = block.indexOf('\n') + 1;
-        const qsizetype bodyEnd = block.size() - qsizetype(sizeof tail - 1) + 2;
+        const qsizetype bodyEnd = block.lastIndexOf(QByteArrayLiteral(")\n#ENDEVENT")) + 2;
         for (const QByteArray &piece :
             { block.first(bodyStart), block.sliced(bodyStart, bodyEnd - bodyStart), block.sliced(bodyEnd) })
             qCInfo(lcMacroScript).noquote() << KQ8BitText::toUnicode(piece);
@@ -87,30 +69,13 @@ macroplayControl::macroplayControl()
 
 macroplayControl::~macroplayControl() = default;
 
-void macroplayControl::writeLogFileHeader(FILE *file)
-{
-    const QByteArray header = logFileHeader();
-    std::fwrite(header.constData(), 1, size_t(header.size()), file);
-}
-
-void macroplayControl::writeLogFileFooter(FILE *file)
-{
-    std::fputs(kFooter, file);
-}
-
-void macroplayControl::writeEventInner(FILE *file, macroplayEvent *event, int number)
-{
-    const QByteArray block = eventBlock(*event, number, m_fileName == QLatin1String("SCREEN"));
-    std::fwrite(block.constData(), 1, size_t(block.size()), file);
-}
-
 int macroplayControl::recordEventsToFile(const char *fileName)
 {
     if (m_state != Idle)
         return 0;
     const QString name = QFile::decodeName(fileName ? fileName : "");
     auto file = std::make_unique<ScriptFileWriter>();
-    if (!file->create(name, logFileHeader())) {
+    if (!file->create(name, KQtRecordedText::header())) {
         reportFileProblem(QStringLiteral("cannot record into %1: %2").arg(name, file->errorString()));
         return 0;
     }
@@ -171,7 +136,7 @@ bool macroplayControl::startRegeneration()
     ScriptFileWriter::Identity script;
     const bool known = m_reader && ScriptFileWriter::identityOf(m_reader->handle(), &script);
     auto file = std::make_unique<ScriptFileWriter>();
-    if (!file->create(m_regenFileName, logFileHeader(), known ? &script : nullptr)) {
+    if (!file->create(m_regenFileName, KQtRecordedText::header(), known ? &script : nullptr)) {
         reportFileProblem(QStringLiteral("cannot regenerate into %1: %2").arg(m_regenFileName, file->errorString()));
         return false;
     }
@@ -183,7 +148,7 @@ bool macroplayControl::appendFooter(std::unique_ptr<ScriptFileWriter> &file)
 {
     if (!file)
         return false;
-    if (file->append(kFooter) && file->close()) {
+    if (file->append(KQtRecordedText::footer()) && file->close()) {
         file.reset();
         return true;
     }

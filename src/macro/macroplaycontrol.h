@@ -136,10 +136,6 @@ public:
     char *setComboBox(const char *path, int index);
     static void freeStringResult(const char *result);
 
-    static void writeLogFileHeader(FILE *file);
-    static void writeLogFileFooter(FILE *file);
-    void writeEventInner(FILE *file, macroplayEvent *event, int number);
-
 Q_SIGNALS:
     // Emitted for every failure report of a run, while the interface still
     // shows the state that failed (so evidence can be taken).

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "enginefixture.h"
 
+#include "macro/recordedtext_p.h"
+
 #include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
@@ -262,20 +264,16 @@ bool recordToFile(const QString &fileName, const std::function<void()> &actions)
 
 bool writeScript(const QString &fileName, const QList<macroplayEvent> &events, bool withStop)
 {
-    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "w");
-    if (!file)
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    macroplayControl *control = macroplayControl::getInstance();
-    control->writeLogFileHeader(file);
+    QByteArray text = KQtRecordedText::header();
     int number = 1;
-    for (const macroplayEvent &event : events) {
-        macroplayEvent copy(event);
-        control->writeEventInner(file, &copy, number++);
-    }
+    for (const macroplayEvent &event : events)
+        text += KQtRecordedText::eventBlock(event, number++);
     if (withStop)
-        control->writeLogFileFooter(file);
-    std::fclose(file);
-    return true;
+        text += KQtRecordedText::footer();
+    return file.write(text) == text.size();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/recordedtext_p.h"
 #include "macro/scriptreader_p.h"
 #include "macro/scriptsource_p.h"
 
@@ -60,14 +61,7 @@ QString randomText(QRandomGenerator &random)
 // The block the recorder writes for `event`.
 QByteArray writtenBlock(macroplayEvent &event, int number)
 {
-    char *buffer = nullptr;
-    size_t size = 0;
-    FILE *file = open_memstream(&buffer, &size);
-    macroplayControl::getInstance()->writeEventInner(file, &event, number);
-    std::fclose(file);
-    const QByteArray block(buffer, qsizetype(size));
-    std::free(buffer);
-    return block;
+    return KQtRecordedText::eventBlock(event, number);
 }
 
 QStringList linesOf(const QByteArray &block)
