@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -182,10 +183,23 @@ QStringList markersOf(const QString &script)
     return markers;
 }
 
+namespace {
+
+// The cache keeps plain files only: a FIFO would hang the run, and a link
+// or device may be anyone's.
+bool isPlainFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+}
+
+} // namespace
+
 QStringList lastFailed(const QString &cacheDir)
 {
-    QFile file(QDir(cacheDir).filePath(kLastFailedFile));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = QDir(cacheDir).filePath(kLastFailedFile);
+    QFile file(path);
+    if (!isPlainFile(path) || !file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -209,7 +223,13 @@ bool rememberFailed(const QString &cacheDir, const QStringList &played, const QS
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.write("# Made by kqt-run: the failures of the last run, for --lf and --ff.\n*\n");
     }
-    QSaveFile file(QDir(cacheDir).filePath(kLastFailedFile));
+    const QString path = QDir(cacheDir).filePath(kLastFailedFile);
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !isPlainFile(path)) {
+        *error = QStringLiteral("cannot keep the failed scripts in %1: it is no regular file").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
     if (!QDir().mkpath(cacheDir) || !file.open(QIODevice::WriteOnly)
         || file.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.commit()) {
         *error = QStringLiteral("cannot keep the failed scripts in %1: %2").arg(cacheDir, file.errorString());

@@ -97,8 +97,13 @@ QString joinPath(const QStringList &parts, qsizetype count)
 bool KQtObjectMap::load(const QString &fileName, QString *problem)
 {
     m_fileName = fileName;
-    if (!QFileInfo::exists(fileName))
+    if (!QFileInfo::exists(fileName) && !QFileInfo(fileName).isSymLink())
         return true;
+    // A FIFO would never end, a device or a link may be anyone's.
+    if (const QString kind = KQtWholeFile::problemWith(fileName); !kind.isEmpty()) {
+        *problem = QStringLiteral("the object map %1 is %2, not a regular file").arg(fileName, kind);
+        return false;
+    }
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *problem = QStringLiteral("cannot read the object map %1: %2").arg(fileName, file.errorString());

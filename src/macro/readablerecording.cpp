@@ -393,13 +393,14 @@ KQtReadableRecording::Result KQtReadableRecording::convert(
     }
     result.recordedLines = step.line;
     const QString text = converter.finish(imports(output, mapFile));
+    // The map first: a script is never left naming entries no map holds.
+    if (!map.save(&result.problem))
+        return result;
     QString error;
     if (!KQtWholeFile::replace(output, text.toUtf8(), &error)) {
         result.problem = QStringLiteral("cannot write %1: %2").arg(output, error);
         return result;
     }
-    if (!map.save(&result.problem))
-        return result;
     result.converted = true;
     result.readableLines = lineCount(text);
     result.calls = converter.calls();

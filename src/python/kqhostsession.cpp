@@ -8,6 +8,7 @@
 #include "macro/macroplaycontrol.h"
 #include "macro/readablerecording.h"
 #include "macro/scriptinterpreter.h"
+#include "macro/wholefile_p.h"
 #include "python/kqpythonmodules.h"
 
 #include <QApplication>
@@ -513,7 +514,7 @@ int KQHostSession::Private::finishRecording()
         return Failed;
     }
     if (!request.keepRaw)
-        QFile::remove(raw);
+        KQtWholeFile::removeStale(raw);
     return status;
 }
 

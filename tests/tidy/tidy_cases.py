@@ -193,6 +193,15 @@ def check_code_kept(kqt_tidy, work):
 
 def check_command_line(kqt_tidy, work):
     raw = os.path.join(work, "case0.py")
+    # A map that is no regular file is refused at once, never read (a FIFO
+    # would hang) nor written through (a link may be anyone's).
+    fifo_map = os.path.join(work, "fifo_names.py")
+    linked_map = os.path.join(work, "linked_names.py")
+    for made in (fifo_map, linked_map):
+        if os.path.lexists(made):
+            os.remove(made)
+    os.mkfifo(fifo_map)
+    os.symlink(os.path.join(work, "elsewhere.py"), linked_map)
     cases = [  # (arguments, exit status, what standard error or output holds)
         ([], 2, "Try --help"),
         ([raw], 2, "Try --help"),
@@ -203,7 +212,9 @@ def check_command_line(kqt_tidy, work):
         (["--version"], 0, "kqt-tidy"),
         ([os.path.join(work, "missing.py"), "-o", os.path.join(work, "y.py")], 1, "missing.py"),
         ([raw, "-o", os.path.join(work, "z.py"), "--map", os.path.join(work, "not-a-module.txt")], 1, "NAME.py"),
-        ([raw, "-o", os.path.join(work, "no-such-folder", "out.py")], 1, "cannot write " + work),
+        ([raw, "-o", os.path.join(work, "no-such-folder", "out.py")], 1, "cannot write the object map " + work),
+        ([raw, "-o", os.path.join(work, "f.py"), "--map", fifo_map], 1, "not a regular file"),
+        ([raw, "-o", os.path.join(work, "l.py"), "--map", linked_map], 1, "not a regular file"),
     ]
     problems = []
     for args, status, wanted in cases:
@@ -211,6 +222,9 @@ def check_command_line(kqt_tidy, work):
         if result.returncode != status or wanted not in result.stdout + result.stderr:
             problems.append(f"kqt-tidy {args}: exit {result.returncode}, wanted {status} and {wanted!r}:\n"
                             f"{result.stdout}{result.stderr}")
+    for written in ("f.py", "l.py", "elsewhere.py"):
+        if os.path.exists(os.path.join(work, written)):
+            problems.append(f"kqt-tidy wrote {written} although the map was refused")
     return problems
 
 
