@@ -7,14 +7,17 @@
 // ends, as editors on Windows save it (the player reads both itself); and
 // three forms of event calls written by hand, which Python runs: literals in
 // double quotes, the event type named by a variable, and the type given by a
-// call.
+// call. Python's compiled code of the hand-written forms is kept between
+// runs, as it is for a script run again; a fourth hand-written form differs
+// in a comment each run, so it is compiled (and kept) every time, as a
+// script run for the first time is.
 //
 // Then, measured alone: resident memory over a recording 100 times as long,
 // and the time of one suspend and resume of the fiber scripts run in.
 //
 //   bench_replay [--short]
 //
-// --short plays 200 events once (for CI); otherwise 1,000 events, the seven
+// --short plays 200 events once (for CI); otherwise 1,000 events, the eight
 // variants alternating, best of fifteen: a run takes some 35 ms, and on a
 // shared machine single runs spread over a twentieth. Times are CPU time of
 // the thread (the player, the interpreter and the widgets all run on it).
@@ -192,6 +195,11 @@ int main(int argc, char **argv)
     }
     macroplayControl *control = macroplayControl::getInstance();
     QTemporaryDir dir;
+    // Compiled scripts are kept here, not in the user's cache, whatever
+    // PYTHONDONTWRITEBYTECODE says.
+    pybind11::module_ sys = pybind11::module_::import("sys");
+    sys.attr("pycache_prefix") = dir.path().toStdString();
+    sys.attr("dont_write_bytecode") = false;
     const QString fileName = dir.filePath(QStringLiteral("session.py"));
     const QByteArray file = QFile::encodeName(fileName);
 
@@ -210,12 +218,14 @@ int main(int argc, char **argv)
     const QString compiledName = dir.filePath(QStringLiteral("compiled.py"));
     const QByteArray compiledFile = QFile::encodeName(compiledName);
     writeText(compiledName, typeGiven(script, QLatin1String("str('QT')")));
+    const QString freshName = dir.filePath(QStringLiteral("fresh.py"));
+    const QByteArray freshFile = QFile::encodeName(freshName);
     const QString crlfName = dir.filePath(QStringLiteral("crlf.py"));
     const QByteArray crlfFile = QFile::encodeName(crlfName);
     writeText(crlfName, QString(script).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     const int recorded = countEvents(script);
 
-    // The seven variants alternate, and the best run of each counts.
+    // The eight variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
     double replay = -1;
@@ -223,6 +233,7 @@ int main(int argc, char **argv)
     double named = -1;
     double compiled = -1;
     double crlf = -1;
+    double fresh = -1;
     double compileQuoted = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
@@ -254,6 +265,11 @@ int main(int argc, char **argv)
         same = same && !control->runFailed() && fixture.state() == expected;
 
         fixture.reset();
+        writeText(freshName, doubleQuoted(script) + QStringLiteral("# run %1\n").arg(i));
+        keepBest(&fresh, cpuNanoseconds([&] { control->startPlayback(freshFile.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
         keepBest(&crlf, cpuNanoseconds([&] { control->startPlayback(crlfFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
 
@@ -279,6 +295,7 @@ int main(int argc, char **argv)
     std::printf("by hand, double quotes / direct time     %9.3f   (target <= 1.5)\n", quoted / direct);
     std::printf("by hand, type named / direct time        %9.3f   (target <= 1.5)\n", named / direct);
     std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
+    std::printf("by hand, run for the first time / direct %9.3f\n", fresh / direct);
     std::printf("  of which Python compiling the script   %9.3f\n", compileQuoted / direct);
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
 

@@ -3,6 +3,8 @@
 
 #include "scriptstatement_p.h"
 
+#include "scriptcodecache_p.h"
+
 #include <QByteArray>
 #include <QFile>
 
@@ -174,6 +176,11 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine, i
     const int offset = firstLine - 1;
     if (incomplete)
         flags.cf_flags |= PyCF_ALLOW_INCOMPLETE_INPUT | PyCF_DONT_IMPLY_DEDENT;
+    const QByteArray cacheKey = ScriptCodeCache::key(utf8, name, firstLine, flags.cf_flags);
+    if (PyObject *kept = ScriptCodeCache::find(cacheKey)) {
+        *futures |= reinterpret_cast<PyCodeObject *>(kept)->co_flags & PyCF_MASK;
+        return kept;
+    }
     if (offset > 0)
         flags.cf_flags |= PyCF_ONLY_AST;
     PyRef compiled(Py_CompileStringObject(utf8.constData(), filename.get(), Py_file_input, &flags, -1));
@@ -200,6 +207,7 @@ PyObject *compile(const QString &text, const QString &fileName, int firstLine, i
             return nullptr;
     }
     *futures |= reinterpret_cast<PyCodeObject *>(compiled.get())->co_flags & PyCF_MASK;
+    ScriptCodeCache::keep(cacheKey, compiled.get());
     return compiled.release();
 }
 
