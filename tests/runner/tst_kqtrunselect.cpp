@@ -5,9 +5,12 @@
 // with a stand-in host (hosts/fakehost.sh) whose scripts note that they played.
 #include "runnerprocess.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using RunnerProcess::Output;
 using RunnerProcess::run;
@@ -45,6 +48,8 @@ private Q_SLOTS:
     void selection();
     void commandLine_data();
     void commandLine();
+    void lastFailedThatIsNoRegularFile_data();
+    void lastFailedThatIsNoRegularFile();
 };
 
 void tst_KqtRunSelect::selection_data()
@@ -164,6 +169,51 @@ void tst_KqtRunSelect::commandLine()
             summary.contains(QLatin1String("PASS")) && summary.contains(QLatin1String("suite/test_Dialog_close.py")),
             qPrintable(output.out));
     }
+}
+
+void tst_KqtRunSelect::lastFailedThatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo"; // reading it waited for a writer forever
+    QTest::newRow("a link to someone else's file") << "link"; // writing it replaced that file
+    QTest::newRow("a folder") << "folder";
+}
+
+// kqt-run reads no failures from the cache's "lastfailed" and writes none
+// through it when it is no regular file: --lf plays all, the run ends with
+// its verdict and a warning, and whatever the name points to is untouched.
+void tst_KqtRunSelect::lastFailedThatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(makeSuite(dir.path()));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".kqt-run-cache")));
+    const QString lastFailed = dir.filePath(QStringLiteral(".kqt-run-cache/lastfailed"));
+    const QString elsewhere = dir.filePath(QStringLiteral("someone-elses.txt"));
+    const QByteArray theirs = "suite/test_open_dialog.py\n";
+    QVERIFY(writeFile(dir.path(), QStringLiteral("someone-elses.txt"), theirs));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(lastFailed).constData(), 0600), 0);
+    else if (kind == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, lastFailed));
+    else
+        QVERIFY(QDir().mkdir(lastFailed));
+    const QString log = dir.filePath(QStringLiteral("played.txt"));
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("KQT_PLAYED"), log);
+    const Output output = run(RunnerProcess::fakeHost()
+            + QStringList { QStringLiteral("--pattern"), "test_*.py", QStringLiteral("--lf"), QStringLiteral("suite") },
+        dir.path(), env, dir.path());
+    QVERIFY2(output.exitCode == 1, qPrintable(output.out + output.err));
+    QVERIFY2(output.err.contains(
+                 QLatin1String("cannot keep the failed scripts in .kqt-run-cache/lastfailed: it is no regular file")),
+        qPrintable(output.err));
+    QFile played(log);
+    QVERIFY(played.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(played.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 4);
+    QFile other(elsewhere);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), theirs);
 }
 
 QTEST_GUILESS_MAIN(tst_KqtRunSelect)
