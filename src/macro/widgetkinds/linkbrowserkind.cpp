@@ -34,6 +34,8 @@ KQWidgetKind::Correction LinkBrowserKind::correct(
     QObject *browser = identity.target;
     if (!browser || !record.hasParam(QStringLiteral("linkName")))
         return {};
+    // Activated by name, not delivered: the browser lays its text out
+    // itself and tells no link's place, so a click has nowhere sure to go.
     const QString link = record.param(QStringLiteral("linkName"));
     const QMetaMethod method = browser->metaObject()->method(browser->metaObject()->indexOfMethod(activateSignature));
     // The browser's slot may tell whether the link was there.

@@ -2,15 +2,17 @@
 #include "macro/widgetkinds/menukind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
+#include "macro/inputdelivery.h"
 #include "macro/macroplayevent.h"
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <memory>
 
 using namespace KQtWidgetKindSupport;
 
@@ -194,7 +196,7 @@ KQWidgetKind::Correction MenuKind::correct(
         // A mnemonic letter may name another entry here, or several: the
         // entry it named is triggered as Return triggers the highlighted one,
         // from the event loop like any replayed key (it may open a dialog).
-        QCoreApplication::postEvent(menu, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+        KQInputDelivery::post(menu, std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
         return { Correction::Performed, {} };
     }
     if (!isMouseEvent(event))

@@ -37,6 +37,9 @@ KQWidgetKind::Correction ScrollBarKind::correct(
     auto *bar = qobject_cast<QScrollBar *>(identity.target);
     if (!bar || !record.hasParam(QStringLiteral("scrollValue")))
         return {};
+    // Set, not delivered: where a click or drag lands on the bar decides
+    // the value by the bar's length and range, which a layout or content
+    // change moves, so no position is sure to give the recorded value.
     const int value = KQtMacroReplay::intParam(record, QLatin1String("scrollValue"));
     bar->setValue(value);
     KQtMacroReport::trace(2, "using high level info [scrollvalue=%d] on class/subclass of QScrollBar\n", value);
