@@ -7,7 +7,9 @@
 // ends, as editors on Windows save it (the player reads both itself); and
 // three forms of event calls written by hand, which Python runs: literals in
 // double quotes, the event type named by a variable, and the type given by a
-// call. Python's compiled code of the hand-written forms is kept between
+// call. Last, the same session as `kqt` actions in a loop, as a test is
+// written by hand (one click or one typed character per step). Python's
+// compiled code of the hand-written forms is kept between
 // runs, as it is for a script run again; a fourth hand-written form differs
 // in a comment each run, so it is compiled (and kept) every time, as a
 // script run for the first time is.
@@ -17,7 +19,7 @@
 //
 //   bench_replay [--short]
 //
-// --short plays 200 events once (for CI); otherwise 1,000 events, the eight
+// --short plays 200 events once (for CI); otherwise 1,000 events, the nine
 // variants alternating, best of fifteen: a run takes some 35 ms, and on a
 // shared machine single runs spread over a twentieth. Times are CPU time of
 // the thread (the player, the interpreter and the widgets all run on it).
@@ -100,6 +102,20 @@ void session(Fixture &fixture, int events, bool letGuiRun = false)
         if (letGuiRun)
             QCoreApplication::processEvents();
     }
+}
+
+// The session as `kqt` actions: what a test written by hand does.
+QString kqtActions(int events)
+{
+    return QStringLiteral("import kqt\n"
+                          "import macroplay\n"
+                          "for i in range(%1):\n"
+                          "    if i % 2 == 0:\n"
+                          "        kqt.click({'name': 'button%d' % ((i // 2) % 10)})\n"
+                          "    else:\n"
+                          "        kqt.type_text({'name': 'edit'}, chr(ord('a') + (i // 2) % 26))\n"
+                          "macroplay.stop()\n")
+        .arg(events / 2);
 }
 
 // The same statements with double-quoted literals (the bench's values hold
@@ -220,12 +236,15 @@ int main(int argc, char **argv)
     writeText(compiledName, typeGiven(script, QLatin1String("str('QT')")));
     const QString freshName = dir.filePath(QStringLiteral("fresh.py"));
     const QByteArray freshFile = QFile::encodeName(freshName);
+    const QString actionsName = dir.filePath(QStringLiteral("actions.py"));
+    const QByteArray actionsFile = QFile::encodeName(actionsName);
+    writeText(actionsName, kqtActions(events));
     const QString crlfName = dir.filePath(QStringLiteral("crlf.py"));
     const QByteArray crlfFile = QFile::encodeName(crlfName);
     writeText(crlfName, QString(script).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     const int recorded = countEvents(script);
 
-    // The eight variants alternate, and the best run of each counts.
+    // The nine variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
     double replay = -1;
@@ -234,6 +253,7 @@ int main(int argc, char **argv)
     double compiled = -1;
     double crlf = -1;
     double fresh = -1;
+    double actions = -1;
     double compileQuoted = -1;
     bool same = true;
     for (int i = 0; i < runs; ++i) {
@@ -270,6 +290,10 @@ int main(int argc, char **argv)
         same = same && !control->runFailed() && fixture.state() == expected;
 
         fixture.reset();
+        keepBest(&actions, cpuNanoseconds([&] { control->startPlayback(actionsFile.constData()); }));
+        same = same && !control->runFailed() && fixture.state() == expected;
+
+        fixture.reset();
         keepBest(&crlf, cpuNanoseconds([&] { control->startPlayback(crlfFile.constData()); }));
         same = same && !control->runFailed() && fixture.state() == expected;
 
@@ -296,6 +320,7 @@ int main(int argc, char **argv)
     std::printf("by hand, type named / direct time        %9.3f   (target <= 1.5)\n", named / direct);
     std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
     std::printf("by hand, run for the first time / direct %9.3f\n", fresh / direct);
+    std::printf("kqt actions in a loop / direct time      %9.3f   (target <= 1.5)\n", actions / direct);
     std::printf("  of which Python compiling the script   %9.3f\n", compileQuoted / direct);
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
 

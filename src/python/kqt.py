@@ -105,12 +105,18 @@ class _Lookup:
 
     def __init__(self):
         self._objects = None
+        self._named = {}  # an object name: the live objects of that name
         self._resolved = {}  # id of a window or parent target: its matches
 
-    def objects(self):
-        if self._objects is None:
-            self._objects = [o for o in _all_objects() if o.exists]
-        return self._objects
+    def objects(self, name=None):
+        """The live objects, or those named `name`, in one order."""
+        if name is None:
+            if self._objects is None:
+                self._objects = [o for o in _all_objects() if o.exists]
+            return self._objects
+        if name not in self._named:
+            self._named[name] = [o for o in _all_objects(name) if o.exists]
+        return self._named[name]
 
     def resolve(self, target):
         """Every object the target names, best first."""
@@ -119,7 +125,9 @@ class _Lookup:
         if isinstance(target, str):
             found = _from_path(target)
             return [found] if found is not None else []
-        matches = [o for o in self.objects() if self._matches(o, target)]
+        name = target.get('name')
+        pool = self.objects(name if isinstance(name, str) else None)
+        matches = [o for o in pool if self._matches(o, target)]
         if 'occurrence' in target:
             index = target['occurrence'] - 1
             return matches[index:index + 1]

@@ -24,6 +24,7 @@
 
 #include <dlfcn.h>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace py = pybind11;
@@ -211,13 +212,22 @@ void defineObject(py::module_ &native)
 
 void defineNative(py::module_ &native)
 {
-    native.def("_all_objects", [] {
-        py::list objects;
-        const QList<QObject *> all = KQtFacts::allObjects();
-        for (QObject *object : all)
-            objects.append(py::cast(ObjectHandle(object)));
-        return objects;
-    });
+    // With a name, only the objects of that name, in the same order: most
+    // targets name their object, and a handle for each of a large
+    // program's thousands of objects is most of what a lookup costs.
+    native.def(
+        "_all_objects",
+        [](const std::optional<std::string> &name) {
+            py::list objects;
+            const QString wanted = name ? fromPython(*name) : QString();
+            const QList<QObject *> all = KQtFacts::allObjects();
+            for (QObject *object : all) {
+                if (!name || object->objectName() == wanted)
+                    objects.append(py::cast(ObjectHandle(object)));
+            }
+            return objects;
+        },
+        py::arg("name") = py::none());
     native.def("_from_path", [](const std::string &path) -> py::object {
         QObject *object = nullptr;
         if (!KeltaQtMacro::convertStringToQTObject(fromPython(path), &object) || !object)
