@@ -2,8 +2,8 @@
 #include "macro/widgetkinds/itemviewkind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/factmatch_p.h"

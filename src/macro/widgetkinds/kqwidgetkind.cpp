@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/kqwidgetkind.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 KQWidgetKind::~KQWidgetKind() = default;
 

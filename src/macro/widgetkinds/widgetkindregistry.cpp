@@ -4,7 +4,7 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 #include "macro/widgetkinds/buttonkind.h"
 #include "macro/widgetkinds/comboboxkind.h"
