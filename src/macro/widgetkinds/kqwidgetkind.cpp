@@ -39,3 +39,13 @@ std::optional<QPoint> KQWidgetKind::itemPosition(const QObject * /*target*/, con
 {
     return std::nullopt;
 }
+
+bool KQWidgetKind::hadViewportClass(const QObject * /*scrollArea*/, const QObject * /*container*/) const
+{
+    return false;
+}
+
+std::optional<int> KQWidgetKind::replayPause(const macroplayEvent & /*record*/, int /*eventType*/) const
+{
+    return std::nullopt;
+}

@@ -106,6 +106,28 @@ KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &e
     return {};
 }
 
+bool hadViewportClass(const QObject *scrollArea, const QObject *container)
+{
+    for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {
+        for (const auto &kind : *kinds) {
+            if (kind->hadViewportClass(scrollArea, container))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> replayPause(const macroplayEvent &record, int eventType)
+{
+    for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {
+        for (const auto &kind : *kinds) {
+            if (const std::optional<int> pause = kind->replayPause(record, eventType))
+                return pause;
+        }
+    }
+    return std::nullopt;
+}
+
 const KQWidgetKind *deliveringKindFor(const QObject *object)
 {
     for (const auto &kind : hostKinds()) {
