@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: BSD-3-Clause
 # Install-time part of the library's install rules (src/CMakeLists.txt).
 #
-# Inputs: kqt_headers, a list of "<area>|<absolute source path>", and
+# Inputs: kqt_headers, a list of "<area>|<absolute source path>|<former
+# area>" (the former area empty unless the header moved), and
 # kqt_includedir, the include folder below the prefix.
 #
 # Each public header is written to <includedir>/KQt/<area>/<name> with its
@@ -10,7 +11,9 @@
 # ("dialogs/kqdialog.h", "kqt_export.h"), which are not on a consumer's
 # include path. A quoted include of a header that is not installed stops
 # the install: the installed copy could never compile. Each header also
-# gets a forwarding header at its old path, <includedir>/KQt/compat/<area>/<name>.
+# gets a forwarding header at its old path, <includedir>/KQt/compat/<area>/<name>;
+# a header that moved to another area gets forwarding headers at
+# <includedir>/KQt/<former area>/<name> and below compat/ at that path.
 
 # Install scripts run under CMake's oldest policies; this one needs IN_LIST.
 cmake_policy(PUSH)
@@ -67,8 +70,21 @@ foreach(entry IN LISTS kqt_headers)
         string(REPLACE "${include}" "#include <KQt/${target}>" text "${text}")
     endforeach()
     kqt_write_installed("${kqt_root}/KQt/${area}/${name}" "${text}")
-    kqt_write_installed("${kqt_root}/KQt/compat/${area}/${name}"
-        "// Forwarding header: this path works with KQt::Compat; new code includes <KQt/${area}/${name}>.\n#include <KQt/${area}/${name}>\n")
+    set(compat_paths compat/${area})
+    set(former "")
+    list(LENGTH entry fields)
+    if(fields GREATER 2)
+        list(GET entry 2 former)
+    endif()
+    if(former)
+        kqt_write_installed("${kqt_root}/KQt/${former}/${name}"
+            "// Forwarding header: ${name} moved; new code includes <KQt/${area}/${name}>.\n#include <KQt/${area}/${name}>\n")
+        list(APPEND compat_paths compat/${former})
+    endif()
+    foreach(folder IN LISTS compat_paths)
+        kqt_write_installed("${kqt_root}/KQt/${folder}/${name}"
+            "// Forwarding header: this path works with KQt::Compat; new code includes <KQt/${area}/${name}>.\n#include <KQt/${area}/${name}>\n")
+    endforeach()
 endforeach()
 kqt_write_installed("${kqt_root}/KQt/compat/kqt_export.h" "#include <KQt/kqt_export.h>\n")
 

@@ -8,7 +8,7 @@
 #include "fuzzapp.h"
 
 #include "app/kq8bittext.h"
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 #include <pybind11/embed.h>
 

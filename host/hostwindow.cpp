@@ -10,12 +10,12 @@
 #include "designtree/kqdesignviewtree.h"
 #include "designtree/kqdesignviewtreehelper.h"
 #include "designtree/kqdesignviewtreeitem.h"
-#include "designtree/kqnaturalorder.h"
 #include "dialogs/kqfiledialog.h"
 #include "dialogs/qtkeltamsgboxdlg.h"
 #include "dialogs/selectstringdlg.h"
 #include "settings/kqsettings.h"
 #include "tables/kqtablewidgetplus.h"
+#include "text/kqnaturalorder.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

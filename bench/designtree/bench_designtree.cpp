@@ -12,7 +12,7 @@
 #include "app/kqapplication.h"
 #include "designtree/kqdesignviewtree.h"
 #include "designtree/kqdesignviewtreehelper.h"
-#include "designtree/kqnaturalorder.h"
+#include "text/kqnaturalorder.h"
 
 #include <QDir>
 #include <QElapsedTimer>

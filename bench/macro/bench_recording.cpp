@@ -21,9 +21,9 @@
 // five runs is reported; times are CPU time of the thread. --input measures
 // parts 3 and 4 only. Figures are printed, never asserted.
 #include "app/kqapplication.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/recordedtext_p.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 

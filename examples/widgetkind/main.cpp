@@ -14,8 +14,8 @@
 #include <pybind11/embed.h>
 
 #include <KQt/app/kqapplication.h>
+#include <KQt/eventrecord/macroplayevent.h>
 #include <KQt/macro/macroplaycontrol.h>
-#include <KQt/macro/macroplayevent.h>
 #include <KQt/macro/readablerecording.h>
 #include <KQt/macro/widgetkinds/kqwidgetkind.h>
 #include <KQt/python/kqpythonmodules.h>

@@ -2,10 +2,10 @@
 #include "kqapplication.h"
 
 #include "app/kqrunenvironment.h"
+#include "eventrecord/macroplayevent.h"
 #include "keltahiddenmodaldialog.h"
 #include "kq8bittext.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "settings/kqsettings.h"
 
 #include <QDir>

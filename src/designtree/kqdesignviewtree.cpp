@@ -4,7 +4,7 @@
 #include "app/kqapplication.h"
 #include "designtree/kqdesignviewtree_p.h"
 #include "designtree/kqdesignviewtreechildlist_p.h"
-#include "designtree/kqnaturalorder.h"
+#include "text/kqnaturalorder.h"
 
 #include <QPixmap>
 #include <QTreeWidgetItem>

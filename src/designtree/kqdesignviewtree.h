@@ -123,7 +123,9 @@ public:
     QIcon getPixmapForPinClass(int pinClass) const;
 
     // Selection. selectedItems() lists every selected item once, category by
-    // category in display order, each item before its descendants.
+    // category in display order, each item before its descendants. It hides
+    // QTreeWidget::selectedItems(), which a QTreeWidget pointer still reaches
+    // and lists the items in the selection model's order.
     QList<KQDesignViewTreeItem *> selectedItems();
     void setSelected(KQDesignViewTreeItem *item, bool on);
 

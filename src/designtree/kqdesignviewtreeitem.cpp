@@ -6,7 +6,7 @@
 #include "designtree/kqdesignviewtree_p.h"
 #include "designtree/kqdesignviewtreechildlist_p.h"
 #include "designtree/kqdesignviewtreewidgetitem_p.h"
-#include "designtree/kqnaturalorder.h"
+#include "text/kqnaturalorder.h"
 
 #include <QFont>
 #include <QTreeWidgetItem>

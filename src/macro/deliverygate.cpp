@@ -3,8 +3,8 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 
 #include <QAbstractButton>

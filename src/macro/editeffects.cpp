@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/editeffects_p.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/deliverygate_p.h"
-#include "macro/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QCryptographicHash>

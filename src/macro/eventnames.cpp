@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "eventnames_p.h"
 
-#include "macro/permanenttexts_p.h"
+#include "text/permanenttexts_p.h"
 
 #include <QHash>
 #include <QList>

@@ -2,13 +2,13 @@
 // Rebuilding Qt events from "QT" records.
 #include "keltaqtmacro.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
-#include "macro/permanenttexts_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
+#include "text/permanenttexts_p.h"
 
 #include <QContextMenuEvent>
 #include <QKeySequence>

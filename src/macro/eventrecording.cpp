@@ -4,12 +4,12 @@
 #include "keltaqtmacro.h"
 
 #include "app/kqapplication.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/editeffects_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/keltaqteventfilter.h"
 #include "macro/keyscheme_p.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
 #include <QClipboard>

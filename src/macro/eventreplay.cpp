@@ -5,6 +5,7 @@
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
 #include "app/kqrunenvironment.h"
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
 #include "macro/deliverygate_p.h"
 #include "macro/editeffects_p.h"
@@ -13,11 +14,11 @@
 #include "macro/inputdelivery.h"
 #include "macro/keyscheme_p.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/objectlookup_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
+#include "macro/widgetkinds/widgetkindregistry_p.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -171,12 +172,9 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     const QString path = record->param(QStringLiteral("object"));
     bool gap = false;
     int minimumDelay = -1;
-    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease)
-        && path.contains(QLatin1String("QComboBoxPrivateContainer"))
-        && path.contains(QLatin1String("QComboBoxListView"))) {
-        // A pop-up list needs time before it takes a click.
+    if (const std::optional<int> pause = KQWidgetKinds::replayPause(*record, type)) {
         gap = true;
-        minimumDelay = QApplication::doubleClickInterval();
+        minimumDelay = *pause;
     }
     if (record->hasParam(QStringLiteral("usegap")))
         gap = true;

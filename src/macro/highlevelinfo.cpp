@@ -3,7 +3,7 @@
 // where. Each widget kind describes its own events.
 #include "keltaqtmacro.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 int KeltaQtMacro::deduceHighLevelEventInformation(macroplayEvent *record, QObject *receiver, QEvent *event)

@@ -4,8 +4,8 @@
 // event goes, or acts directly.
 #include "keltaqtmacro.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/highlevelreplay_p.h"
-#include "macro/macroplayevent.h"
 #include "macro/replayevents_p.h"
 
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/keyscheme_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 

@@ -6,8 +6,8 @@
 #include "macroplaycontrol.h"
 
 #include "app/kq8bittext.h"
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "macro/playerpython_p.h"
 #include "macro/scriptinterpreter.h"
 #include "macro/scriptstatement_p.h"

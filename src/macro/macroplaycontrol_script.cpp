@@ -7,8 +7,8 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/playerpython_p.h"
 #include "macro/scriptfiber_p.h"

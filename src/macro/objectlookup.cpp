@@ -6,6 +6,7 @@
 #include "kqtlogging.h"
 #include "macro/objectlookup_p.h"
 #include "macro/toplevelwindows_p.h"
+#include "macro/widgetkinds/widgetkindregistry_p.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -433,10 +434,7 @@ RuleEffect PathLookup::specialCase(int level, QObject *child)
 
     // Scroll-area viewports were once of their own class, now plain widgets.
     if (wantedIs(nullptr, "QAbstractScrollAreaViewport") && childIs("qt_scrollarea_viewport", "QWidget")
-        && parentBelowTop
-        && (parent->inherits("QTableWidget") || parent->inherits("QListWidget") || parent->inherits("QTreeWidget")
-            || (parent->inherits("QComboBoxListView") && grandparentBelowTop
-                && grandparent->inherits("QComboBoxPrivateContainer")))) {
+        && parentBelowTop && KQWidgetKinds::hadViewportClass(parent, grandparentBelowTop ? grandparent : nullptr)) {
         noteRule("#001");
         if (m_tracing)
             trace("MATCHED RULE #001 .. QAbstractScrollAreaViewport class is now a QWidget\n");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/readablerecording.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/objectmap_p.h"
 #include "macro/scriptreader_p.h"
 #include "macro/typedkeys_p.h"

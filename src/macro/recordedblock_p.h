@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "eventrecord/macroplayevent.h"
 #include "kqt_export.h"
-#include "macro/macroplayevent.h"
 
 // A recorded event block, read exactly as the recorder writes it:
 //

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/recordedtext_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,8 +8,8 @@
 #include <deque>
 #include <optional>
 
+#include "eventrecord/macroplayevent.h"
 #include "kqt_export.h"
-#include "macro/macroplayevent.h"
 #include "macro/scriptsource_p.h"
 
 // A script as the player plays it: the recorded event blocks that stand as

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 // Recorded key presses read as what they typed: a run of keys that only
 // type into one object becomes one text (Backspace, Delete, Left and Right

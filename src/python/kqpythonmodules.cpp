@@ -8,8 +8,8 @@
 #include "python/kqtmodule_p.h"
 
 #include "app/kq8bittext.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/scriptfiber_p.h"
 
 #include <QByteArray>

@@ -3,9 +3,9 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqoverridecursorguard_p.h"
-#include "designtree/kqnaturalorder.h"
 #include "settings/kqsettings.h"
 #include "tables/kqtablewidgetplus.h"
+#include "text/kqnaturalorder.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

@@ -44,7 +44,6 @@ public:
     // Fills a cell without emitting cellChanged or itemChanged. It hides
     // QTableWidget::setItem(), which a QTableWidget pointer still reaches.
     void setItem(int row, int column, QTableWidgetItem *item);
-    QTableWidgetItem *item(int row, int column) const { return QTableWidget::item(row, column); }
     // The installed item delegate; null when a host installed another kind.
     KQItemDelegate *itemKQDelegate() const;
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/inputdelivery.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplayevent.h"
 
 #include <QKeyEvent>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "app/kqassert.h"
-#include "app/kqassertconsoledialog.h"
-#include "app/kqassertdialog.h"
+#include "assertions/kqassert.h"
+#include "assertions/kqassertconsoledialog.h"
+#include "assertions/kqassertdialog.h"
 
 #include "app/kqapplication.h"
 

@@ -24,7 +24,7 @@ file(READ ${SOURCE}/CMakeLists.txt.in project)
 file(READ ${SOURCE}/checks.cmake checks)
 file(WRITE ${WORK}/source/CMakeLists.txt "${project}${cmake_lines}${checks}")
 file(WRITE ${WORK}/source/main.cpp "${cpp_lines}")
-file(COPY ${SOURCE}/mywindow.h ${SOURCE}/plainhost.cpp ${SOURCE}/pkgconfig_version.cpp ${SCRIPTS}
+file(COPY ${SOURCE}/mywindow.h ${SOURCE}/plainhost.cpp ${SOURCE}/pkgconfig_version.cpp ${SOURCE}/formerpaths.cpp ${SCRIPTS}
      DESTINATION ${WORK}/source)
 
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK}/prefix --strip

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "designtree/kqdesignviewtree.h"
-#include "designtree/kqnaturalorder.h"
+#include "text/kqnaturalorder.h"
 
 #include "designtreebitmaps.h"
 #include "kqtestmain.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "designtree/kqnaturalorder.h"
+#include "text/kqnaturalorder.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Replay gives input only where a user's could go: not behind a modal
 // dialog or an open pop-up, not to hidden or disabled widgets.
+#include "eventrecord/macroplayevent.h"
 #include "macro/deliverygate_p.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 
 #include "kqtestmain.h"
 #include "scopedenv.h"

@@ -3,9 +3,9 @@
 // one whose layout changed; failure answers and reports; pacing.
 #include "enginefixture.h"
 #include "kqtestmain.h"
+#include "listbox/q3listbox.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/q3listbox.h"
 #include "scopedenv.h"
 #include "stderrcapture.h"
 

@@ -5,8 +5,8 @@
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplayevent.h"
 #include "macro/widgetkinds/fieldlabels_p.h"
 
 #include <QFormLayout>

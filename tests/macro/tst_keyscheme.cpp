@@ -4,8 +4,8 @@
 // X11 does.
 #include "kqtestmain.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplayevent.h"
 
 #include <QAction>
 #include <QLineEdit>

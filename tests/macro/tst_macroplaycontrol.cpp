@@ -2,8 +2,8 @@
 #include <pybind11/embed.h>
 #include <pybind11/stl.h>
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 
 #include "kqtestmain.h"
 #include "scopedenv.h"

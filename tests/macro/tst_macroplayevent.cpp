@@ -2,7 +2,7 @@
 #include <pybind11/embed.h>
 
 #include "app/kq8bittext.h"
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 #include <QTest>
 

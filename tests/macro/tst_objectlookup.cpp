@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/keltaqtmacro.h"
+#include "macro/widgetkinds/kqwidgetkind.h"
 
 #include "kqtestmain.h"
 #include "stderrcapture.h"
 
+#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -52,6 +54,27 @@ public:
     explicit KQTableWidget(QWidget *parent)
         : QTableWidget(2, 2, parent)
     {
+    }
+};
+
+// A host's own scroll area, and the kind that knows older recordings named
+// its viewport by the class Qt once gave viewports.
+class BoardArea : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    using QAbstractScrollArea::QAbstractScrollArea;
+};
+
+class BoardAreaKind : public KQWidgetKind
+{
+public:
+    const char *name() const override { return "board area"; }
+    bool claims(const QObject *) const override { return false; }
+    void describe(Recording &) const override { }
+    bool hadViewportClass(const QObject *scrollArea, const QObject *) const override
+    {
+        return scrollArea->inherits("BoardArea");
     }
 };
 
@@ -116,6 +139,7 @@ private Q_SLOTS:
     void activationEventsAreIgnored_data();
     void activationEventsAreIgnored();
     void likelyAlternatives();
+    void hostKindOwnsFormerViewportName();
     void applicationObjectWhateverItsClass_data();
     void applicationObjectWhateverItsClass();
     void tracesFollowDebugLevel();
@@ -763,6 +787,29 @@ void tst_ObjectLookup::likelyAlternatives()
         KeltaQtMacro::findQObjectByNameAndClass(QStringLiteral("go"), QStringLiteral("SubButton"));
         QCOMPARE(stderrText.text(), QByteArray("[1]dlg:QDialog/[1]go:SubButton\n"));
     }
+}
+
+// The rule for viewports of the former class asks the widget kinds, a
+// host's kind too, which scroll areas it holds for.
+void tst_ObjectLookup::hostKindOwnsFormerViewportName()
+{
+    auto *area = new BoardArea(m_topLevels.first());
+    const QString path
+        = QStringLiteral("[1]dlg:QDialog/[1]:BoardArea/[1]qt_scrollarea_viewport:QAbstractScrollAreaViewport");
+    QEvent none(QEvent::None);
+    QObject *found = Untouched;
+    QCOMPARE(Probe::convertStringToQTObject(path, &none, 3, &found), 2);
+    QCOMPARE(found, Untouched);
+
+    auto kind = std::make_unique<BoardAreaKind>();
+    const KQWidgetKind *registered = kind.get();
+    KQWidgetKinds::registerKind(std::move(kind));
+    m_traces.clear();
+    const int result = Probe::convertStringToQTObject(path, &none, 3, &found);
+    KQWidgetKinds::unregisterKind(registered);
+    QCOMPARE(result, 1);
+    QCOMPARE(found, area->viewport());
+    QCOMPARE(rulesTraced(), QStringList { QStringLiteral("#001") });
 }
 
 void tst_ObjectLookup::tracesFollowDebugLevel()

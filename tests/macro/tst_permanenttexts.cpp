@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-#include "macro/permanenttexts_p.h"
+#include "text/permanenttexts_p.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "app/kq8bittext.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/keltaqtmacro.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 
 #include "kqtestmain.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include <pybind11/embed.h>
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroplaycontrol.h"
-#include "macro/macroplayevent.h"
 #include "macro/recordedtext_p.h"
 #include "macro/scriptreader_p.h"
 #include "macro/scriptsource_p.h"

@@ -6,8 +6,8 @@
 #include "scopedenv.h"
 #include "stderrcapture.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/comboboxkind.h"
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
 #include "macro/widgetkinds/fieldlabels_p.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/eventparameters_p.h"
 
-#include "macro/permanenttexts_p.h"
+#include "text/permanenttexts_p.h"
 
 namespace KQtEventParameters {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/fieldlabels_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QAbstractSpinBox>

@@ -2,12 +2,13 @@
 #include "macro/widgetkinds/itemviewkind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/factmatch_p.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -466,4 +467,24 @@ KQWidgetKind::ReadableAction ItemViewKind::readableAction(const std::vector<macr
     action.arguments.append(KQtRecordedEvents::pythonLiteral(path.join(QLatin1Char('/'))));
     action.targetLevelsUp = KQWidgetKinds::recordedClass(press) == QLatin1String("QWidget") ? 1 : 0;
     return action;
+}
+
+bool ItemViewKind::hadViewportClass(const QObject *scrollArea, const QObject *container) const
+{
+    // The item widgets, and the list of a combo box's pop-up.
+    return scrollArea->inherits("QTableWidget") || scrollArea->inherits("QListWidget")
+        || scrollArea->inherits("QTreeWidget")
+        || (scrollArea->inherits("QComboBoxListView") && container && container->inherits("QComboBoxPrivateContainer"));
+}
+
+std::optional<int> ItemViewKind::replayPause(const macroplayEvent &record, int eventType) const
+{
+    // A combo box's pop-up list takes a click only a while after it opens.
+    if (eventType != QEvent::MouseButtonPress && eventType != QEvent::MouseButtonRelease)
+        return std::nullopt;
+    const QString *path = record.paramValue(QLatin1String("object"));
+    if (!path || !path->contains(QLatin1String("QComboBoxPrivateContainer"))
+        || !path->contains(QLatin1String("QComboBoxListView")))
+        return std::nullopt;
+    return QApplication::doubleClickInterval();
 }

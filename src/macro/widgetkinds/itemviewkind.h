@@ -18,4 +18,6 @@ public:
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
     std::optional<QString> editedValue(const QObject *object) const override;
     ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override;
+    bool hadViewportClass(const QObject *scrollArea, const QObject *container) const override;
+    std::optional<int> replayPause(const macroplayEvent &record, int eventType) const override;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/kqwidgetkind.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 KQWidgetKind::~KQWidgetKind() = default;
 
@@ -36,6 +36,16 @@ KQWidgetKind::ReadableAction KQWidgetKind::readableAction(
 }
 
 std::optional<QPoint> KQWidgetKind::itemPosition(const QObject * /*target*/, const QString & /*text*/) const
+{
+    return std::nullopt;
+}
+
+bool KQWidgetKind::hadViewportClass(const QObject * /*scrollArea*/, const QObject * /*container*/) const
+{
+    return false;
+}
+
+std::optional<int> KQWidgetKind::replayPause(const macroplayEvent & /*record*/, int /*eventType*/) const
 {
     return std::nullopt;
 }

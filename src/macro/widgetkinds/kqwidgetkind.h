@@ -154,6 +154,18 @@ public:
     // selection is a left click there. Nothing (the default) when no item
     // holds the text.
     virtual std::optional<QPoint> itemPosition(const QObject *target, const QString &text) const;
+    // Qt once gave a scroll area's viewport a class of its own,
+    // QAbstractScrollAreaViewport, and older recordings name it so. True
+    // when that name below `scrollArea`, one of this kind's widgets, stands
+    // for its viewport today; `container` is the object the path names
+    // above `scrollArea`, null at the top level. False by default.
+    virtual bool hadViewportClass(const QObject *scrollArea, const QObject *container) const;
+    // The pause in milliseconds that replaces the recorded delay of an event
+    // (when it has one) into one of this kind's widgets, even in a replay
+    // that skips delays: a widget that takes input only a while after it
+    // appears (a pop-up list) needs it. `eventType` is the QEvent::Type of
+    // the record. Nothing (the default) paces the event like any other.
+    virtual std::optional<int> replayPause(const macroplayEvent &record, int eventType) const;
 };
 
 namespace KQWidgetKinds {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/linkbrowserkind.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
-#include "macro/macroplayevent.h"
 #include "macro/macroreport_p.h"
 
 #include <QMetaMethod>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "macro/widgetkinds/listboxkind.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
+#include "listbox/q3listbox.h"
 #include "macro/macroreport_p.h"
-#include "macro/q3listbox.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/factmatch_p.h"
 

@@ -2,8 +2,8 @@
 #include "macro/widgetkinds/menukind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/inputdelivery.h"
-#include "macro/macroplayevent.h"
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // them into calls of a readable script.
 #include "macro/widgetkinds/recordedevents_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "macro/widgetkinds/tabbarkind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/widgetkinds/factmatch_p.h"
 

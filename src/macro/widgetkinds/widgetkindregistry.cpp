@@ -4,7 +4,7 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
-#include "macro/macroplayevent.h"
+#include "eventrecord/macroplayevent.h"
 
 #include "macro/widgetkinds/buttonkind.h"
 #include "macro/widgetkinds/comboboxkind.h"
@@ -104,6 +104,28 @@ KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &e
         }
     }
     return {};
+}
+
+bool hadViewportClass(const QObject *scrollArea, const QObject *container)
+{
+    for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {
+        for (const auto &kind : *kinds) {
+            if (kind->hadViewportClass(scrollArea, container))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> replayPause(const macroplayEvent &record, int eventType)
+{
+    for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {
+        for (const auto &kind : *kinds) {
+            if (const std::optional<int> pause = kind->replayPause(record, eventType))
+                return pause;
+        }
+    }
+    return std::nullopt;
 }
 
 const KQWidgetKind *deliveringKindFor(const QObject *object)

@@ -27,6 +27,9 @@ list(JOIN old_paths "\n" old_includes)
 file(CONFIGURE OUTPUT old_paths.cpp CONTENT "${old_includes}\n" @ONLY)
 add_library(old_paths OBJECT ${CMAKE_CURRENT_BINARY_DIR}/old_paths.cpp)
 target_link_libraries(old_paths PRIVATE KQt::Compat)
+# Headers that moved to another area, at the paths they had before.
+add_library(former_paths OBJECT formerpaths.cpp)
+target_link_libraries(former_paths PRIVATE KQt::Compat)
 
 # The scripts that fail must fail under ctest too.
 set_tests_properties(scripts/fails.py PROPERTIES WILL_FAIL TRUE)

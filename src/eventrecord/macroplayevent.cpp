@@ -2,7 +2,7 @@
 #include "macroplayevent.h"
 
 #include "app/kq8bittext.h"
-#include "macro/permanenttexts_p.h"
+#include "text/permanenttexts_p.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "q3listbox.h"
 
-#include "macro/q3listbox_p.h"
+#include "listbox/q3listbox_p.h"
 
 #include <QMouseEvent>
 #include <QPainter>

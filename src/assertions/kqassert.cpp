@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "kqassert.h"
 
-#include "kq8bittext.h"
-#include "kqapplication.h"
+#include "app/kq8bittext.h"
+#include "app/kqapplication.h"
+#include "app/kqrunenvironment.h"
 #include "kqassert_p.h"
 #include "kqassertconsoledialog.h"
 #include "kqassertdialog.h"
-#include "kqrunenvironment.h"
 #include "kqtlogging.h"
 
 #include <QApplication>
