@@ -2,8 +2,10 @@
 #include <pybind11/embed.h>
 #include <pybind11/stl.h>
 
+#include "macro/macrocontroller_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/macroplayevent.h"
+#include "macro/macrosession_p.h"
 
 #include "kqtestmain.h"
 #include "scopedenv.h"
@@ -809,7 +811,8 @@ void tst_macroplayControl::createEventTakesValuesAsTheyStand()
     params["path"] = "C:\\new\\table.pcb";
     params["text"] = "line\\nstill one line";
     params["accent"] = "caf\u00e9";
-    std::unique_ptr<macroplayEvent> event(macroplayControl::getInstance()->createEvent("FILEBROWSER", params.ptr()));
+    KQMacroController &control = KQMacroSession::process().controller();
+    std::unique_ptr<macroplayEvent> event(control.createEvent("FILEBROWSER", params.ptr()));
     QVERIFY(event);
     QCOMPARE(event->getType(), QStringLiteral("FILEBROWSER"));
     QCOMPARE(event->param(QStringLiteral("path")), QStringLiteral("C:\\new\\table.pcb"));
@@ -817,8 +820,8 @@ void tst_macroplayControl::createEventTakesValuesAsTheyStand()
     QCOMPARE(event->param(QStringLiteral("accent")), QStringLiteral("caf\u00e9"));
 
     py::list notADict;
-    QVERIFY(!macroplayControl::getInstance()->createEvent("QT", notADict.ptr()));
-    QVERIFY(!macroplayControl::getInstance()->createEvent("QT", nullptr));
+    QVERIFY(!control.createEvent("QT", notADict.ptr()));
+    QVERIFY(!control.createEvent("QT", nullptr));
 }
 
 void tst_macroplayControl::eventWithoutDictionaryRaisesTypeError()
