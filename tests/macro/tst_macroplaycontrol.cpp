@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void verdictFollowsFailuresAfterStop();
     void verdictReplacesItsFileWhole_data();
     void verdictReplacesItsFileWhole();
+    void publicSignalsTellTheRun_data();
+    void publicSignalsTellTheRun();
     void createEventTakesValuesAsTheyStand();
     void eventWithoutDictionaryRaisesTypeError();
     void regenerationFileHasHeaderAndFooter();
@@ -803,6 +806,38 @@ void tst_macroplayControl::verdictReplacesItsFileWhole()
         const QStringList parts = folder.entryList({ QStringLiteral("*.part") }, QDir::Files | QDir::Hidden);
         QVERIFY2(parts.isEmpty(), qPrintable(parts.join(QLatin1Char(' '))));
     }
+}
+
+void tst_macroplayControl::publicSignalsTellTheRun_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("noted");
+    QTest::newRow("passed") << QByteArray("macroplay.stop()\n") << QStringList();
+    QTest::newRow("end of file before stop")
+        << QByteArray("a = 1\n") << QStringList({ QStringLiteral("macroplay: FILE ERROR / END OF FILE\n") });
+    QTest::newRow("failure noted by the script")
+        << QByteArray("macroplay._noteException('it broke')\nmacroplay.stop()\n")
+        << QStringList({ QStringLiteral("it broke") });
+}
+
+// Hosts learn of failures and of the run's end from the public object's
+// signals, whatever part of the engine notes them.
+void tst_macroplayControl::publicSignalsTellTheRun()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, noted);
+    ScopedEnv autotest("AUTOTEST", "1");
+    const QString path = writeScript(body);
+    macroplayControl *control = macroplayControl::getInstance();
+    QSignalSpy failures(control, &macroplayControl::failureNoted);
+    QSignalSpy ended(control, &macroplayControl::playbackEnded);
+    StderrCapture capture;
+    QVERIFY(play(path));
+    QTRY_COMPARE(ended.count(), 1);
+    QStringList reports;
+    for (const QList<QVariant> &arguments : failures)
+        reports.append(arguments.at(0).toString());
+    QCOMPARE(reports, noted);
 }
 
 void tst_macroplayControl::createEventTakesValuesAsTheyStand()
