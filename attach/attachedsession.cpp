@@ -36,6 +36,8 @@ const std::chrono::seconds kShutdownGrace(10);
 int s_forcedStatus = -1;
 // Whether the program's event loop ran and started the session.
 bool s_sessionStarted = false;
+// The controller of the session's scripts, once it has started.
+macroplayControl *s_control = nullptr;
 
 void report(const QString &text)
 {
@@ -104,7 +106,7 @@ void forceStatus()
         // A single-instance program that found another, say: nothing played.
         report(QStringLiteral("the program ended before its event loop ran, so the script never started"));
         s_forcedStatus = KQHostSession::Failed;
-    } else if (s_forcedStatus == KQHostSession::Failed && macroplayControl::getInstance()->isPlaying()) {
+    } else if (s_forcedStatus == KQHostSession::Failed && s_control->isPlaying()) {
         report(QStringLiteral("the program ended before the script reached macroplay.stop()"));
     }
     std::fflush(nullptr);
@@ -134,7 +136,7 @@ void runSession(KQHostSession::Mode mode, const QString &script, const QByteArra
     const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     KQSettingsInit(name.toLocal8Bit().constData(), 1, 0);
     KQApplicationHooks::attach(application);
-    KeltaQtMacro::install(application);
+    s_control = KeltaQtMacro::install(application)->controller();
     // Until the session ends, a program that quits has not passed a played
     // script; a recording it ends by quitting gets its footer.
     s_sessionStarted = true;
@@ -146,10 +148,9 @@ void runSession(KQHostSession::Mode mode, const QString &script, const QByteArra
     if (!readable.isEmpty())
         session->setReadable(readable == "keep-raw");
     QObject::connect(application, &QCoreApplication::aboutToQuit, session, [session] {
-        macroplayControl *control = macroplayControl::getInstance();
-        if (!control->isRecording())
+        if (!s_control->isRecording())
             return;
-        const bool footerWritten = control->stop();
+        const bool footerWritten = s_control->stop();
         if (session->endRecording() != KQHostSession::Passed || !footerWritten)
             s_forcedStatus = KQHostSession::Failed;
     });

@@ -3,8 +3,8 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
+#include "macro/macrocontroller_p.h"
 #include "eventrecord/macroplayevent.h"
-#include "macro/macroplaycontrol.h"
 #include "macro/macroreport_p.h"
 
 #include <QAbstractButton>
@@ -427,10 +427,9 @@ std::optional<play_result_t> holdBack(
     return PLAY_FATAL;
 }
 
-bool reportWindowOpenAtStop()
+bool reportWindowOpenAtStop(const KQMacroController &run)
 {
-    const macroplayControl *control = macroplayControl::getInstance();
-    if (!unattended() || !control->isPlaying() || control->runFailed())
+    if (!unattended() || !run.isPlaying() || run.runFailed())
         return false;
     QWidget *window = newestModalWindow();
     if (!window)

@@ -10,6 +10,7 @@
 #include "kqt_export.h"
 #include "macro/keltaqtmacro.h"
 
+class KQMacroController;
 class macroplayEvent;
 
 // Replay delivers input only where a user's input could go: not into a
@@ -63,8 +64,8 @@ KQT_EXPORT std::optional<play_result_t> holdBack(
     const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry);
 
 // The end of a script run: in an automated run (AUTOTEST) that has not failed
-// yet, a modal dialog or pop-up still open fails the run with a report that
+// yet, a modal dialog or pop-up still open fails `run` with a report that
 // names it. True when it did.
-KQT_EXPORT bool reportWindowOpenAtStop();
+KQT_EXPORT bool reportWindowOpenAtStop(const KQMacroController &run);
 
 } // namespace KQtDeliveryGate

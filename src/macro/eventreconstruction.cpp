@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Rebuilding Qt events from "QT" records.
-#include "keltaqtmacro.h"
+#include "macroengine_p.h"
 
 #include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
+#include "eventrecord/macroplayevent.h"
+#include "text/permanenttexts_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
 #include "text/permanenttexts_p.h"
@@ -91,7 +93,7 @@ int intParam(const macroplayEvent &record, QLatin1String key, int fallback)
     return ok ? number : 0;
 }
 
-void warnAboutNonNumbers(const macroplayEvent &record)
+void warnAboutNonNumbers(const macroplayEvent &record, const KQMacroController &run)
 {
     for (const macroplayEvent::Param &param : record.params()) {
         if (!KQtEventParameters::isNumericKey(param.key))
@@ -99,11 +101,9 @@ void warnAboutNonNumbers(const macroplayEvent &record)
         bool ok = false;
         toNumber(param.value, &ok);
         if (!ok) {
-            const macroplayControl *control = macroplayControl::getInstance();
             qCWarning(lcMacroReplay).noquote().nospace()
                 << "parameter '" << param.key << "' is not a number: '" << param.value << "', read as 0 (line "
-                << control->getPlayLineNum() << " event " << control->getPlayEventNum() << " file "
-                << control->getPlayFilename() << ")";
+                << run.currentScriptLine() << " event " << run.playEventNum() << " file " << run.fileName() << ")";
         }
     }
 }
@@ -149,7 +149,7 @@ Qt::KeyboardModifiers modifiersParam(const macroplayEvent &record)
 
 } // namespace
 
-QPoint KeltaQtMacro::neutralPosition(QObject *target) const
+QPoint KQMacroEngine::neutralPosition(QObject *target) const
 {
     if (target && target == m_lastMouseTarget)
         return m_lastMousePos;
@@ -158,7 +158,7 @@ QPoint KeltaQtMacro::neutralPosition(QObject *target) const
     return QPoint();
 }
 
-std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const
+std::unique_ptr<QEvent> KQMacroEngine::rebuildQtEvent(const macroplayEvent &record, int type, QObject *target) const
 {
     const QEvent::Type qtType = QEvent::Type(type);
     switch (type) {
@@ -202,7 +202,7 @@ std::unique_ptr<QEvent> KeltaQtMacro::rebuildQtEvent(const macroplayEvent &recor
             return nullptr;
         QEvent none(QEvent::None);
         QObject *child = nullptr;
-        if (convertStringToQTObject(record.param(QStringLiteral("child")), &none, 1, &child) != 1)
+        if (KeltaQtMacro::convertStringToQTObject(record.param(QStringLiteral("child")), &none, 1, &child) != 1)
             return nullptr;
         return std::make_unique<QChildEvent>(qtType, child);
     }

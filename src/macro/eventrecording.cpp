@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Recording: turning the events that pass the application-wide filter into
 // "QT" macro events.
-#include "keltaqtmacro.h"
+#include "macroengine_p.h"
 
 #include "app/kqapplication.h"
 #include "eventrecord/macroplayevent.h"
@@ -9,7 +9,9 @@
 #include "macro/eventnames_p.h"
 #include "macro/keltaqteventfilter.h"
 #include "macro/keyscheme_p.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
+#include "eventrecord/macroplayevent.h"
+#include "macro/macrosession_p.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 
 #include <QClipboard>
@@ -93,7 +95,7 @@ void addWheelParams(macroplayEvent &record, const QWheelEvent *wheel)
 
 } // namespace
 
-int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
+int KQMacroEngine::logQTEvent(QObject *receiver, QEvent *event)
 {
     if (!receiver || !event)
         return 0;
@@ -116,7 +118,7 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
     if (!write)
         return delivered ? 1 : 0;
 
-    record.addParam(QStringLiteral("object"), convertQTObjectToString(receiver));
+    record.addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(receiver));
     record.addParam(QStringLiteral("eventName"), eventTypeName(type));
     switch (type) {
     case QEvent::KeyPress:
@@ -146,19 +148,19 @@ int KeltaQtMacro::logQTEvent(QObject *receiver, QEvent *event)
     if (!m_editRun)
         m_editRun = std::make_unique<KQtEditEffects::EditRun>();
     m_editRun->note(record, receiver, type);
-    macroplayControl::getInstance()->writeEvent(&record);
+    m_session.controller().writeEvent(&record);
     return delivered ? 1 : 0;
 }
 
-int KeltaQtMacro::logFILEBROWSERInfo(QString path)
+int KQMacroEngine::logFILEBROWSERInfo(QString path)
 {
     macroplayEvent record(QStringLiteral("FILEBROWSER"));
     record.addParam(QStringLiteral("path"), path);
-    macroplayControl::getInstance()->writeEvent(&record);
+    m_session.controller().writeEvent(&record);
     return 1;
 }
 
-bool KeltaQtMacro::guardedSendEvent(QObject *receiver, QEvent *event)
+bool KQMacroEngine::guardedSendEvent(QObject *receiver, QEvent *event)
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application || !receiver || !event)

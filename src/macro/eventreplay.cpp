@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Replay: playing one macro event on the live interface.
-#include "keltaqtmacro.h"
+#include "macroengine_p.h"
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
@@ -13,8 +13,10 @@
 #include "macro/highlevelreplay_p.h"
 #include "macro/inputdelivery.h"
 #include "macro/keyscheme_p.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
+#include "macro/macrosession_p.h"
 #include "macro/objectlookup_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
@@ -124,11 +126,11 @@ void reportUnidentified(const char *title, const macroplayEvent &record, const Q
 
 } // namespace
 
-play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t retry)
+play_result_t KQMacroEngine::playQTEvent(macroplayEvent *record, retry_allowed_t retry)
 {
     if (!record)
         return PLAY_DONE;
-    macroplayControl *control = macroplayControl::getInstance();
+    KQMacroController *control = &m_session.controller();
     const QString kind = record->getType();
     if (kind == QLatin1String("UIC")) {
         control->regenerationHook(record);
@@ -148,7 +150,7 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     if (kind == QLatin1String("QTSIG"))
         return PLAY_DONE;
 
-    warnAboutNonNumbers(*record);
+    warnAboutNonNumbers(*record, *control);
     const QString name = record->param(QStringLiteral("eventName"));
     int type = 0;
     if (!KQtMacroNames::eventTypeFromName(name, &type)) {
@@ -189,9 +191,9 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     QEvent *lookupEvent = probe ? probe.get() : &plain;
     QObject *target = nullptr;
     int mode = 1;
-    int found = convertStringToQTObject(path, lookupEvent, mode, &target);
+    int found = KeltaQtMacro::convertStringToQTObject(path, lookupEvent, mode, &target);
     while (found == 2 && mode < 3)
-        found = convertStringToQTObject(path, lookupEvent, ++mode, &target);
+        found = KeltaQtMacro::convertStringToQTObject(path, lookupEvent, ++mode, &target);
     const bool standIn = found == 1 && KQT::Lookup::tookNearestSibling();
     if (found == 1 && (mode > 1 || standIn))
         reportWidenedMatch(path, mode);
@@ -208,7 +210,7 @@ play_result_t KeltaQtMacro::playQTEvent(macroplayEvent *record, retry_allowed_t 
     return playNotFound(record, path, retry);
 }
 
-play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry_allowed_t retry)
+play_result_t KQMacroEngine::checkEditedValue(const macroplayEvent &record, retry_allowed_t retry)
 {
     if (!record.hasParam(QStringLiteral("editedObject")))
         return PLAY_DONE;
@@ -221,7 +223,7 @@ play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry
     if (record.hasParam(QStringLiteral("editedBeforeLastKey")) && path == m_keyPath) {
         // The run's last key closed or hid the widget where it was recorded.
         value = m_keyTargetValueBefore;
-    } else if (edited || convertStringToQTObject(path, &edited)) {
+    } else if (edited || KeltaQtMacro::convertStringToQTObject(path, &edited)) {
         value = KQWidgetKinds::editedValue(edited);
     } else {
         identity.live = QStringLiteral("(no such widget)");
@@ -238,10 +240,10 @@ play_result_t KeltaQtMacro::checkEditedValue(const macroplayEvent &record, retry
     return PLAY_FATAL;
 }
 
-play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry,
+play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QObject *target, retry_allowed_t retry,
     bool gap, int minimumDelay, std::unique_ptr<QEvent> rebuilt, bool standIn)
 {
-    macroplayControl *control = macroplayControl::getInstance();
+    KQMacroController *control = &m_session.controller();
     const QPointer<QObject> guard(target);
     std::unique_ptr<QEvent> qtEvent = rebuilt ? std::move(rebuilt) : rebuildQtEvent(*record, type, target);
     if (!qtEvent)
@@ -305,7 +307,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
     if (applied.result == AppliedFacts::Performed) {
         // Acting on the target (activating a link, say) may have closed it.
         if (control->regenerating() && receiver) {
-            record->addParam(QStringLiteral("object"), convertQTObjectToString(receiver));
+            record->addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(receiver));
             control->regenerationHook(record);
         }
         return PLAY_DONE;
@@ -322,7 +324,7 @@ play_result_t KeltaQtMacro::playFoundEvent(macroplayEvent *record, int type, QOb
 }
 
 // The one point where a replayed event leaves the engine.
-void KeltaQtMacro::deliver(
+void KQMacroEngine::deliver(
     QObject *target, int type, std::unique_ptr<QEvent> qtEvent, const QList<QKeyCombination> &applicationKeys)
 {
     if (isMouseEvent(type)) {
@@ -362,7 +364,7 @@ void KeltaQtMacro::deliver(
     });
 }
 
-play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)
+play_result_t KQMacroEngine::playNotFound(macroplayEvent *record, const QString &path, retry_allowed_t retry)
 {
     // Keys that did something else may be why the target is not there.
     if (const play_result_t edited = checkEditedValue(*record, retry); edited != PLAY_DONE)
@@ -389,7 +391,7 @@ play_result_t KeltaQtMacro::playNotFound(macroplayEvent *record, const QString &
     return PLAY_FATAL;
 }
 
-bool KeltaQtMacro::waitsForMissingTarget(const macroplayEvent &record, const QString &path)
+bool KQMacroEngine::waitsForMissingTarget(const macroplayEvent &record, const QString &path)
 {
     // A pop-up that opens asynchronously (a completer's list, a dialog that
     // loads first) may be late on replay. It is waited for as long as the
@@ -406,7 +408,7 @@ bool KeltaQtMacro::waitsForMissingTarget(const macroplayEvent &record, const QSt
     return m_missingSince.elapsed() < bound;
 }
 
-bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent)
+bool KQMacroEngine::regenerate(macroplayEvent *record, QObject *target, QEvent *qtEvent)
 {
     for (const QLatin1String &fact : KQtEventParameters::regeneratedKeys())
         record->removeParam(fact);
@@ -418,56 +420,57 @@ bool KeltaQtMacro::regenerate(macroplayEvent *record, QObject *target, QEvent *q
     const QPointer<QObject> guard(target);
     const bool delivered = deduceHighLevelEventInformation(record, target, qtEvent) == 2;
     if (guard)
-        record->addParam(QStringLiteral("object"), convertQTObjectToString(target));
-    macroplayControl::getInstance()->regenerationHook(record);
+        record->addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(target));
+    m_session.controller().regenerationHook(record);
     return delivered;
 }
 
-void KeltaQtMacro::reportObjectNotFound(const macroplayEvent &record, const QString &path)
+void KQMacroEngine::reportObjectNotFound(const macroplayEvent &record, const QString &path)
 {
     const QByteArray body = failureBody(record, path);
-    if (debugLevel() >= 1 && lcMacroReplay().isInfoEnabled()) {
+    if (KeltaQtMacro::debugLevel() >= 1 && lcMacroReplay().isInfoEnabled()) {
         // The object dump is a trace of its own ("kqt.macro").
         const QByteArray dashes("------------------------------------------------");
         const QByteArray text = dashes + "\nQT MACRO ERROR - COULDN'T FIND THIS OBJECT ...\n" + bytes(path) + "\n"
             + positionWithFile() + "EVENT INFO\n" + bytes(record.formatEvent()) + "\n\nDump of all Qt objects ....";
         qCInfo(lcMacroReplay).noquote() << KQ8BitText::toUnicode(text);
-        dumpAllObjects();
+        KeltaQtMacro::dumpAllObjects();
         qCInfo(lcMacroReplay).noquote() << QString::fromLatin1(dashes);
     }
     fail({ QStringLiteral("QT MACRO: OBJECT NOT FOUND\n") + KQ8BitText::toUnicode(body),
         QStringLiteral("LIKELY ALTERNATIVES...\n") + KQT::Lookup::likelyAlternatives(path) + QLatin1Char('\n') });
 }
 
-void KeltaQtMacro::reportRetriesExhausted(const macroplayEvent &record, const QString &path)
+void KQMacroEngine::reportRetriesExhausted(const macroplayEvent &record, const QString &path)
 {
     fail({ QStringLiteral("QT MACRO: RETRIES EXHAUSTED\n") + KQ8BitText::toUnicode(failureBody(record, path)) });
 }
 
-int KeltaQtMacro::dialogPlayback(const char *target)
+int KQMacroEngine::dialogPlayback(const char *target)
 {
     useOwnDialogs();
     holdQuitOnLastWindowClosed();
-    readDebugLevel();
+    KeltaQtMacro::readDebugLevel();
     m_awaitedDialogPath = KQ8BitText::toUnicode(target ? target : "");
     m_awaitingDialog = true;
-    QTimer::singleShot(0, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
+    QTimer::singleShot(0, this, &KQMacroEngine::dialogPlaybackDelayHandler);
     return 1;
 }
 
-void KeltaQtMacro::dialogPlaybackDelayHandler()
+void KQMacroEngine::dialogPlaybackDelayHandler()
 {
     if (!m_awaitingDialog)
         return;
     // A run stopped while waiting must not start later by itself.
-    if (!macroplayControl::getInstance()->isPlaying()) {
+    if (!m_session.controller().isPlaying()) {
         m_awaitingDialog = false;
         m_awaitedDialogPath.clear();
         return;
     }
     QEvent none(QEvent::None);
     QObject *found = nullptr;
-    if (convertStringToQTObject(m_awaitedDialogPath, &none, 1, &found) == 1 && !KQT::Lookup::tookNearestSibling()) {
+    if (KeltaQtMacro::convertStringToQTObject(m_awaitedDialogPath, &none, 1, &found) == 1
+        && !KQT::Lookup::tookNearestSibling()) {
         m_awaitingDialog = false;
         m_awaitedDialogPath.clear();
         m_state = Playing;
@@ -477,5 +480,5 @@ void KeltaQtMacro::dialogPlaybackDelayHandler()
     }
     // Often enough to start without a noticeable pause, seldom enough to
     // leave the processor idle while the user takes their time.
-    QTimer::singleShot(dialogPollInterval, this, &KeltaQtMacro::dialogPlaybackDelayHandler);
+    QTimer::singleShot(dialogPollInterval, this, &KQMacroEngine::dialogPlaybackDelayHandler);
 }

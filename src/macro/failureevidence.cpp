@@ -7,7 +7,8 @@
 #include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
+#include "macro/macrosession_p.h"
 #include "macro/qtobjectxmldump.h"
 #include "macro/scriptinterpreter.h"
 
@@ -137,11 +138,12 @@ KQFailureEvidence *KQFailureEvidence::installFromEnvironment()
         qCWarning(lcMacro).noquote() << "cannot create the evidence folder" << directory << "; no evidence is kept";
         return nullptr;
     }
-    macroplayControl *control = macroplayControl::getInstance();
+    // A host's entry point: the failures are the ones the process's session notes.
+    KQMacroController *control = &KQMacroSession::process().controller();
     // Owned by the application, so that its socket notifier dies before the event dispatcher.
     QObject *owner = QCoreApplication::instance() ? static_cast<QObject *>(QCoreApplication::instance()) : control;
     auto *evidence = new KQFailureEvidence(QDir(directory).absolutePath(), owner);
-    connect(control, &macroplayControl::failureNoted, evidence,
+    connect(control, &KQMacroController::failureNoted, evidence,
         [evidence](const QString &report) { evidence->capture(report, Failure); });
     evidence->answerSignals();
     // An interpreter started later, by the first statement that needs one.

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // Layout-independent facts of recorded events: what was hit, not only
 // where. Each widget kind describes its own events.
-#include "keltaqtmacro.h"
+#include "macroengine_p.h"
 
 #include "eventrecord/macroplayevent.h"
 #include "macro/widgetkinds/kqwidgetkind.h"
 
-int KeltaQtMacro::deduceHighLevelEventInformation(macroplayEvent *record, QObject *receiver, QEvent *event)
+int KQMacroEngine::deduceHighLevelEventInformation(macroplayEvent *record, QObject *receiver, QEvent *event)
 {
     if (!record || !receiver || !event)
         return 0;

@@ -2,7 +2,7 @@
 // Replay corrections from the layout-independent facts of a record: the
 // target's widget kind identifies what the facts name and says where the
 // event goes, or acts directly.
-#include "keltaqtmacro.h"
+#include "macroengine_p.h"
 
 #include "eventrecord/macroplayevent.h"
 #include "macro/highlevelreplay_p.h"
@@ -80,7 +80,7 @@ AppliedFacts applyFacts(const macroplayEvent &record, QObject *target, QEvent **
 
 } // namespace KQtMacroReplay
 
-int KeltaQtMacro::replayHighLevelEventInformation(macroplayEvent *record, QObject *target, QEvent **event)
+int KQMacroEngine::replayHighLevelEventInformation(macroplayEvent *record, QObject *target, QEvent **event)
 {
     if (!record || !target || !event || !*event)
         return 0;

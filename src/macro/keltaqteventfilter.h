@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 
-class KeltaQtMacro;
+class KQMacroEngine;
 
 // The recorder's application-wide event filter: hands every event to the
 // engine and swallows the ones the engine has already delivered itself.
@@ -13,10 +13,10 @@ class KeltaQtEventFilter : public QObject
     Q_OBJECT
     Q_DISABLE_COPY(KeltaQtEventFilter)
 public:
-    explicit KeltaQtEventFilter(KeltaQtMacro *engine);
+    explicit KeltaQtEventFilter(KQMacroEngine *engine);
 
     bool eventFilter(QObject *receiver, QEvent *event) override;
 
 private:
-    QPointer<KeltaQtMacro> m_engine;
+    QPointer<KQMacroEngine> m_engine;
 };

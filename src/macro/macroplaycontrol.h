@@ -6,17 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
-#include <memory>
-
 #include "kqt_export.h"
 
 class macroplayEvent;
-class KQtScriptFiber;
-class KQtScriptReader;
-class ScriptFileWriter;
-struct macroplayEventParam;
-typedef struct _object PyObject;
 
 // The process-wide controller of macro scripts.
 //
@@ -34,6 +26,9 @@ typedef struct _object PyObject;
 // compiled by Python under the script's name at its real lines and run in
 // a fiber (KQtScriptFiber), so that whatever it waits for, it waits for in
 // the event loop that runs.
+//
+// This object is a public face of the process's macro session: it forwards
+// to the session's controller, which lives as long as the process.
 class KQT_EXPORT macroplayControl : public QObject
 {
     Q_OBJECT
@@ -43,12 +38,12 @@ public:
     static macroplayControl *getInstance();
     ~macroplayControl() override;
 
-    int getState() const { return m_state; }
-    bool isPlaying() const { return m_state == Playing; }
-    bool isRecording() const { return m_state == Recording; }
-    QString getPlayFilename() const { return m_fileName; }
-    int getPlayLineNum() const { return currentScriptLine(); }
-    int getPlayEventNum() const { return m_playEventNum; }
+    int getState() const;
+    bool isPlaying() const;
+    bool isRecording() const;
+    QString getPlayFilename() const;
+    int getPlayLineNum() const;
+    int getPlayEventNum() const;
 
     // Recording.
     int recordEventsToFile(const char *fileName);
@@ -64,43 +59,34 @@ public:
     int beginPlayback(const char *fileName);
     int dialogPlayback(const char *target, const char *fileName);
     int playNextEvent();
-    // Null unless `dict` is a dict of str to str; the caller owns the result.
-    // During a run, parameters that are not strings fail the run.
-    macroplayEvent *createEvent(const char *type, PyObject *dict);
     // During a run, an event the engine cannot play (empty, of an unknown
     // kind, without or with an unknown eventName) fails the run with a report
     // naming the script line; parameters the engine does not know are fine.
     int playEvent(macroplayEvent *event);
     void destroyEvent(macroplayEvent *event);
-    // The function the library's macroplay module binds to "event" (which
-    // builds the event and plays it with playEvent()): a statement of literals
-    // that calls it plays its event without going through the interpreter.
-    // Held for the life of the process, so that no other object takes its
-    // address.
-    void setLibraryEventFunction(PyObject *function);
     int suspend(int ms);
     // Ends a recording or a run. Called while a statement of the script runs
     // (the host module's macroplay.stop()), it is the script's own end;
     // called by a host from outside the script, the run ends unfinished.
     int stop();
 
-    void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
-    int maxRetries() const { return m_maxRetries; }
+    void setMaxRetries(int maxRetries);
+    int maxRetries() const;
 
-    bool regenerating() const { return m_regenerating; }
-    QString regenerationFileName() const { return m_regenFileName; }
+    bool regenerating() const;
+    QString regenerationFileName() const;
     void regenerationHook(macroplayEvent *event);
 
     // True while startPlayback() runs its event loop, so the engine only asks
     // a loop to exit that is really running.
-    bool isInPlaybackLoop() const { return m_inPlaybackLoop; }
+    bool isInPlaybackLoop() const;
 
     // True once the running or last script called macroplay.stop() (the
     // host module's stop() while one of its statements runs). A run that
     // ends any other way (an error, the end of the file, SystemExit, a
     // failed event, a host that stops it) is failed with the report
     // "macroplay: script ended before macroplay.stop() at line #N of FILE".
-    bool reachedStop() const { return m_reachedStop; }
+    bool reachedStop() const;
     // The script line running now: while the script's code runs, the line of
     // its innermost frame in the script; otherwise the line of the step read
     // last (a recorded block's "#ENDEVENT" line).
@@ -118,12 +104,12 @@ public:
     // per failure report (its line feeds written as " | "). A run that never
     // reaches its end (the process is killed, os._exit()) leaves no file.
     void noteFailure(const QString &report);
-    bool runFailed() const { return !m_failures.isEmpty(); }
+    bool runFailed() const;
     // The status a process may end with when its code asks for `requested`
     // (os._exit()): a run still playing ends here, failed, and after a run
     // that did not pass the status is never 0.
     int processExitStatus(int requested);
-    QStringList failureReports() const { return m_failures; }
+    QStringList failureReports() const;
 
     // Text queries for scripts: newly allocated NUL-terminated 8-bit text,
     // released with freeStringResult().
@@ -144,67 +130,6 @@ Q_SIGNALS:
     // statement that ended it has returned.
     void playbackEnded();
 
-protected:
-    macroplayControl();
-    int playStoredRetryEvent();
-    // One step of a run: a stored retry, or the script's next step; then
-    // the deferred deletions. False when the run is over.
-    bool playOneStep();
-
 private:
-    enum StatementOutcome { Ran, Raised, Ended };
-
-    int openPlayback(const char *fileName);
-    void programLoopEnded();
-    int endPlayback();
-    void judgeRun();
-    void writeVerdict();
-    bool endRunAfterAutotestFailure();
-    static QString badEventProblem(const macroplayEvent &event);
-    void reportBadEvent(const QString &problem);
-    void reportCannotPlay(const QString &report);
-    StatementOutcome takeStatementFailure();
-    bool needInterpreter();
-    void playNextStep();
-    void playRecordedEvent(const QString &type, QList<macroplayEventParam> params);
-    void runCode(PyObject *code);
-    void runCompiled(PyObject *code);
-    PyObject *eventFunction();
-    StatementOutcome callEventFunction(
-        PyObject *function, const QString &type, const QList<macroplayEventParam> &params);
-    bool stopWithoutInterpreter(const QString &code);
-    void reportSyntaxError(const QString &code);
-    void clearRetry();
-    bool startRegeneration();
-    bool appendFooter(std::unique_ptr<ScriptFileWriter> &file);
-    void fileFailed(std::unique_ptr<ScriptFileWriter> &file, const QString &report);
-
-    QString m_fileName;
-    QString m_regenFileName;
-    std::unique_ptr<KQtScriptReader> m_reader;
-    // The future features the script's code has imported so far.
-    int m_futureFlags = 0;
-    PyObject *m_libraryEventFunction = nullptr;
-    std::unique_ptr<ScriptFileWriter> m_recording;
-    std::unique_ptr<ScriptFileWriter> m_regeneration;
-    int m_state = Idle;
-    int m_playLineNum = 0;
-    int m_playEventNum = 0;
-    int m_recordEventCounter = 1;
-    bool m_regenerating = false;
-    int m_regenEventCounter = 1;
-    int m_retryCount = 0;
-    int m_maxRetries = 10;
-    std::unique_ptr<macroplayEvent> m_retryEvent;
-    // The fiber the script's code runs in while it waits.
-    std::unique_ptr<KQtScriptFiber> m_fiber;
-    bool m_inPlaybackLoop = false;
-    QStringList m_failures;
-    // Pieces of the script's code running now (more than one while code
-    // runs a nested event loop that plays more).
-    int m_statementDepth = 0;
-    bool m_reachedStop = false;
-    bool m_hasPlayed = false;
-    bool m_failedUnderAutotest = false;
-    bool m_verdictWritten = false;
+    macroplayControl();
 };

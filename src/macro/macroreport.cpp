@@ -6,7 +6,7 @@
 #include "app/kqrunenvironment.h"
 #include "kqtlogging.h"
 #include "macro/keltaqtmacro.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -30,9 +30,33 @@ QByteArray vformat(const char *format, va_list args)
     return out;
 }
 
+// The run failures are noted for; its script position is the one reports name.
+KQMacroController *s_run = nullptr;
+
+QByteArray scriptPosition(bool withFile)
+{
+    const int line = s_run ? s_run->currentScriptLine() : 0;
+    const int event = s_run ? s_run->playEventNum() : 0;
+    QByteArray text = "Line " + QByteArray::number(line) + " Event " + QByteArray::number(event);
+    if (withFile)
+        text += " File " + KQ8BitText::fromUnicode(s_run ? s_run->fileName() : QString());
+    return text + "\n";
+}
+
+void noteForRun(const QString &report)
+{
+    if (s_run)
+        s_run->noteFailure(report);
+}
+
 } // namespace
 
 namespace KQtMacroReport {
+
+void setRun(KQMacroController *run)
+{
+    s_run = run;
+}
 
 QByteArray bytes(const QString &text)
 {
@@ -61,7 +85,7 @@ void writeStderr(const QString &text)
 
 void fail(const Failure &failure)
 {
-    macroplayControl::getInstance()->noteFailure(failure.report);
+    noteForRun(failure.report);
     if (unattended()) {
         writeStderr(failure.report + failure.stderrOnly);
         return;
@@ -78,7 +102,7 @@ void fail(const Failure &failure)
 void failOnStderr(const QString &report)
 {
     writeStderr(report);
-    macroplayControl::getInstance()->noteFailure(report);
+    noteForRun(report);
 }
 
 void showBox(const QString &title, const QString &text)
@@ -92,16 +116,12 @@ void showBox(const QString &title, const QString &text)
 
 QByteArray positionWithFile()
 {
-    const macroplayControl *control = macroplayControl::getInstance();
-    return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
-        + QByteArray::number(control->getPlayEventNum()) + " File " + bytes(control->getPlayFilename()) + "\n";
+    return scriptPosition(true);
 }
 
 QByteArray position()
 {
-    const macroplayControl *control = macroplayControl::getInstance();
-    return "Line " + QByteArray::number(control->getPlayLineNum()) + " Event "
-        + QByteArray::number(control->getPlayEventNum()) + "\n";
+    return scriptPosition(false);
 }
 
 bool unattended()

@@ -8,7 +8,13 @@
 // Output of the macro engine. Reports go to standard error verbatim, because
 // test scripts and CI parse them; traces go to the "kqt.macro.replay"
 // logging category, and only when the engine's debug level asks for them.
+class KQMacroController;
+
 namespace KQtMacroReport {
+
+// The run that failures are noted for and whose script position reports
+// name: the session's controller, set as the session is made.
+void setRun(KQMacroController *run);
 
 // A text as the 8-bit bytes scripts and reports use.
 QByteArray bytes(const QString &text);

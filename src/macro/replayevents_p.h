@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QString>
 
+class KQMacroController;
 class macroplayEvent;
 class QEvent;
 class QMouseEvent;
@@ -24,9 +25,9 @@ bool isDroppedType(int type);
 // An integer parameter: `fallback` when absent; text that is no number reads
 // as 0.
 int intParam(const macroplayEvent &record, QLatin1String key, int fallback = 0);
-// Warns, with the script position, about each numeric parameter of a record
-// that holds no number.
-void warnAboutNonNumbers(const macroplayEvent &record);
+// Warns, with the script position of `run`, about each numeric parameter of
+// a record that holds no number.
+void warnAboutNonNumbers(const macroplayEvent &record, const KQMacroController &run);
 
 // A position in `target`'s coordinates on the screen (unchanged for targets
 // that are not widgets).

@@ -5,7 +5,8 @@
 
 #include "app/kqapplicationhooks.h"
 #include "macro/failureevidence.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrocontroller_p.h"
+#include "macro/macrosession_p.h"
 #include "macro/readablerecording.h"
 #include "macro/scriptinterpreter.h"
 #include "macro/wholefile_p.h"
@@ -135,8 +136,10 @@ bool insideLibraryCode(py::handle frame)
 class KQHostSession::Private
 {
 public:
+    // A host's entry point: it plays and records with the process's session.
     explicit Private(KQHostSession *session)
         : q(session)
+        , control(&KQMacroSession::process().controller())
     {
     }
 
@@ -169,6 +172,7 @@ public:
     bool abandonedThreads() const;
 
     KQHostSession *q;
+    KQMacroController *control;
     ScriptRequest request;
     QString startError;
     std::unique_ptr<py::scoped_interpreter> interpreter;
@@ -363,12 +367,11 @@ void KQHostSession::Private::onSignalNotice()
 void KQHostSession::Private::interrupt(int signal)
 {
     interruptSignal = signal;
-    macroplayControl *control = macroplayControl::getInstance();
     switch (request.mode) {
     case Play: {
         QString text = QStringLiteral("interrupted by %1").arg(signalName(signal));
         if (control->isPlaying()) {
-            text += QStringLiteral(" at line %1 of %2").arg(control->getPlayLineNum()).arg(control->getPlayFilename());
+            text += QStringLiteral(" at line %1 of %2").arg(control->currentScriptLine()).arg(control->fileName());
             report(text);
             control->noteFailure(text);
             control->stop();
@@ -404,7 +407,6 @@ void KQHostSession::Private::lastWindowClosed()
 
 void KQHostSession::Private::recordingStopped()
 {
-    macroplayControl *control = macroplayControl::getInstance();
     if (control->isRecording())
         control->stop();
     if (inProgramLoop)
@@ -446,12 +448,11 @@ void KQHostSession::Private::finishLater(int status)
 
 int KQHostSession::Private::play()
 {
-    return playStatus(macroplayControl::getInstance()->startPlayback(QFile::encodeName(request.script).constData()));
+    return playStatus(control->startPlayback(QFile::encodeName(request.script).constData()));
 }
 
 int KQHostSession::Private::playStatus(bool started) const
 {
-    macroplayControl *control = macroplayControl::getInstance();
     if (interruptSignal)
         return Interrupted + interruptSignal;
     if (!started) {
@@ -469,7 +470,7 @@ int KQHostSession::Private::playStatus(bool started) const
 
 bool KQHostSession::Private::beginRecording()
 {
-    if (macroplayControl::getInstance()->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))
+    if (control->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))
         return true;
     report(QStringLiteral("cannot record into %1").arg(recordingFile()));
     return false;
@@ -486,7 +487,7 @@ int KQHostSession::Private::record()
 // Lost events were reported when they were lost.
 int KQHostSession::Private::recordStatus() const
 {
-    return macroplayControl::getInstance()->runFailed() ? Failed : Passed;
+    return control->runFailed() ? Failed : Passed;
 }
 
 QString KQHostSession::Private::recordingFile() const
@@ -499,7 +500,6 @@ QString KQHostSession::Private::recordingFile() const
 // leaves the raw recording, and says where.
 int KQHostSession::Private::finishRecording()
 {
-    macroplayControl *control = macroplayControl::getInstance();
     if (control->isRecording())
         control->stop();
     const int status = recordStatus();
@@ -626,16 +626,15 @@ void KQHostSession::start()
         d->finishLater(CannotStart);
         return;
     }
-    macroplayControl *control = macroplayControl::getInstance();
     const QByteArray script = QFile::encodeName(d->request.script);
     switch (d->request.mode) {
     case Play:
-        if (!control->beginPlayback(script.constData())) {
+        if (!d->control->beginPlayback(script.constData())) {
             d->finishLater(d->playStatus(false));
             return;
         }
         connect(
-            control, &macroplayControl::playbackEnded, this, [this] { Q_EMIT finished(d->playStatus(true)); },
+            d->control, &KQMacroController::playbackEnded, this, [this] { Q_EMIT finished(d->playStatus(true)); },
             Qt::SingleShotConnection);
         break;
     case Record:

@@ -3,6 +3,7 @@
 
 #include "app/kq8bittext.h"
 #include "macro/keltaqtmacro.h"
+#include "macro/macrocontroller_p.h"
 #include "macro/macroplaycontrol.h"
 #include "macro/qtobjectxmldump.h"
 
@@ -52,15 +53,15 @@ std::string fromStringResult(char *result)
     return KQ8BitText::toUnicode(owned.get()).toStdString();
 }
 
-using PathQuery = char *(macroplayControl::*)(const char *);
+using PathQuery = char *(KQMacroController::*)(const char *);
 
-void definePathQuery(py::module_ &m, const char *name, PathQuery query, const char *doc)
+void definePathQuery(py::module_ &m, KQMacroController *control, const char *name, PathQuery query, const char *doc)
 {
     m.def(
         name,
-        [query](const std::string &path) {
+        [control, query](const std::string &path) {
             const Utf8Query unicode;
-            return fromStringResult((macroplayControl::getInstance()->*query)(to8Bit(path).constData()));
+            return fromStringResult((control->*query)(to8Bit(path).constData()));
         },
         py::arg("path"), doc);
 }
@@ -80,29 +81,29 @@ bool dumpObjectPath(const std::string &path, const std::string &file, int type)
 
 } // namespace
 
-void kqDefineInspectionBindings(py::module_ &macroplay, py::module_ &mvAutotest)
+void kqDefineInspectionBindings(py::module_ &macroplay, py::module_ &mvAutotest, KQMacroController *control)
 {
-    definePathQuery(macroplay, "getDlg", &macroplayControl::getDlg,
+    definePathQuery(macroplay, control, "getDlg", &KQMacroController::getDlg,
         "The visible named widgets and tabs of the dialog at `path`, one per line.");
-    definePathQuery(macroplay, "getDlgStatus", &macroplayControl::getDlgStatus,
+    definePathQuery(macroplay, control, "getDlgStatus", &KQMacroController::getDlgStatus,
         "Check, enabled and content state of the named widgets of the dialog at `path`.");
     definePathQuery(
-        macroplay, "getTable", &macroplayControl::getTable, "Every cell of the table at `path`, row by row.");
-    definePathQuery(macroplay, "getTabs", &macroplayControl::getTabs, "The tabs of the tab widget at `path`.");
-    definePathQuery(macroplay, "getTree", &macroplayControl::getTree, "The rows of the tree view at `path`.");
+        macroplay, control, "getTable", &KQMacroController::getTable, "Every cell of the table at `path`, row by row.");
+    definePathQuery(
+        macroplay, control, "getTabs", &KQMacroController::getTabs, "The tabs of the tab widget at `path`.");
+    definePathQuery(macroplay, control, "getTree", &KQMacroController::getTree, "The rows of the tree view at `path`.");
     macroplay.def(
         "getPropertyValue",
-        [](const std::string &path, const std::string &name) {
+        [control](const std::string &path, const std::string &name) {
             const Utf8Query unicode;
-            return fromStringResult(
-                macroplayControl::getInstance()->getPropertyValue(to8Bit(path).constData(), to8Bit(name).constData()));
+            return fromStringResult(control->getPropertyValue(to8Bit(path).constData(), to8Bit(name).constData()));
         },
         py::arg("path"), py::arg("name"), "\"name: value\\n\" for a property of the object at `path`.");
     macroplay.def(
         "setComboBox",
-        [](const std::string &path, int index) {
+        [control](const std::string &path, int index) {
             const Utf8Query unicode;
-            return fromStringResult(macroplayControl::getInstance()->setComboBox(to8Bit(path).constData(), index));
+            return fromStringResult(control->setComboBox(to8Bit(path).constData(), index));
         },
         py::arg("path"), py::arg("index"), "Select an item of the visible combo box at `path`: \"true\" or \"false\".");
 

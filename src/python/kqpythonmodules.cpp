@@ -8,12 +8,15 @@
 #include "python/kqtmodule_p.h"
 
 #include "app/kq8bittext.h"
+#include "macro/macrocontroller_p.h"
 #include "eventrecord/macroplayevent.h"
-#include "macro/macroplaycontrol.h"
+#include "macro/macrosession_p.h"
 #include "macro/scriptfiber_p.h"
 
 #include <QByteArray>
 #include <QFile>
+
+#include <memory>
 
 namespace py = pybind11;
 
@@ -30,17 +33,15 @@ QByteArray toFileName(const std::string &utf8)
     return QFile::encodeName(QString::fromStdString(utf8));
 }
 
-int playScriptEvent(const std::string &type, py::handle dict)
+int playScriptEvent(KQMacroController *control, const std::string &type, py::handle dict)
 {
     if (!PyDict_CheckExact(dict.ptr()))
         throw py::type_error("macroplay.event: the second argument must be a dict of str to str, not "
             + std::string(Py_TYPE(dict.ptr())->tp_name));
-    macroplayControl *control = macroplayControl::getInstance();
-    macroplayEvent *event = control->createEvent(to8Bit(type).constData(), dict.ptr());
+    const std::unique_ptr<macroplayEvent> event(control->createEvent(to8Bit(type).constData(), dict.ptr()));
     if (!event)
         throw py::type_error("macroplay.event: the event could not be built from its parameters");
-    control->playEvent(event);
-    control->destroyEvent(event);
+    control->playEvent(event.get());
     // In the script's fiber the call returns once the event is delivered, so
     // the code after it sees what the event did (a dialog it opened).
     if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && control->isPlaying())
@@ -48,16 +49,18 @@ int playScriptEvent(const std::string &type, py::handle dict)
     return 1;
 }
 
-void defineMacroplay(py::module_ &m)
+void defineMacroplay(py::module_ &m, KQMacroController *control)
 {
     m.doc() = "Record and replay of Qt user interfaces";
-    m.def("event", &playScriptEvent, py::arg("type"), py::arg("params"),
+    m.def(
+        "event",
+        [control](const std::string &type, py::handle params) { return playScriptEvent(control, type, params); },
+        py::arg("type"), py::arg("params"),
         "Replay one recorded event: `type` is 'QT', 'QTSIG', 'FILEBROWSER', ...; `params` its parameters, "
         "str to str. Returns 1.");
     m.def(
         "stop",
-        [] {
-            macroplayControl *control = macroplayControl::getInstance();
+        [control] {
             // Input the script posted (a kqt action just before) is part of
             // what it did: the run ends once that is delivered.
             if (KQtScriptFiber *fiber = KQtScriptFiber::current(); fiber && control->isPlaying())
@@ -67,38 +70,32 @@ void defineMacroplay(py::module_ &m)
         "End the recording or the run; a played script passes only once it gets here.");
     m.def(
         "startPlayback",
-        [](const std::string &file) {
-            return macroplayControl::getInstance()->startPlayback(toFileName(file).constData());
-        },
+        [control](const std::string &file) { return control->startPlayback(toFileName(file).constData()); },
         py::arg("file"), "Play a script file to its end; 0 when it cannot be opened.");
     m.def(
         "recordEventsToFile",
-        [](const std::string &file) {
-            return macroplayControl::getInstance()->recordEventsToFile(toFileName(file).constData());
-        },
+        [control](const std::string &file) { return control->recordEventsToFile(toFileName(file).constData()); },
         py::arg("file"), "Record what the user does into a new script file, until stop().");
     m.def(
         "dialogPlayback",
-        [](const std::string &target, const std::string &file) {
-            return macroplayControl::getInstance()->dialogPlayback(
-                to8Bit(target).constData(), toFileName(file).constData());
+        [control](const std::string &target, const std::string &file) {
+            return control->dialogPlayback(to8Bit(target).constData(), toFileName(file).constData());
         },
         py::arg("target"), py::arg("file"),
         "Play a script file once the dialog at the object path `target` shows; 0 when it cannot be opened.");
     m.def(
-        "suspend", [](int ms) { return macroplayControl::getInstance()->suspend(ms); }, py::arg("ms"),
+        "suspend", [control](int ms) { return control->suspend(ms); }, py::arg("ms"),
         "Let the interface run for `ms` milliseconds before the next statement.");
     m.def(
         "setMaxRetries",
-        [](int retries) {
+        [control](int retries) {
             if (retries < 1)
                 throw py::value_error("macroplay.setMaxRetries: the count must be at least 1");
-            macroplayControl::getInstance()->setMaxRetries(retries);
+            control->setMaxRetries(retries);
         },
         py::arg("retries"), "How often an event whose target is not ready is tried, one second apart (default 10).");
-    m.def("_noteException",
-        [](const std::string &text) { macroplayControl::getInstance()->noteFailure(QString::fromStdString(text)); });
-    m.def("_exitStatus", [](int requested) { return macroplayControl::getInstance()->processExitStatus(requested); });
+    m.def("_noteException", [control](const std::string &text) { control->noteFailure(QString::fromStdString(text)); });
+    m.def("_exitStatus", [control](int requested) { return control->processExitStatus(requested); });
 }
 
 py::module_ createModule(const char *name, PyModuleDef *def)
@@ -171,16 +168,18 @@ bool KQPythonModules::install(QString *error)
         return false;
     }
     py::gil_scoped_acquire gil;
+    // The entry point of the modules: they work on the process's session.
+    KQMacroController &control = KQMacroSession::process().controller();
     try {
         static PyModuleDef macroplayDef;
         static PyModuleDef autotestDef;
         py::module_ macroplay = createModule("macroplay", &macroplayDef);
-        defineMacroplay(macroplay);
-        macroplayControl::getInstance()->setLibraryEventFunction(macroplay.attr("event").ptr());
+        defineMacroplay(macroplay, &control);
+        control.setLibraryEventFunction(macroplay.attr("event").ptr());
         KQtScriptFiber::setThreadStackHooks(&pybindCallStackTop, &setPybindCallStackTop);
         py::module_ autotest = createModule("mv_autotest", &autotestDef);
         autotest.doc() = "XML snapshots of live Qt objects";
-        kqDefineInspectionBindings(macroplay, autotest);
+        kqDefineInspectionBindings(macroplay, autotest, &control);
         installKqtOnImport();
         py::module_::import("__main__").attr("macroplay") = macroplay;
 

@@ -2,8 +2,10 @@
 #include <pybind11/embed.h>
 #include <pybind11/stl.h>
 
-#include "eventrecord/macroplayevent.h"
+#include "macro/macrocontroller_p.h"
 #include "macro/macroplaycontrol.h"
+#include "eventrecord/macroplayevent.h"
+#include "macro/macrosession_p.h"
 
 #include "kqtestmain.h"
 #include "scopedenv.h"
@@ -14,6 +16,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -77,6 +80,8 @@ private Q_SLOTS:
     void verdictFollowsFailuresAfterStop();
     void verdictReplacesItsFileWhole_data();
     void verdictReplacesItsFileWhole();
+    void publicSignalsTellTheRun_data();
+    void publicSignalsTellTheRun();
     void createEventTakesValuesAsTheyStand();
     void eventWithoutDictionaryRaisesTypeError();
     void regenerationFileHasHeaderAndFooter();
@@ -803,13 +808,46 @@ void tst_macroplayControl::verdictReplacesItsFileWhole()
     }
 }
 
+void tst_macroplayControl::publicSignalsTellTheRun_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("noted");
+    QTest::newRow("passed") << QByteArray("macroplay.stop()\n") << QStringList();
+    QTest::newRow("end of file before stop")
+        << QByteArray("a = 1\n") << QStringList({ QStringLiteral("macroplay: FILE ERROR / END OF FILE\n") });
+    QTest::newRow("failure noted by the script")
+        << QByteArray("macroplay._noteException('it broke')\nmacroplay.stop()\n")
+        << QStringList({ QStringLiteral("it broke") });
+}
+
+// Hosts learn of failures and of the run's end from the public object's
+// signals, whatever part of the engine notes them.
+void tst_macroplayControl::publicSignalsTellTheRun()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, noted);
+    ScopedEnv autotest("AUTOTEST", "1");
+    const QString path = writeScript(body);
+    macroplayControl *control = macroplayControl::getInstance();
+    QSignalSpy failures(control, &macroplayControl::failureNoted);
+    QSignalSpy ended(control, &macroplayControl::playbackEnded);
+    StderrCapture capture;
+    QVERIFY(play(path));
+    QTRY_COMPARE(ended.count(), 1);
+    QStringList reports;
+    for (const QList<QVariant> &arguments : failures)
+        reports.append(arguments.at(0).toString());
+    QCOMPARE(reports, noted);
+}
+
 void tst_macroplayControl::createEventTakesValuesAsTheyStand()
 {
     py::dict params;
     params["path"] = "C:\\new\\table.pcb";
     params["text"] = "line\\nstill one line";
     params["accent"] = "caf\u00e9";
-    std::unique_ptr<macroplayEvent> event(macroplayControl::getInstance()->createEvent("FILEBROWSER", params.ptr()));
+    KQMacroController &control = KQMacroSession::process().controller();
+    std::unique_ptr<macroplayEvent> event(control.createEvent("FILEBROWSER", params.ptr()));
     QVERIFY(event);
     QCOMPARE(event->getType(), QStringLiteral("FILEBROWSER"));
     QCOMPARE(event->param(QStringLiteral("path")), QStringLiteral("C:\\new\\table.pcb"));
@@ -817,8 +855,8 @@ void tst_macroplayControl::createEventTakesValuesAsTheyStand()
     QCOMPARE(event->param(QStringLiteral("accent")), QStringLiteral("caf\u00e9"));
 
     py::list notADict;
-    QVERIFY(!macroplayControl::getInstance()->createEvent("QT", notADict.ptr()));
-    QVERIFY(!macroplayControl::getInstance()->createEvent("QT", nullptr));
+    QVERIFY(!control.createEvent("QT", notADict.ptr()));
+    QVERIFY(!control.createEvent("QT", nullptr));
 }
 
 void tst_macroplayControl::eventWithoutDictionaryRaisesTypeError()

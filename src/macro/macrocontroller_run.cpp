@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // How a run of a script ends and what its verdict is.
-#include "macroplaycontrol.h"
+#include "macrocontroller_p.h"
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
@@ -8,8 +8,10 @@
 #include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
-#include "macro/keltaqtmacro.h"
+#include "macro/macroengine_p.h"
+#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
+#include "macro/macrosession_p.h"
 #include "macro/scriptfiber_p.h"
 #include "macro/scriptreader_p.h"
 #include "macro/scriptstatement_p.h"
@@ -28,7 +30,7 @@ using KQtMacroReport::fail;
 using KQtMacroReport::failOnStderr;
 using KQtMacroReport::writeStderr;
 
-int macroplayControl::endPlayback()
+int KQMacroController::endPlayback()
 {
     if (m_state != Playing)
         return 0;
@@ -43,13 +45,13 @@ int macroplayControl::endPlayback()
     if (m_regeneration)
         appendFooter(m_regeneration);
     judgeRun();
-    KeltaQtMacro *engine = KeltaQtMacro::getInstance();
+    KQMacroEngine *engine = m_session.engine();
     const int stopped = engine ? engine->stopPlayback() : 0;
-    QMetaObject::invokeMethod(this, &macroplayControl::playbackEnded, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &KQMacroController::playbackEnded, Qt::QueuedConnection);
     return stopped;
 }
 
-int macroplayControl::currentScriptLine() const
+int KQMacroController::currentScriptLine() const
 {
     if (m_statementDepth == 0)
         return m_playLineNum;
@@ -60,7 +62,7 @@ int macroplayControl::currentScriptLine() const
     return running > 0 ? running : m_playLineNum;
 }
 
-void macroplayControl::judgeRun()
+void KQMacroController::judgeRun()
 {
     if (!m_reachedStop) {
         const QString report = QStringLiteral("macroplay: script ended before macroplay.stop() at line #%1 of %2\n")
@@ -77,7 +79,7 @@ void macroplayControl::judgeRun()
     writeVerdict();
 }
 
-void macroplayControl::writeVerdict()
+void KQMacroController::writeVerdict()
 {
     const QString path = KQRunEnvironment::resultFile();
     if (path.isEmpty())
@@ -91,7 +93,7 @@ void macroplayControl::writeVerdict()
     m_verdictWritten = true;
 }
 
-bool macroplayControl::endRunAfterAutotestFailure()
+bool KQMacroController::endRunAfterAutotestFailure()
 {
     if (m_state != Playing || !m_failedUnderAutotest)
         return false;
@@ -99,7 +101,7 @@ bool macroplayControl::endRunAfterAutotestFailure()
     return true;
 }
 
-QString macroplayControl::badEventProblem(const macroplayEvent &event)
+QString KQMacroController::badEventProblem(const macroplayEvent &event)
 {
     const QString kind = event.getType();
     if (kind != QLatin1String("QT") && kind != QLatin1String("FILEBROWSER") && kind != QLatin1String("UIC")
@@ -119,7 +121,7 @@ QString macroplayControl::badEventProblem(const macroplayEvent &event)
     return QString();
 }
 
-void macroplayControl::reportBadEvent(const QString &problem)
+void KQMacroController::reportBadEvent(const QString &problem)
 {
     if (m_state != Playing) {
         qCWarning(lcMacroScript).noquote() << "bad event:" << problem;
@@ -134,13 +136,13 @@ void macroplayControl::reportBadEvent(const QString &problem)
 
 // A run that could not start has its verdict too, so that a host or a runner
 // that only looks at the verdict cannot take it for a pass.
-void macroplayControl::reportCannotPlay(const QString &report)
+void KQMacroController::reportCannotPlay(const QString &report)
 {
     failOnStderr(report);
     writeVerdict();
 }
 
-int macroplayControl::processExitStatus(int requested)
+int KQMacroController::processExitStatus(int requested)
 {
     if (m_state == Playing) {
         const QString report
@@ -158,7 +160,7 @@ int macroplayControl::processExitStatus(int requested)
 }
 
 // The program's own event loop ended under the run: its code quit.
-void macroplayControl::programLoopEnded()
+void KQMacroController::programLoopEnded()
 {
     if (m_state != Playing)
         return;
@@ -170,7 +172,7 @@ void macroplayControl::programLoopEnded()
     endPlayback();
 }
 
-void macroplayControl::noteFailure(const QString &report)
+void KQMacroController::noteFailure(const QString &report)
 {
     m_failures.append(report);
     Q_EMIT failureNoted(report);

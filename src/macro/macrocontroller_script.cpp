@@ -3,7 +3,7 @@
 // recorded blocks or run as Python code.
 #include <Python.h>
 
-#include "macroplaycontrol.h"
+#include "macrocontroller_p.h"
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
@@ -52,7 +52,7 @@ using PlayerPython::StatementScope;
 // Tells what the script's code raised. Once the run has ended otherwise (a
 // failed event, a host that stopped it), what the code raises on its way out
 // is a consequence, not news.
-macroplayControl::StatementOutcome macroplayControl::takeStatementFailure()
+KQMacroController::StatementOutcome KQMacroController::takeStatementFailure()
 {
     const ScriptStatement::Failure failure = ScriptStatement::takeFailure(m_fileName);
     if (failure.line > 0 && m_state == Playing)
@@ -71,7 +71,7 @@ macroplayControl::StatementOutcome macroplayControl::takeStatementFailure()
 
 // The recorder's last line, run while no interpreter runs: then no code has
 // run, so macroplay can only be the library's module.
-bool macroplayControl::stopWithoutInterpreter(const QString &code)
+bool KQMacroController::stopWithoutInterpreter(const QString &code)
 {
     if (KQScriptInterpreter::isRunning())
         return false;
@@ -97,7 +97,7 @@ bool macroplayControl::stopWithoutInterpreter(const QString &code)
     return true;
 }
 
-void macroplayControl::reportSyntaxError(const QString &rawCode)
+void KQMacroController::reportSyntaxError(const QString &rawCode)
 {
     // The script's own text is shown, but its control characters (an escape
     // sequence in a broken line) must not reach the terminal.
@@ -116,7 +116,7 @@ void macroplayControl::reportSyntaxError(const QString &rawCode)
 
 // The interpreter starts for the first code that needs it; a run that
 // cannot have one ends, saying why.
-bool macroplayControl::needInterpreter()
+bool KQMacroController::needInterpreter()
 {
     QString why;
     if (KQScriptInterpreter::instance()->ensureRunning(&why)) {
@@ -132,7 +132,7 @@ bool macroplayControl::needInterpreter()
     return false;
 }
 
-void macroplayControl::playNextStep()
+void KQMacroController::playNextStep()
 {
     KQtScriptReader::Step step = m_reader->next();
     for (;;) {
@@ -181,7 +181,7 @@ void macroplayControl::playNextStep()
 // Code runs in a fiber of its own when it can, so that whatever it waits
 // for, it waits for in the event loop that runs; code played from inside a
 // fiber (a file dialog its own code opened) runs where it is.
-void macroplayControl::runCode(PyObject *code)
+void KQMacroController::runCode(PyObject *code)
 {
     if (KQtScriptFiber::current() || !KQtScriptFiber::available()) {
         runCompiled(code);
@@ -193,7 +193,7 @@ void macroplayControl::runCode(PyObject *code)
 
 // An exception the code does not handle ends it, and with it the run, as
 // it ends a Python program.
-void macroplayControl::runCompiled(PyObject *code)
+void KQMacroController::runCompiled(PyObject *code)
 {
     qCDebug(lcMacroScript).noquote() << "line" << m_playLineNum << "running code";
     PyObject *globals = mainGlobals();
@@ -213,7 +213,7 @@ void macroplayControl::runCompiled(PyObject *code)
 
 // A recorded block calls what macroplay.event is where the script runs:
 // without Python when that is the library's own function.
-void macroplayControl::playRecordedEvent(const QString &type, QList<macroplayEventParam> params)
+void KQMacroController::playRecordedEvent(const QString &type, QList<macroplayEventParam> params)
 {
     // No code has run without an interpreter: macroplay is the library's.
     PyObject *function = KQScriptInterpreter::isRunning() ? eventFunction() : nullptr;

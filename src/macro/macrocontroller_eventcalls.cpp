@@ -3,7 +3,7 @@
 // calls it makes of macroplay.event, with Python or without.
 #include <Python.h>
 
-#include "macroplaycontrol.h"
+#include "macrocontroller_p.h"
 
 #include "app/kq8bittext.h"
 #include "eventrecord/macroplayevent.h"
@@ -91,7 +91,7 @@ PyObject *PlayerPython::mainGlobals()
 
 // What "macroplay.event" means to a statement run in __main__, or null when
 // it means nothing there (Python then says why, running the statement).
-PyObject *macroplayControl::eventFunction()
+PyObject *KQMacroController::eventFunction()
 {
     const EventNames &names = eventNames();
     PyObject *globals = mainGlobals();
@@ -112,7 +112,7 @@ PyObject *macroplayControl::eventFunction()
     return function;
 }
 
-void macroplayControl::setLibraryEventFunction(PyObject *function)
+void KQMacroController::setLibraryEventFunction(PyObject *function)
 {
     // An earlier interpreter's function is neither released nor used again.
     Py_XINCREF(function);
@@ -131,7 +131,7 @@ void macroplayControl::setLibraryEventFunction(PyObject *function)
 // The call a recorded block makes of a macroplay.event that is not the
 // library's: with a str and a dict of str, as Python would make it; takes
 // `function`.
-macroplayControl::StatementOutcome macroplayControl::callEventFunction(
+KQMacroController::StatementOutcome KQMacroController::callEventFunction(
     PyObject *function, const QString &eventType, const QList<macroplayEventParam> &eventParams)
 {
     using ScriptStatement::PyRef;
@@ -156,7 +156,7 @@ macroplayControl::StatementOutcome macroplayControl::callEventFunction(
     return Ran;
 }
 
-macroplayEvent *macroplayControl::createEvent(const char *type, PyObject *dict)
+macroplayEvent *KQMacroController::createEvent(const char *type, PyObject *dict)
 {
     if (!dict || !PyDict_CheckExact(dict))
         return nullptr;

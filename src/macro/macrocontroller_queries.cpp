@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The text queries that test scripts call between macro events. Each answer
 // is newly allocated 8-bit text that the caller releases with
-// freeStringResult().
-#include "macroplaycontrol.h"
+// macroplayControl::freeStringResult().
+#include "macrocontroller_p.h"
 
 #include "app/kq8bittext.h"
 #include "macro/keltaqtmacro.h"
@@ -105,66 +105,60 @@ QString formatTabs(const KeltaQtMacro::PropertyRecords &records)
     return out;
 }
 
+} // namespace
+
 // Old scripts read an empty answer for a path that finds nothing; the
 // warning tells the run that the answer is not about a real widget.
-void warnIfNothingFound(const char *query, const char *path)
+void KQMacroController::warnIfNothingFound(const char *query, const char *path) const
 {
     if (KQInspection::findObject(path))
         return;
-    const macroplayControl *control = macroplayControl::getInstance();
     const QByteArray line = "QT MACRO: WARNING " + QByteArray(query) + " finds nothing at '"
-        + QByteArray(path ? path : "") + "' Line " + QByteArray::number(control->getPlayLineNum()) + " File "
-        + KQ8BitText::fromUnicode(control->getPlayFilename()) + "\n";
+        + QByteArray(path ? path : "") + "' Line " + QByteArray::number(currentScriptLine()) + " File "
+        + KQ8BitText::fromUnicode(m_fileName) + "\n";
     std::fputs(line.constData(), stderr);
     std::fflush(stderr);
 }
 
-} // namespace
-
-char *macroplayControl::getDlg(const char *path)
+char *KQMacroController::getDlg(const char *path)
 {
     warnIfNothingFound("getDlg", path);
     return newStringResult(KeltaQtMacro::dumpDlg(path));
 }
 
-char *macroplayControl::getDlgStatus(const char *path)
+char *KQMacroController::getDlgStatus(const char *path)
 {
     warnIfNothingFound("getDlgStatus", path);
     return newStringResult(formatDialogStatus(KeltaQtMacro::dumpDlgStatus(path)));
 }
 
-char *macroplayControl::getTable(const char *path)
+char *KQMacroController::getTable(const char *path)
 {
     warnIfNothingFound("getTable", path);
     return newStringResult(formatTable(KeltaQtMacro::dumpTable(path)));
 }
 
-char *macroplayControl::getTabs(const char *path)
+char *KQMacroController::getTabs(const char *path)
 {
     warnIfNothingFound("getTabs", path);
     return newStringResult(formatTabs(KeltaQtMacro::dumpTabBar(path)));
 }
 
-char *macroplayControl::getTree(const char *path)
+char *KQMacroController::getTree(const char *path)
 {
     warnIfNothingFound("getTree", path);
     return newStringResult(KeltaQtMacro::dumpTree(path));
 }
 
-char *macroplayControl::getPropertyValue(const char *path, const char *name)
+char *KQMacroController::getPropertyValue(const char *path, const char *name)
 {
     warnIfNothingFound("getPropertyValue", path);
     return newStringResult(
         QStringLiteral("%1: %2\n").arg(KQ8BitText::toUnicode(name), KeltaQtMacro::getPropertyValue(path, name)));
 }
 
-char *macroplayControl::setComboBox(const char *path, int index)
+char *KQMacroController::setComboBox(const char *path, int index)
 {
     warnIfNothingFound("setComboBox", path);
     return newStringResult(KeltaQtMacro::setComboBox(path, index));
-}
-
-void macroplayControl::freeStringResult(const char *result)
-{
-    delete[] result;
 }
