@@ -14,6 +14,42 @@ namespace {
 
 const QLatin1String kPathComment("# [");
 
+// The path in its comment line: a line break in an object's name would end
+// the comment and put the rest of the path into the module as code, so
+// breaks, and the backslash that marks them, are written as escapes.
+QString commentForm(const QString &path)
+{
+    QString out;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The path a comment line holds (a backslash before anything else stays).
+QString fromCommentForm(const QString &text)
+{
+    QString path;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) != QLatin1Char('\\')
+            || (next != QLatin1Char('\\') && next != QLatin1Char('n') && next != QLatin1Char('r'))) {
+            path += text.at(i);
+            continue;
+        }
+        path += next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('r') ? QLatin1Char('\r') : next;
+        ++i;
+    }
+    return path;
+}
+
 // Windows of their own that recorded paths put under the widget that opens
 // them: kqt's `window` of what they hold is the pop-up, not the top window.
 bool isPopUp(const QString &className)
@@ -109,12 +145,13 @@ bool KQtObjectMap::load(const QString &fileName, QString *problem)
         *problem = QStringLiteral("cannot read the object map %1: %2").arg(fileName, file.errorString());
         return false;
     }
-    m_existingText = QString::fromUtf8(file.readAll());
+    m_existing = file.readAll();
     static const QRegularExpression assignment(QStringLiteral("^([A-Za-z_][A-Za-z_0-9]*)\\s*="));
     QString path;
-    for (const QString &line : m_existingText.split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(m_existing).split(QLatin1Char('\n'))) {
         if (line.startsWith(kPathComment)) {
-            path = line.mid(2).trimmed();
+            // Only the end of a line written with CR LF goes.
+            path = fromCommentForm(line.mid(2).chopped(line.endsWith(QLatin1Char('\r')) ? 1 : 0));
             continue;
         }
         const QRegularExpressionMatch match = assignment.match(line);
@@ -224,7 +261,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
     m_byPath.insert(path, name);
     const QString value
         = byPath ? pythonLiteral(path) : QLatin1Char('{') + properties.join(QLatin1String(", ")) + QLatin1Char('}');
-    m_added.append(QStringLiteral("# %1\n%2 = %3\n").arg(path, name, value));
+    m_added.append(QStringLiteral("# %1\n%2 = %3\n").arg(commentForm(path), name, value));
     return name;
 }
 
@@ -235,17 +272,19 @@ QString KQtObjectMap::moduleName(const QString &fileName)
 
 bool KQtObjectMap::save(QString *problem) const
 {
-    if (m_added.isEmpty() && !m_existingText.isEmpty())
+    if (m_added.isEmpty() && !m_existing.isEmpty())
         return true;
-    QString text = m_existingText;
-    if (text.isEmpty())
+    // The existing map is kept byte for byte, whatever its encoding (a
+    // comment edited in Latin-1 too); the new entries are appended in UTF-8.
+    QString text;
+    if (m_existing.isEmpty())
         text = QStringLiteral("# Object map: the objects readable scripts act on, each a kqt target.\n"
                               "# The comment above an entry is the object path it was recorded at; a\n"
                               "# conversion that meets that path again uses the entry as it stands here.\n");
     for (const QString &entry : m_added)
         text += QLatin1Char('\n') + entry;
     QString error;
-    if (KQtWholeFile::replace(m_fileName, text.toUtf8(), &error))
+    if (KQtWholeFile::replace(m_fileName, m_existing + text.toUtf8(), &error))
         return true;
     *problem = QStringLiteral("cannot write the object map %1: %2").arg(m_fileName, error);
     return false;
