@@ -57,9 +57,11 @@ bool isPopUp(const QString &className)
     return className == QLatin1String("QMenu") || className == QLatin1String("QComboBoxPrivateContainer");
 }
 
-// Windows a recorded path lists under the window that owns them: dialogs,
-// message boxes, wizards (by their class names, as recorded).
-bool isWindow(const QString &className)
+// Windows a recorded path lists under the window that owns them, where the
+// recording holds no activation of theirs to say so (a window closed before
+// the window system activated it, a recording of an earlier version):
+// dialogs, message boxes, wizards, known by their class names alone.
+bool namedLikeWindow(const QString &className)
 {
     return className.endsWith(QLatin1String("Dialog")) || className.endsWith(QLatin1String("Dlg"))
         || className.endsWith(QLatin1String("MessageBox")) || className.endsWith(QLatin1String("Wizard"));
@@ -71,7 +73,7 @@ bool isWindow(const QString &className)
 bool isPlainQtWidget(const QString &className)
 {
     return className.size() > 1 && className.at(0) == QLatin1Char('Q') && className.at(1).isUpper()
-        && className != QLatin1String("QDockWidget") && !isWindow(className) && !isPopUp(className);
+        && className != QLatin1String("QDockWidget") && !namedLikeWindow(className) && !isPopUp(className);
 }
 
 bool isKeyword(const QString &word)
@@ -195,6 +197,11 @@ QString KQtObjectMap::newName(const QString &wanted, const QString &windowEntry)
     return name;
 }
 
+void KQtObjectMap::addRecordedWindow(const QString &path)
+{
+    m_windows.insert(path);
+}
+
 QString KQtObjectMap::entryFor(const QString &path, const QString &text, const QString &label)
 {
     if (const auto known = m_byPath.constFind(path); known != m_byPath.constEnd())
@@ -202,6 +209,11 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
     const QStringList parts = path.split(QLatin1Char('/'));
     const QList<Element> chain = elements(path);
     const Element &target = chain.constLast();
+    // What Qt said in the recording first, the class name's look after.
+    const auto isWindow = [this, &parts, &chain](qsizetype at) {
+        return m_windows.contains(joinPath(parts, at + 1)) || namedLikeWindow(chain.at(at).className);
+    };
+    const qsizetype last = chain.size() - 1;
 
     QStringList properties;
     if (!target.name.isEmpty())
@@ -214,15 +226,15 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
         properties.append(
             QStringLiteral("'%1': %2")
                 .arg(text.isEmpty() ? QLatin1String("label") : QLatin1String("text"), pythonLiteral(seen)));
-    const bool byPath = chain.size() > 1 && !hasOwnName(target.name) && seen.isEmpty() && !isWindow(target.className);
+    const bool byPath = chain.size() > 1 && !hasOwnName(target.name) && seen.isEmpty() && !isWindow(last);
 
     QString windowEntry;
     QString wanted;
-    if (chain.size() > 1 && !isWindow(target.className)) {
+    if (chain.size() > 1 && !isWindow(last)) {
         // The innermost window holding the target (or the pop-up it is): a
         // dialog, a pop-up, or the top window.
         qsizetype window = isPopUp(target.className) ? chain.size() - 1 : chain.size() - 2;
-        while (window > 0 && !isWindow(chain.at(window).className) && !isPopUp(chain.at(window).className))
+        while (window > 0 && !isWindow(window) && !isPopUp(chain.at(window).className))
             --window;
         if (window > 0 && isPopUp(chain.at(window).className)) {
             const QString owner = entryFor(joinPath(parts, window));

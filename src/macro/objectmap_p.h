@@ -28,6 +28,10 @@ public:
     // object without a name: `text`, what a user sees on it (a button's),
     // or `label`, what names an input field (its form label).
     QString entryFor(const QString &path, const QString &text = {}, const QString &label = {});
+    // A path the recording's activation events went to: a window of its
+    // own, as Qt said when recording (the recorder writes the window
+    // system's events only, and those go to windows), whatever its class.
+    void addRecordedWindow(const QString &path);
     // The module name scripts import it by.
     static QString moduleName(const QString &fileName);
     bool save(QString *problem) const;
@@ -47,5 +51,6 @@ private:
     QByteArray m_existing; // the file as read
     QHash<QString, QString> m_byPath;
     QSet<QString> m_names;
+    QSet<QString> m_windows; // paths of recorded windows
     QStringList m_added; // the new entries' text, in order
 };

@@ -98,6 +98,13 @@ CASES = {
     "a message box answered": (
         activation(BOX) + click(BOX + "/[1]qt_msgbox_buttonbox:QDialogButtonBox/[1]:QPushButton", buttonText="&Yes"),
         ["kqt.click(message_box_yes)"]),
+    "a window by its recorded activation, whatever its class is called": (
+        activation(WINDOW + "/[1]:NewForm")
+        + click(WINDOW + "/[1]:NewForm/[1]:QDialogButtonBox/[1]:QPushButton", buttonText="C&reate"),
+        ["kqt.click(new_form_create)"]),
+    "a dialog never activated, by its class name": (
+        click(WINDOW + "/[1]:SettingsDialog/[1]applyButton:QPushButton", buttonText="Apply"),
+        ["kqt.click(apply_button)"]),
     "a drag on a canvas stays as recorded": (
         press(CANVAS) + moved(CANVAS, "LeftButton") + release(CANVAS),
         ["# kept as recorded: a drag on BoardCanvas, which kqt has no call for",
@@ -115,6 +122,9 @@ MAP_ENTRIES = [
     "message_box_yes = {'type': 'QPushButton', 'text': 'Yes', 'window': message_box}",
     "notes_list = {'name': 'notesList', 'type': 'QListWidget', 'window': main_window}",
     "input_dialog_line_edit = '[1]:QInputDialog/[1]:QLineEdit'",
+    "new_form = {'type': 'NewForm'}",
+    "new_form_create = {'type': 'QPushButton', 'text': 'Create', 'window': new_form}",
+    "apply_button = {'name': 'applyButton', 'type': 'QPushButton', 'window': settings_dialog}",
 ]
 
 
