@@ -55,7 +55,7 @@ for target in $targets; do
     extra=${FUZZ_SEED:+-seed=$FUZZ_SEED}
     case $target in
     script) extra="$extra -detect_leaks=0 -malloc_limit_mb=1048576" ;;
-    formatevent | scriptreader) extra="$extra -detect_leaks=0" ;;
+    formatevent | scriptreader | objectmap) extra="$extra -detect_leaks=0" ;;
     esac
     set +e
     # shellcheck disable=SC2086

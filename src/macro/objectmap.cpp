@@ -14,6 +14,42 @@ namespace {
 
 const QLatin1String kPathComment("# [");
 
+// The path in its comment line: a line break in an object's name would end
+// the comment and put the rest of the path into the module as code, so
+// breaks, and the backslash that marks them, are written as escapes.
+QString commentForm(const QString &path)
+{
+    QString out;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The path a comment line holds (a backslash before anything else stays).
+QString fromCommentForm(const QString &text)
+{
+    QString path;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (text.at(i) != QLatin1Char('\\')
+            || (next != QLatin1Char('\\') && next != QLatin1Char('n') && next != QLatin1Char('r'))) {
+            path += text.at(i);
+            continue;
+        }
+        path += next == QLatin1Char('n') ? QLatin1Char('\n') : next == QLatin1Char('r') ? QLatin1Char('\r') : next;
+        ++i;
+    }
+    return path;
+}
+
 // Windows of their own that recorded paths put under the widget that opens
 // them: kqt's `window` of what they hold is the pop-up, not the top window.
 bool isPopUp(const QString &className)
@@ -21,9 +57,11 @@ bool isPopUp(const QString &className)
     return className == QLatin1String("QMenu") || className == QLatin1String("QComboBoxPrivateContainer");
 }
 
-// Windows a recorded path lists under the window that owns them: dialogs,
-// message boxes, wizards (by their class names, as recorded).
-bool isWindow(const QString &className)
+// Windows a recorded path lists under the window that owns them, where the
+// recording holds no activation of theirs to say so (a window closed before
+// the window system activated it, a recording of an earlier version):
+// dialogs, message boxes, wizards, known by their class names alone.
+bool namedLikeWindow(const QString &className)
 {
     return className.endsWith(QLatin1String("Dialog")) || className.endsWith(QLatin1String("Dlg"))
         || className.endsWith(QLatin1String("MessageBox")) || className.endsWith(QLatin1String("Wizard"));
@@ -35,7 +73,7 @@ bool isWindow(const QString &className)
 bool isPlainQtWidget(const QString &className)
 {
     return className.size() > 1 && className.at(0) == QLatin1Char('Q') && className.at(1).isUpper()
-        && className != QLatin1String("QDockWidget") && !isWindow(className) && !isPopUp(className);
+        && className != QLatin1String("QDockWidget") && !namedLikeWindow(className) && !isPopUp(className);
 }
 
 bool isKeyword(const QString &word)
@@ -109,12 +147,13 @@ bool KQtObjectMap::load(const QString &fileName, QString *problem)
         *problem = QStringLiteral("cannot read the object map %1: %2").arg(fileName, file.errorString());
         return false;
     }
-    m_existingText = QString::fromUtf8(file.readAll());
+    m_existing = file.readAll();
     static const QRegularExpression assignment(QStringLiteral("^([A-Za-z_][A-Za-z_0-9]*)\\s*="));
     QString path;
-    for (const QString &line : m_existingText.split(QLatin1Char('\n'))) {
+    for (const QString &line : QString::fromUtf8(m_existing).split(QLatin1Char('\n'))) {
         if (line.startsWith(kPathComment)) {
-            path = line.mid(2).trimmed();
+            // Only the end of a line written with CR LF goes.
+            path = fromCommentForm(line.mid(2).chopped(line.endsWith(QLatin1Char('\r')) ? 1 : 0));
             continue;
         }
         const QRegularExpressionMatch match = assignment.match(line);
@@ -158,6 +197,11 @@ QString KQtObjectMap::newName(const QString &wanted, const QString &windowEntry)
     return name;
 }
 
+void KQtObjectMap::addRecordedWindow(const QString &path)
+{
+    m_windows.insert(path);
+}
+
 QString KQtObjectMap::entryFor(const QString &path, const QString &text, const QString &label)
 {
     if (const auto known = m_byPath.constFind(path); known != m_byPath.constEnd())
@@ -165,6 +209,11 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
     const QStringList parts = path.split(QLatin1Char('/'));
     const QList<Element> chain = elements(path);
     const Element &target = chain.constLast();
+    // What Qt said in the recording first, the class name's look after.
+    const auto isWindow = [this, &parts, &chain](qsizetype at) {
+        return m_windows.contains(joinPath(parts, at + 1)) || namedLikeWindow(chain.at(at).className);
+    };
+    const qsizetype last = chain.size() - 1;
 
     QStringList properties;
     if (!target.name.isEmpty())
@@ -177,15 +226,15 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
         properties.append(
             QStringLiteral("'%1': %2")
                 .arg(text.isEmpty() ? QLatin1String("label") : QLatin1String("text"), pythonLiteral(seen)));
-    const bool byPath = chain.size() > 1 && !hasOwnName(target.name) && seen.isEmpty() && !isWindow(target.className);
+    const bool byPath = chain.size() > 1 && !hasOwnName(target.name) && seen.isEmpty() && !isWindow(last);
 
     QString windowEntry;
     QString wanted;
-    if (chain.size() > 1 && !isWindow(target.className)) {
+    if (chain.size() > 1 && !isWindow(last)) {
         // The innermost window holding the target (or the pop-up it is): a
         // dialog, a pop-up, or the top window.
         qsizetype window = isPopUp(target.className) ? chain.size() - 1 : chain.size() - 2;
-        while (window > 0 && !isWindow(chain.at(window).className) && !isPopUp(chain.at(window).className))
+        while (window > 0 && !isWindow(window) && !isPopUp(chain.at(window).className))
             --window;
         if (window > 0 && isPopUp(chain.at(window).className)) {
             const QString owner = entryFor(joinPath(parts, window));
@@ -224,7 +273,7 @@ QString KQtObjectMap::entryFor(const QString &path, const QString &text, const Q
     m_byPath.insert(path, name);
     const QString value
         = byPath ? pythonLiteral(path) : QLatin1Char('{') + properties.join(QLatin1String(", ")) + QLatin1Char('}');
-    m_added.append(QStringLiteral("# %1\n%2 = %3\n").arg(path, name, value));
+    m_added.append(QStringLiteral("# %1\n%2 = %3\n").arg(commentForm(path), name, value));
     return name;
 }
 
@@ -235,17 +284,19 @@ QString KQtObjectMap::moduleName(const QString &fileName)
 
 bool KQtObjectMap::save(QString *problem) const
 {
-    if (m_added.isEmpty() && !m_existingText.isEmpty())
+    if (m_added.isEmpty() && !m_existing.isEmpty())
         return true;
-    QString text = m_existingText;
-    if (text.isEmpty())
+    // The existing map is kept byte for byte, whatever its encoding (a
+    // comment edited in Latin-1 too); the new entries are appended in UTF-8.
+    QString text;
+    if (m_existing.isEmpty())
         text = QStringLiteral("# Object map: the objects readable scripts act on, each a kqt target.\n"
                               "# The comment above an entry is the object path it was recorded at; a\n"
                               "# conversion that meets that path again uses the entry as it stands here.\n");
     for (const QString &entry : m_added)
         text += QLatin1Char('\n') + entry;
     QString error;
-    if (KQtWholeFile::replace(m_fileName, text.toUtf8(), &error))
+    if (KQtWholeFile::replace(m_fileName, m_existing + text.toUtf8(), &error))
         return true;
     *problem = QStringLiteral("cannot write the object map %1: %2").arg(m_fileName, error);
     return false;

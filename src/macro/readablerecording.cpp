@@ -103,7 +103,13 @@ public:
             m_importsAt = m_out.size() + endOfLeadingComments(code);
         m_out += code;
     }
-    void addEvent(macroplayEvent event) { m_events.push_back(std::move(event)); }
+    void addEvent(macroplayEvent event)
+    {
+        const QString name = event.param(QLatin1String("eventName"));
+        if (name == QLatin1String("WindowActivate") || name == QLatin1String("WindowDeactivate"))
+            m_map.addRecordedWindow(event.param(QLatin1String("object")));
+        m_events.push_back(std::move(event));
+    }
     // The readable script, with `imports` before its first statement.
     QString finish(const QString &imports)
     {

@@ -19,12 +19,15 @@ An object map is an ordinary module of such dictionaries.
 
 Every wait runs the event loop, so the interface stays live, timers fire and
 other events proceed. Actions wait until their target exists, is visible
-and enabled, then post real input the way replayed events arrive: it is
-delivered by the next kqt call or when the statement ends, so a click that
-opens a modal dialog returns, and the script's next statements, which run
-while the dialog waits, answer it. Input into a running modal dialog is
-delivered before the action returns. An action returns the kqt.Object it
-acted on.
+and enabled, then post real input the way replayed events arrive. In a
+played script an action returns once its input is delivered and the program
+has taken a turn of its event loop, as between two recorded events (what a
+click started at once, such as a view filled from a zero-delay timer, is
+done); a click that opens a modal dialog returns while the dialog waits,
+and the script's next statements answer it. In a host's own interpreter the
+input is delivered by the next kqt call or when the statement ends, and
+input into a running modal dialog before the action returns. An action
+returns the kqt.Object it acted on.
 """
 
 import collections.abc as _abc
@@ -36,7 +39,7 @@ import typing as _typing
 
 from kqt._native import (Object, _activate_menu, _all_objects, _check, _click, _compare_screenshot, _flush,
                          _from_path, _in_active_modal, _key, _run_event_loop, _screenshot, _select, _set_cell,
-                         _type_text)
+                         _settle, _type_text)
 
 # The library's version; the host sets it before this text runs.
 __version__: str
@@ -306,6 +309,7 @@ def _act(what, target, action, *arguments):
     # statement could wait on top of it.
     if answers_modal:
         _flush(_seconds(None))
+    _settle()
     return found
 
 
@@ -365,6 +369,7 @@ def activate_menu(path: str, window: Target | None = None) -> None:
         _activate_menu(path, window)
     except RuntimeError as error:
         raise RuntimeError('activate_menu %r: %s' % (path, error)) from None
+    _settle()
 
 
 def set_cell(table: Target, row: int | str, column: int | str, text: object) -> Object:

@@ -248,6 +248,18 @@ void defineNative(py::module_ &native)
         }
         raiseIfTrapped(KQtFacts::runUntrapped(&KQInputDelivery::flush, milliseconds(trapSeconds)));
     });
+    native.def("_settle", [] {
+        // In the script's fiber an action ends as a user's does before the
+        // next one: one turn of the event loop delivers its input, the next
+        // runs what that input started at once (a zero-delay timer, a queued
+        // call), as between two recorded events. Outside the fiber the input
+        // waits for the next call, so that a modal dialog it opens cannot
+        // bury the script.
+        if (KQtScriptFiber::current()) {
+            KQtFacts::runEventLoop(0);
+            KQtFacts::runEventLoop(0);
+        }
+    });
 
     native.def("_in_active_modal", [](const ObjectHandle &target) {
         QWidget *modal = QApplication::activeModalWidget();

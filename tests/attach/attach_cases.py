@@ -228,14 +228,15 @@ def main():
         expect(f"children and the run's environment, {name}", result, 0, "",
                "" if verdict(work, tag) == "passed" else f"verdict {verdict(work, tag)!r}")
 
-    # A program whose own code quits its event loop while the script waits:
-    # the run fails at once, at the line that waited.
+    # A program whose own code quits its event loop while the script waits
+    # (for the click on Quit to be delivered and taken): the run fails at
+    # once, at the line that waited, and the wait after it never runs.
     quits = ("import kqt\nkqt.click({'name': 'quitButton'})\n"
              "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n")
     started = time.monotonic()
     result = run(attach, [fixture, os.path.join(work, "quits.state")], work, "quits", quits)
     expect("program quits its loop", result, 1,
-           "the program ended its event loop at line #3 of " + os.path.join(work, "quits.py"),
+           "the program ended its event loop at line #2 of " + os.path.join(work, "quits.py"),
            ("" if verdict(work, "quits") == "failed" else f"verdict {verdict(work, 'quits')!r}")
            + ("" if time.monotonic() - started < 30 else "; the wait ran on after the loop ended"))
 

@@ -7,9 +7,10 @@ The session: the new-form dialog (pick a template, create), select a widget in
 the Object Inspector, rename it in the Property Editor, undo, close the form and
 answer "save changes?" by saving it, then dismiss the new-form dialog that
 Designer shows again. The replay must save the same form and
-end in the state the inspection functions reported when the recording ended.
+end in the state the inspection functions reported when the recording ended;
+so must the readable form kqt-tidy writes of the recording.
 
-usage: designer_session.py KQT_ATTACH KQT_RUN PROBE DESIGNER WORKDIR
+usage: designer_session.py KQT_ATTACH KQT_RUN PROBE DESIGNER WORKDIR KQT_TIDY
 """
 import os
 import re
@@ -20,6 +21,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "host"))
+import readable  # noqa: E402
 from xsession import ProbeMap, XSession, wait_until  # noqa: E402
 
 STATE_SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "designer_state.py")
@@ -116,8 +118,26 @@ def aimed_at_nothing(recording, path):
     return path
 
 
+def replay(attach, designer, work, script, name, saved, recorded_form, recorded_state):
+    """Plays `script` offscreen; what differs from the recording."""
+    if os.path.exists(saved):
+        os.remove(saved)
+    env = program_env(dict(os.environ, QT_QPA_PLATFORM="offscreen"), work, name)
+    played = subprocess.run([attach, "--play", script, designer], env=env, capture_output=True, text=True,
+                            timeout=300)
+    replayed_state = open(env["KQT_TEST_STATE_FILE"]).read() if os.path.exists(env["KQT_TEST_STATE_FILE"]) else ""
+    failures = []
+    if played.returncode != 0:
+        failures.append(f"{name}: kqt-attach --play: exit {played.returncode}\n{played.stderr}")
+    if not os.path.exists(saved) or open(saved).read() != recorded_form:
+        failures.append(f"{name}: the replay did not save the form the recording saved")
+    if replayed_state != recorded_state:
+        failures.append(f"{name}: state after the replay:\n{replayed_state}\nafter the recording:\n{recorded_state}")
+    return failures
+
+
 def main():
-    attach, runner, probe, designer, work = sys.argv[1:6]
+    attach, runner, probe, designer, work, kqt_tidy = sys.argv[1:7]
     fresh(work)
     failures = []
     saved = os.path.join(work, "form.ui")
@@ -127,19 +147,14 @@ def main():
     if "okCancel" in recorded_form or 'name="buttonBox"' in recorded_form:
         failures.append(f"the recorded session did not rename and undo as driven:\n{recorded_form}")
 
-    # Played offscreen, the script saves the same form and ends in the same state.
-    os.remove(saved)
+    # Played offscreen, the script and its readable form save the same form
+    # and end in the same state.
     script = with_state_check(recording, os.path.join(work, "designer_checked.py"))
-    env = program_env(dict(os.environ, QT_QPA_PLATFORM="offscreen"), work, "replayed")
-    played = subprocess.run([attach, "--play", script, designer], env=env, capture_output=True, text=True,
-                            timeout=300)
-    replayed_state = open(env["KQT_TEST_STATE_FILE"]).read() if os.path.exists(env["KQT_TEST_STATE_FILE"]) else ""
-    if played.returncode != 0:
-        failures.append(f"kqt-attach --play: exit {played.returncode}\n{played.stderr}")
-    if not os.path.exists(saved) or open(saved).read() != recorded_form:
-        failures.append("the replay did not save the form the recording saved")
-    if replayed_state != recorded_state:
-        failures.append(f"state after the replay:\n{replayed_state}\nafter the recording:\n{recorded_state}")
+    failures += replay(attach, designer, work, script, "replayed", saved, recorded_form, recorded_state)
+    tidied = os.path.join(work, "readable", "designer.py")
+    readable.tidy(kqt_tidy, recording, tidied)
+    script = with_state_check(tidied, os.path.join(work, "readable", "designer_checked.py"))
+    failures += replay(attach, designer, work, script, "readable", saved, recorded_form, recorded_state)
 
     # The same script through kqt-run; a copy aimed at a missing widget fails
     # with the report and the evidence of any failed run.

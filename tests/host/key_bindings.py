@@ -3,7 +3,12 @@
 multi-line editor with genuine input under Xvfb, then replays the recording offscreen (another
 key-binding scheme) and under Xvfb: all three must end in the same state.
 
-usage: key_bindings.py FORMAPP WORKDIR
+With KQT_TIDY, the readable form of the recording is judged too: offscreen
+against the layout variants around the two editors it must give the
+recording's verdict (mutation_suite.py: never green in another state), and
+under Xvfb it must end in the recorded state.
+
+usage: key_bindings.py FORMAPP WORKDIR [KQT_TIDY]
 """
 import os
 import shutil
@@ -12,7 +17,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import readable  # noqa: E402
 from layout_mutations import read_targets  # noqa: E402
+from mutation_suite import judge  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 # The X11 bindings of QKeySequence's standard keys, in xdotool's names. Left
@@ -34,6 +41,10 @@ BINDINGS = [
     "ctrl+o", "ctrl+w", "ctrl+s", "ctrl+n", "alt+Left", "alt+Right", "F5", "ctrl+plus", "ctrl+minus",
     "ctrl+p", "ctrl+t", "ctrl+f", "F3", "shift+F3", "ctrl+b", "ctrl+i", "ctrl+q",
 ]
+
+# The variants that move, add or rename what surrounds the two editors.
+VARIANTS = ["field-inserted", "field-moved", "label-renamed", "sibling-checkbox", "tab-inserted", "tabs-reordered",
+            "window-wider"]
 
 
 def record(formapp, work):
@@ -75,27 +86,45 @@ def replay(formapp, work, script, name, env):
         return run.returncode, f.read(), run.stderr
 
 
-def main():
-    formapp, work = sys.argv[1], sys.argv[2]
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    script, recorded = record(formapp, work)
-    print("recorded under X11:\n" + recorded)
-    failed = False
+def replays_everywhere(formapp, work, script, recorded, form):
+    """Whether `script` replays to the `recorded` state offscreen and under
+    Xvfb."""
+    same_everywhere = True
     replays = [("offscreen", dict(os.environ, QT_QPA_PLATFORM="offscreen"))]
     session = XSession()
     try:
         replays.append(("xvfb", session.env))
         for name, env in replays:
-            code, state, errors = replay(formapp, work, script, name, env)
+            code, state, errors = replay(formapp, work, script, f"{form}-{name}", env)
             same = code == 0 and state == recorded
-            print(f"replayed {name}: exit {code}, {'same state' if same else 'DIFFERENT state'}")
+            print(f"{form} form replayed {name}: exit {code}, {'same state' if same else 'DIFFERENT state'}")
             if not same:
                 print(state + errors)
-                failed = True
+                same_everywhere = False
     finally:
         session.close()
-    return 1 if failed else 0
+    return same_everywhere
+
+
+def main():
+    formapp, work = sys.argv[1], sys.argv[2]
+    kqt_tidy = sys.argv[3] if len(sys.argv) > 3 else None
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    script, recorded = record(formapp, work)
+    print("recorded under X11:\n" + recorded)
+    if not replays_everywhere(formapp, work, script, recorded, "recorded"):
+        return 1
+    if not kqt_tidy:
+        return 0
+    # judge() writes the readable form to WORKDIR/readable/session.py.
+    if judge(formapp, work, script, recorded, VARIANTS, 1, kqt_tidy=kqt_tidy) != 0:
+        return 1
+    tidied = os.path.join(work, "readable", "session.py")
+    with open(script) as raw, open(tidied) as text:
+        print(f"readable form: {readable.line_count(text.read())} lines for {readable.line_count(raw.read())} "
+              "recorded ones")
+    return 0 if replays_everywhere(formapp, work, tidied, recorded, "readable") else 1
 
 
 if __name__ == "__main__":

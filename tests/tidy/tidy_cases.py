@@ -98,6 +98,13 @@ CASES = {
     "a message box answered": (
         activation(BOX) + click(BOX + "/[1]qt_msgbox_buttonbox:QDialogButtonBox/[1]:QPushButton", buttonText="&Yes"),
         ["kqt.click(message_box_yes)"]),
+    "a window by its recorded activation, whatever its class is called": (
+        activation(WINDOW + "/[1]:NewForm")
+        + click(WINDOW + "/[1]:NewForm/[1]:QDialogButtonBox/[1]:QPushButton", buttonText="C&reate"),
+        ["kqt.click(new_form_create)"]),
+    "a dialog never activated, by its class name": (
+        click(WINDOW + "/[1]:SettingsDialog/[1]applyButton:QPushButton", buttonText="Apply"),
+        ["kqt.click(apply_button)"]),
     "a drag on a canvas stays as recorded": (
         press(CANVAS) + moved(CANVAS, "LeftButton") + release(CANVAS),
         ["# kept as recorded: a drag on BoardCanvas, which kqt has no call for",
@@ -115,6 +122,9 @@ MAP_ENTRIES = [
     "message_box_yes = {'type': 'QPushButton', 'text': 'Yes', 'window': message_box}",
     "notes_list = {'name': 'notesList', 'type': 'QListWidget', 'window': main_window}",
     "input_dialog_line_edit = '[1]:QInputDialog/[1]:QLineEdit'",
+    "new_form = {'type': 'NewForm'}",
+    "new_form_create = {'type': 'QPushButton', 'text': 'Create', 'window': new_form}",
+    "apply_button = {'name': 'applyButton', 'type': 'QPushButton', 'window': settings_dialog}",
 ]
 
 
@@ -229,7 +239,9 @@ def check_command_line(kqt_tidy, work):
 
 
 def check_merge(kqt_tidy, work):
-    """A second conversion into an edited map uses the entries as they stand."""
+    """A second conversion into an edited map uses the entries as they stand
+    and keeps the map's bytes (a comment edited in Latin-1 too); a third adds
+    nothing, even for an object whose name holds a line break."""
     folder = os.path.join(work, "merge")
     os.makedirs(folder)
     first = os.path.join(work, "case0.py")
@@ -237,21 +249,33 @@ def check_merge(kqt_tidy, work):
     map_file = os.path.join(folder, "names.py")
     with open(map_file) as f:
         names = f.read()
-    edited = names.replace("ok_button = {'name': 'okButton'", "ok_button = {'name': 'acceptButton'")
-    with open(map_file, "w") as f:
+    edited = (names.replace("ok_button = {'name': 'okButton'", "ok_button = {'name': 'acceptButton'").encode()
+              + b"# caf\xe9: edited in Latin-1\n")
+    with open(map_file, "wb") as f:
         f.write(edited)
     raw = os.path.join(work, "merge.py")
     with open(raw, "w") as f:
-        f.write(recording(click(OK, buttonText="OK") + click(EDIT, lineEditCursor="0")))
+        f.write(recording(click(OK, buttonText="OK") + click(EDIT, lineEditCursor="0")
+                          + click(WINDOW + "/[1]page:QWidget/[1]two\nlines:QPushButton", buttonText="Both")))
     tidy(kqt_tidy, raw, "-o", os.path.join(folder, "second.py"))
-    with open(map_file) as f:
+    with open(map_file, "rb") as f:
         merged = f.read()
     with open(os.path.join(folder, "second.py")) as f:
         second = f.read()
-    if not merged.startswith(edited) or merged.count("ok_button =") != 1 or "name_edit = " not in merged \
-            or "kqt.click(ok_button)" not in second:
-        return [f"merge: the edited map\n{edited}\nbecame\n{merged}\nfor\n{second}"]
-    return []
+    tidy(kqt_tidy, raw, "-o", os.path.join(folder, "third.py"))
+    with open(map_file, "rb") as f:
+        again = f.read()
+    problems = []
+    if not merged.startswith(edited) or merged.count(b"ok_button =") != 1 or b"name_edit = " not in merged \
+            or "kqt.click(ok_button)" not in second or "kqt.click(two_lines)" not in second:
+        problems.append(f"merge: the edited map\n{edited}\nbecame\n{merged}\nfor\n{second}")
+    try:
+        compile(merged[len(edited):].decode(), map_file, "exec")
+    except SyntaxError as error:
+        problems.append(f"merge: the appended entries are no Python: {error}\n{merged}")
+    if again != merged:
+        problems.append(f"merge: converting again changed the map\n{merged}\ninto\n{again}")
+    return problems
 
 
 def main():
