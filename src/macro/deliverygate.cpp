@@ -3,8 +3,8 @@
 
 #include "app/kq8bittext.h"
 #include "app/kqapplication.h"
-#include "macro/macrocontroller_p.h"
 #include "eventrecord/macroplayevent.h"
+#include "macro/macrocontroller_p.h"
 #include "macro/macroreport_p.h"
 
 #include <QAbstractButton>

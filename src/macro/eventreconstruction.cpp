@@ -6,8 +6,6 @@
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
 #include "macro/macrocontroller_p.h"
-#include "eventrecord/macroplayevent.h"
-#include "text/permanenttexts_p.h"
 #include "macro/replayevents_p.h"
 #include "macro/widgetkinds/eventparameters_p.h"
 #include "text/permanenttexts_p.h"

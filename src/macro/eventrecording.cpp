@@ -10,7 +10,6 @@
 #include "macro/keltaqteventfilter.h"
 #include "macro/keyscheme_p.h"
 #include "macro/macrocontroller_p.h"
-#include "eventrecord/macroplayevent.h"
 #include "macro/macrosession_p.h"
 #include "macro/widgetkinds/widgetkindregistry_p.h"
 

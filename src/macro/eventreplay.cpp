@@ -14,7 +14,6 @@
 #include "macro/inputdelivery.h"
 #include "macro/keyscheme_p.h"
 #include "macro/macrocontroller_p.h"
-#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/macrosession_p.h"
 #include "macro/objectlookup_p.h"

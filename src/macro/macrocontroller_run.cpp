@@ -9,7 +9,6 @@
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
 #include "macro/macroengine_p.h"
-#include "eventrecord/macroplayevent.h"
 #include "macro/macroreport_p.h"
 #include "macro/macrosession_p.h"
 #include "macro/scriptfiber_p.h"

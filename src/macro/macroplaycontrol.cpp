@@ -2,8 +2,8 @@
 // The public face of the session's controller: every call forwards to it.
 #include "macroplaycontrol.h"
 
-#include "macro/macrocontroller_p.h"
 #include "eventrecord/macroplayevent.h"
+#include "macro/macrocontroller_p.h"
 #include "macro/macrosession_p.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "python/kqtmodule_p.h"
 
 #include "app/kq8bittext.h"
-#include "macro/macrocontroller_p.h"
 #include "eventrecord/macroplayevent.h"
+#include "macro/macrocontroller_p.h"
 #include "macro/macrosession_p.h"
 #include "macro/scriptfiber_p.h"
 

@@ -2,9 +2,9 @@
 #include <pybind11/embed.h>
 #include <pybind11/stl.h>
 
+#include "eventrecord/macroplayevent.h"
 #include "macro/macrocontroller_p.h"
 #include "macro/macroplaycontrol.h"
-#include "eventrecord/macroplayevent.h"
 #include "macro/macrosession_p.h"
 
 #include "kqtestmain.h"
