@@ -228,8 +228,16 @@ int main(int argc, char **argv)
         keepBestTimes(&regen, runProcess(QStringLiteral(KQT_HOST), hostArguments(regenState), regenerating, &ran));
     }
     const QString expected = readText(plainState);
+    const int regenerated = countEvents(readText(fileName + QLatin1String(".regen")));
     const bool same = ran && !expected.isEmpty() && readText(playState) == expected && readText(regenState) == expected
-        && countEvents(readText(fileName + QLatin1String(".regen"))) == rounds * perRound;
+        && regenerated == rounds * perRound;
+    if (!same)
+        std::fprintf(stderr,
+            "bench_hostplay: a host failed: %s; plain state %s; --play state %s; regenerating state %s; %d of %d "
+            "events regenerated\n",
+            ran ? "no" : "yes", expected.isEmpty() ? "missing" : "written",
+            readText(playState) == expected ? "the plain one" : "differs",
+            readText(regenState) == expected ? "the plain one" : "differs", regenerated, rounds * perRound);
 
     std::printf("%d events (%d rounds of %d recorded events)\n", rounds * perRound, rounds, perRound);
     std::printf("CPU time (wall time)\n");

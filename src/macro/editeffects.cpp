@@ -25,7 +25,12 @@ void EditRun::note(macroplayEvent &record, QObject *receiver, int eventType)
 {
     const bool keyEvent
         = eventType == QEvent::KeyPress || eventType == QEvent::KeyRelease || eventType == QEvent::ShortcutOverride;
-    if (!m_path.isEmpty() && KQtDeliveryGate::isUserInput(eventType) && (receiver != m_object || !keyEvent)) {
+    const bool mouseEvent = eventType == QEvent::MouseButtonPress || eventType == QEvent::MouseButtonRelease
+        || eventType == QEvent::MouseButtonDblClick || eventType == QEvent::MouseMove;
+    // The input a run is made of: keys, and for a run a click started, the
+    // mouse events of that click too.
+    const bool ofRun = receiver == m_object && (keyEvent || (m_byClick && mouseEvent));
+    if (!m_path.isEmpty() && KQtDeliveryGate::isUserInput(eventType) && !ofRun) {
         const auto *widget = qobject_cast<const QWidget *>(m_object);
         if (widget && widget->isVisible()) {
             if (const std::optional<QString> value = KQWidgetKinds::editedValue(widget)) {
@@ -40,8 +45,10 @@ void EditRun::note(macroplayEvent &record, QObject *receiver, int eventType)
         m_object.clear();
         m_path.clear();
         m_beforeLastKey.reset();
+        m_byClick = false;
     }
-    if (!keyEvent)
+    const bool startsClick = eventType == QEvent::MouseButtonPress && KQWidgetKinds::clickSetsValue(receiver);
+    if (!keyEvent && !startsClick && !(ofRun && mouseEvent))
         return;
     if (m_path.isEmpty()) {
         // A key released here was pressed elsewhere.
@@ -52,6 +59,7 @@ void EditRun::note(macroplayEvent &record, QObject *receiver, int eventType)
             return;
         m_object = receiver;
         m_path = record.param(QStringLiteral("object"));
+        m_byClick = startsClick;
     } else {
         m_beforeLastKey = KQWidgetKinds::editedValue(receiver);
     }

@@ -9,9 +9,10 @@
 class QObject;
 class macroplayEvent;
 
-// What a run of key events left in the widget it went to: the recorder
-// writes the widget's value (as its kind names it) on the first event after
-// the run, and replay compares it before playing that event, so a key that
+// What a run of key events left in the widget it went to, or a click on a
+// widget whose clicks set its value (a check box): the recorder writes the
+// widget's value (as its kind names it) on the first event after the run,
+// and replay compares it before playing that event, so a key or click that
 // did something else on replay fails at the step after it, not hundreds of
 // events later or never. A widget the run's last key closed or hid (Return
 // in a dialog) is checked by the value it held before that key instead
@@ -29,7 +30,8 @@ public:
     // Called for each written record before it is written: ends the run at
     // the first user input that is not a key event into the run's object
     // (adding that object's value to it; focus and activation changes end
-    // nothing), and starts one at a key press into an object with a value.
+    // nothing), and starts one at a key press into an object with a value
+    // or a mouse press on one whose kind says clicks set it.
     void note(macroplayEvent &record, QObject *receiver, int eventType);
 
 private:
@@ -37,6 +39,8 @@ private:
     QString m_path;
     // The value before the latest key event of the run.
     std::optional<QString> m_beforeLastKey;
+    // The run began with a click: the click's mouse events belong to it.
+    bool m_byClick = false;
 };
 
 } // namespace KQtEditEffects

@@ -217,11 +217,11 @@ play_result_t KQMacroEngine::checkEditedValue(const macroplayEvent &record, retr
     KQWidgetKind::Identity identity;
     identity.fact = QStringLiteral("editedValue");
     identity.recorded = record.param(QStringLiteral("editedValue"));
-    QObject *edited = path == m_keyPath ? m_keyTarget.data() : nullptr;
+    QObject *edited = path == m_editedPath ? m_editedTarget.data() : nullptr;
     std::optional<QString> value;
-    if (record.hasParam(QStringLiteral("editedBeforeLastKey")) && path == m_keyPath) {
+    if (record.hasParam(QStringLiteral("editedBeforeLastKey")) && path == m_editedPath) {
         // The run's last key closed or hid the widget where it was recorded.
-        value = m_keyTargetValueBefore;
+        value = m_editedValueBefore;
     } else if (edited || KeltaQtMacro::convertStringToQTObject(path, &edited)) {
         value = KQWidgetKinds::editedValue(edited);
     } else {
@@ -279,10 +279,12 @@ play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QO
         return edited;
 
     const bool keyEvent = type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
-    if (keyEvent) {
-        m_keyPath = path;
-        m_keyTarget = identified;
-        m_keyTargetValueBefore = KQWidgetKinds::editedValue(identified);
+    const bool click
+        = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (keyEvent || (click && KQWidgetKinds::clickSetsValue(identified))) {
+        m_editedPath = path;
+        m_editedTarget = identified;
+        m_editedValueBefore = KQWidgetKinds::editedValue(identified);
     }
     if (KQRunEnvironment::stepBoxes())
         showBox(QStringLiteral("macroplay"), record->formatEvent());

@@ -185,9 +185,9 @@ int KQMacroEngine::startPlayback()
     m_state = Playing;
     KeltaQtMacro::readDebugLevel();
     // What an earlier run's keys and missing targets left belongs to it.
-    m_keyPath.clear();
-    m_keyTarget.clear();
-    m_keyTargetValueBefore.reset();
+    m_editedPath.clear();
+    m_editedTarget.clear();
+    m_editedValueBefore.reset();
     m_missingTarget.clear();
     return 1;
 }

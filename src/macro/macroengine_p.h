@@ -123,11 +123,12 @@ private:
     // since when.
     QString m_missingTarget;
     QElapsedTimer m_missingSince;
-    // Where the last replayed key event of a recorded path went, after its
-    // facts: the widget whose value the event after a run is checked on.
-    QString m_keyPath;
-    QPointer<QObject> m_keyTarget;
+    // Where the last replayed key event, or click on a widget whose clicks
+    // set its value, of a recorded path went, after its facts: the widget
+    // whose value the event after a run is checked on.
+    QString m_editedPath;
+    QPointer<QObject> m_editedTarget;
     // Its value before that event, for a run whose last key closed it.
-    std::optional<QString> m_keyTargetValueBefore;
+    std::optional<QString> m_editedValueBefore;
     QPoint m_lastMousePos;
 };

@@ -159,6 +159,8 @@ private Q_SLOTS:
 
     void sessionOntoFreshWindow_data();
     void sessionOntoFreshWindow();
+    void checkBoxClicksReplayAsRecorded_data();
+    void checkBoxClicksReplayAsRecorded();
     void headerClickFindsItsSection_data();
     void headerClickFindsItsSection();
     void replayedInputIsSpontaneous();
@@ -275,6 +277,56 @@ void tst_EventReplay::sessionOntoFreshWindow()
         standardSessionMismatches(*m_fixture).isEmpty(), qPrintable(standardSessionMismatches(*m_fixture).join('\n')));
     // Every recorded fact was found again: no report.
     QCOMPARE(stderrCapture.text(), QByteArray());
+}
+
+void tst_EventReplay::checkBoxClicksReplayAsRecorded_data()
+{
+    QTest::addColumn<bool>("onItsText"); // or beside it, where a click toggles nothing
+    QTest::addColumn<bool>("checkedOnReplay"); // the box's state when the replay starts
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("a click on its text toggles it") << true << false << true;
+    QTest::newRow("a click beside its text toggles nothing") << false << false << true;
+    QTest::newRow("a toggle to another state fails at the next step") << true << true << false;
+}
+
+// A wide check box toggles only on its indicator and text. Replay aims a
+// click there only when the recorded one was there, and the state a click
+// left is checked at the next step, as after keys.
+void tst_EventReplay::checkBoxClicksReplayAsRecorded()
+{
+    QFETCH(bool, onItsText);
+    QFETCH(bool, checkedOnReplay);
+    QFETCH(bool, passes);
+    const auto click = [this, onItsText] {
+        QCheckBox *box = m_fixture->check;
+        box->setMinimumWidth(box->sizeHint().width() + 200);
+        QCoreApplication::processEvents();
+        const QPoint at = onItsText ? QPoint(box->sizeHint().width() / 2, box->height() / 2)
+                                    : QPoint(box->width() - 5, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, at);
+        QTest::mouseClick(m_fixture->button, Qt::LeftButton);
+    };
+    const QString file = m_dir->filePath(QStringLiteral("checkbox.py"));
+    QVERIFY(recordToFile(file, click));
+    QCOMPARE(m_fixture->check->isChecked(), onItsText);
+
+    freshFixture(EngineFixture::Original);
+    m_fixture->check->setMinimumWidth(m_fixture->check->sizeHint().width() + 200);
+    m_fixture->check->setChecked(checkedOnReplay);
+    ScopedEnv autotest("AUTOTEST", "1");
+    StderrCapture stderrCapture;
+    const QList<play_result_t> results = playAll(readRecordedScript(file));
+    if (passes) {
+        QVERIFY(!results.contains(PLAY_FATAL));
+        QCOMPARE(m_fixture->check->isChecked(), onItsText);
+        QCOMPARE(m_fixture->buttonClicks, 1);
+    } else {
+        // The button's press waits for the recorded state (a run fails when
+        // it does not come, as editedValueIsChecked shows) and is not played.
+        QVERIFY(results.contains(PLAY_RETRY));
+        QCOMPARE(m_fixture->buttonClicks, 0);
+        QVERIFY(!m_fixture->check->isChecked());
+    }
 }
 
 void tst_EventReplay::headerClickFindsItsSection_data()

@@ -7,6 +7,7 @@
 #include "macro/widgetkinds/factmatch_p.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -63,6 +64,12 @@ void ButtonKind::describe(Recording &recording) const
 {
     recording.record.addParam(
         QStringLiteral("buttonText"), static_cast<const QAbstractButton *>(recording.receiver)->text());
+    // A wide check box toggles only on its indicator and text; replay aims
+    // a click at them unless the recorded one missed them.
+    const auto *box = qobject_cast<const QCheckBox *>(recording.receiver);
+    if (box && isClickOrMove(recording.event) && recording.event->type() != QEvent::MouseMove
+        && !checkBoxClickRect(box).contains(mousePosition(recording.event)))
+        recording.record.addParam(QStringLiteral("outsideCheckBox"), 1);
 }
 
 KQWidgetKind::Identity ButtonKind::identify(const macroplayEvent &record, QObject *target, const QEvent *event) const
@@ -123,6 +130,11 @@ std::optional<QString> ButtonKind::editedValue(const QObject *object) const
     if (!button->isCheckable())
         return std::nullopt;
     return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+}
+
+bool ButtonKind::clickSetsValue(const QObject *object) const
+{
+    return static_cast<const QAbstractButton *>(object)->isCheckable();
 }
 
 KQWidgetKind::ReadableAction ButtonKind::readableAction(const std::vector<macroplayEvent> &events, size_t first) const

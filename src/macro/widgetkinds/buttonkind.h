@@ -5,7 +5,9 @@
 
 // Push buttons, check boxes, radio buttons and tool buttons: the text is
 // their identity (`buttonText`) among siblings of the same class. A
-// checkable button's state is the value keys are checked by.
+// checkable button's state is the value keys and clicks are checked by. A
+// click on a check box outside the part that toggles it is recorded as
+// such (`outsideCheckBox`), so that replay does not toggle it either.
 class ButtonKind : public KQWidgetKind
 {
 public:
@@ -15,5 +17,6 @@ public:
     Identity identify(const macroplayEvent &record, QObject *target, const QEvent *event) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
     std::optional<QString> editedValue(const QObject *object) const override;
+    bool clickSetsValue(const QObject *object) const override;
     ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first) const override;
 };

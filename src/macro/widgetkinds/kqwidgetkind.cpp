@@ -24,6 +24,11 @@ std::optional<QString> KQWidgetKind::editedValue(const QObject * /*object*/) con
     return QString();
 }
 
+bool KQWidgetKind::clickSetsValue(const QObject * /*object*/) const
+{
+    return false;
+}
+
 bool KQWidgetKind::performEditingKey(QKeySequence::StandardKey /*key*/, QObject * /*target*/) const
 {
     return false;

@@ -38,8 +38,9 @@ class QObject;
 //
 // A kind may also name the value its widgets hold (a text, the current item,
 // a checked state): the recorder writes it at the end of each run of key
-// events into such a widget, and replay compares it at the same point, so
-// keys that did something else on replay fail there.
+// events into such a widget, and after a click on a widget whose clicks set
+// that value (a check box), and replay compares it at the same point, so
+// input that did something else on replay fails there.
 //
 // The engine asks the registered kinds in order; the first that claims an
 // object answers for it. A host adds kinds for its own widgets (a board
@@ -141,6 +142,10 @@ public:
     // What an edit leaves in `object`; nothing when this kind keeps no
     // value there (or none that may be written down, such as a password).
     virtual std::optional<QString> editedValue(const QObject *object) const;
+    // True when a click on `object` may change the value editedValue()
+    // names (a check box's state): the recording then checks that value at
+    // the step after the click, as it does after keys. False by default.
+    virtual bool clickSetsValue(const QObject *object) const;
     // Does what a standard editing key does in `target` on platforms that
     // bind a key to it, for a replay on one that binds none; false when this
     // kind does not know the key.
@@ -179,6 +184,8 @@ KQT_EXPORT void unregisterKind(const KQWidgetKind *kind);
 KQT_EXPORT const KQWidgetKind *kindFor(const QObject *object);
 // The value the kind of `object` names for it, if any.
 KQT_EXPORT std::optional<QString> editedValue(const QObject *object);
+// Whether the kind of `object` says that a click may change that value.
+KQT_EXPORT bool clickSetsValue(const QObject *object);
 // The first kind's action for the events from events[first], host kinds
 // first; NoAction when none has one.
 KQT_EXPORT KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first);

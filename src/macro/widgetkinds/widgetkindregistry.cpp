@@ -94,6 +94,12 @@ std::optional<QString> editedValue(const QObject *object)
     return kind ? kind->editedValue(object) : std::nullopt;
 }
 
+bool clickSetsValue(const QObject *object)
+{
+    const KQWidgetKind *kind = kindFor(object);
+    return kind && kind->clickSetsValue(object);
+}
+
 KQWidgetKind::ReadableAction readableAction(const std::vector<macroplayEvent> &events, size_t first)
 {
     for (const Kinds *kinds : { static_cast<const Kinds *>(&hostKinds()), &builtIns() }) {

@@ -333,6 +333,8 @@ macroplay.event('QT', {
 macroplay.event('QT', {
 'count'             :'1'
 ,'delay'            :'0'
+,'editedObject'     :'[1]fixtureWindow:EngineFixture/[1]check:QCheckBox'
+,'editedValue'      :'checked'
 ,'eventName'        :'KeyPress'
 ,'isAutoRepeat'     :'0'
 ,'key'              :'73'
