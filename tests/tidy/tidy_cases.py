@@ -105,6 +105,12 @@ CASES = {
     "a dialog never activated, by its class name": (
         click(WINDOW + "/[1]:SettingsDialog/[1]applyButton:QPushButton", buttonText="Apply"),
         ["kqt.click(apply_button)"]),
+    "a check box clicked and one clicked beside its text": (
+        click(WINDOW + "/[1]gridBox:QCheckBox", buttonText="Show grid")
+        + click(WINDOW + "/[1]wideBox:QCheckBox", buttonText="Wide", outsideCheckBox="1"),
+        ["kqt.click(grid_box)",
+         "# kept as recorded: a click beside the check box's indicator and text, where kqt.click does not aim",
+         "macroplay.event('QT', {", "macroplay.event('QT', {"]),
     "a drag on a canvas stays as recorded": (
         press(CANVAS) + moved(CANVAS, "LeftButton") + release(CANVAS),
         ["# kept as recorded: a drag on BoardCanvas, which kqt has no call for",

@@ -148,6 +148,9 @@ KQWidgetKind::ReadableAction ButtonKind::readableAction(const std::vector<macrop
     const auto click = KQWidgetKinds::recordedClick(events, first);
     if (!isButton || !click || click->dragged)
         return {};
+    if (press.hasParam(QLatin1String("outsideCheckBox")))
+        return KQtRecordedEvents::keptRaw(click->events,
+            QStringLiteral("a click beside the check box's indicator and text, where kqt.click does not aim"));
     return KQtRecordedEvents::clickCall(
         *click, KQtRecordedEvents::withoutMnemonic(press.param(QLatin1String("buttonText"))));
 }
