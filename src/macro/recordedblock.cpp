@@ -14,6 +14,8 @@ const QLatin1String kParamsEnd("})");
 const QLatin1String kEndEvent("#ENDEVENT");
 // The recorder pads each parameter's key to this width before its colon.
 constexpr qsizetype kKeyWidth = 20;
+// Room for the parameters of most recorded events.
+constexpr qsizetype kUsualParamCount = 12;
 
 int lowerHexDigit(char16_t c)
 {
@@ -75,33 +77,35 @@ bool readEscape(QStringView line, qsizetype *at, QString *out)
     return true;
 }
 
+bool isPlain(char16_t c)
+{
+    return c != u'\\' && c >= 0x20 && c != 0x7f;
+}
+
 // The string literal whose opening quote is at `*at`; `*at` then follows its
 // closing quote.
-// `same`, when given, is a string the literal likely equals (the one at its
-// place in the block before): then it is shared rather than made again.
-bool readLiteral(QStringView line, qsizetype *at, QString *out, const QString *same = nullptr)
+bool readLiteral(QStringView line, qsizetype *at, QString *out, KQtRecentStrings *recent)
 {
-    if (*at >= line.size() || line[*at] != QLatin1Char('\''))
+    const qsizetype size = line.size();
+    const char16_t *chars = line.utf16();
+    if (*at >= size || chars[*at] != u'\'')
         return false;
     const qsizetype first = *at + 1;
     // Most literals hold no escape: up to the next quote, taken whole.
-    const qsizetype quote = line.indexOf(QLatin1Char('\''), first);
-    if (quote < 0)
-        return false;
-    const QStringView text = line.sliced(first, quote - first);
-    const bool special = std::any_of(text.cbegin(), text.cend(),
-        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\'); });
-    if (!special) {
-        *out = same && *same == text ? *same : text.toString();
-        *at = quote + 1;
+    qsizetype i = first;
+    while (i < size && chars[i] != u'\'' && isPlain(chars[i]))
+        ++i;
+    if (i < size && chars[i] == u'\'') {
+        const QStringView text = line.sliced(first, i - first);
+        *out = recent ? recent->take(text) : text.toString();
+        *at = i + 1;
         return true;
     }
-    qsizetype i = first;
     out->clear();
-    out->reserve(line.size() - first);
+    out->reserve(size - first);
     qsizetype plain = first; // start of the characters taken as they stand
-    while (i < line.size()) {
-        const char16_t c = line[i].unicode();
+    while (i < size) {
+        const char16_t c = chars[i];
         if (c == u'\'' || c == u'\\') {
             out->append(line.sliced(plain, i - plain));
             if (c == u'\'') {
@@ -122,6 +126,25 @@ bool readLiteral(QStringView line, qsizetype *at, QString *out, const QString *s
 }
 
 } // namespace
+
+QString KQtRecentStrings::take(QStringView text)
+{
+    // An empty literal gives an empty string, never a slot's null one.
+    if (text.isEmpty() || text.size() > kLongest)
+        return text.toString();
+    // Two slots a text may live in: a string that another one pushes out of
+    // its first slot is still found in its second.
+    const size_t hash = qHash(text);
+    QString &first = m_slots[hash % kSlots];
+    if (first == text)
+        return first;
+    QString &second = m_slots[(hash / kSlots) % kSlots];
+    if (second == text)
+        return second;
+    QString &kept = first.isNull() || !second.isNull() ? first : second;
+    kept = text.toString();
+    return kept;
+}
 
 bool RecordedBlock::isHeader(QStringView line, int *number)
 {
@@ -175,20 +198,19 @@ bool RecordedBlock::readCall(QStringView line)
     if (!line.startsWith(kCallStart))
         return false;
     qsizetype at = kCallStart.size();
-    return readLiteral(line, &at, &m_type) && line.sliced(at) == kCallEnd;
+    return readLiteral(line, &at, &m_type, m_recent) && line.sliced(at) == kCallEnd;
 }
 
 bool RecordedBlock::readParameter(QStringView line)
 {
-    // Blocks in a row mostly have the same keys, and many of the same values.
-    const qsizetype index = m_params.size();
-    const macroplayEventParam *before = index < m_previous.size() ? &m_previous.at(index) : nullptr;
     // The first parameter starts with its key, every later one with a comma.
     qsizetype at = m_params.isEmpty() ? 0 : 1;
     if (at == 1 && !line.startsWith(QLatin1Char(',')))
         return false;
+    if (m_params.isEmpty())
+        m_params.reserve(kUsualParamCount);
     QString key;
-    if (!readLiteral(line, &at, &key, before ? &before->key : nullptr))
+    if (!readLiteral(line, &at, &key, m_recent))
         return false;
     const qsizetype padded = qMax(at, kKeyWidth);
     if (line.size() <= padded || line[padded] != QLatin1Char(':'))
@@ -199,7 +221,7 @@ bool RecordedBlock::readParameter(QStringView line)
     }
     at = padded + 1;
     QString value;
-    if (!readLiteral(line, &at, &value, before ? &before->value : nullptr) || at != line.size())
+    if (!readLiteral(line, &at, &value, m_recent) || at != line.size())
         return false;
     m_params.append({ std::move(key), std::move(value) });
     return true;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 #include "eventrecord/macroplayevent.h"
 #include "kqt_export.h"
 
@@ -22,6 +24,22 @@
 // each colon. Such a block means what Python reads in it, and is played
 // without Python. Lines are given one at a time; at the first deviation
 // the lines are no block, and Python reads them.
+// The short strings of the blocks read before, by their text: blocks in a
+// row hold mostly the same keys and many of the same values, which are then
+// shared rather than made again. A fixed number of slots keeps its memory
+// bounded whatever a recording holds.
+class KQT_TESTS_EXPORT KQtRecentStrings
+{
+public:
+    // A string equal to `text`: an earlier one where one is kept.
+    QString take(QStringView text);
+
+private:
+    static constexpr size_t kSlots = 128;
+    static constexpr qsizetype kLongest = 128; // longer texts are made each time
+    std::array<QString, kSlots> m_slots;
+};
+
 class KQT_TESTS_EXPORT RecordedBlock
 {
 public:
@@ -30,11 +48,10 @@ public:
     // Whether `line` is a block's first line; then `*number` is its event's.
     static bool isHeader(QStringView line, int *number);
 
-    // `previous`: the parameters of the block read before, whose strings
-    // this one shares where it holds the same.
-    explicit RecordedBlock(int number, QList<macroplayEventParam> previous = {})
+    // `recent`, when given, shares the strings that blocks repeat.
+    explicit RecordedBlock(int number, KQtRecentStrings *recent = nullptr)
         : m_number(number)
-        , m_previous(std::move(previous))
+        , m_recent(recent)
     {
     }
     // The next line after the header.
@@ -56,5 +73,5 @@ private:
     Stage m_stage = Call;
     QString m_type;
     QList<macroplayEventParam> m_params;
-    QList<macroplayEventParam> m_previous;
+    KQtRecentStrings *m_recent = nullptr;
 };

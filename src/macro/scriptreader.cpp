@@ -86,38 +86,41 @@ KQtScriptReader::Step KQtScriptReader::extend()
 
 KQtScriptReader::Step KQtScriptReader::gather()
 {
-    Line line;
-    while (takeLine(&line)) {
+    while (takeLine(&m_line)) {
         int number = 0;
-        if (!RecordedBlock::isHeader(line.text, &number)) {
-            appendCode(line);
+        if (!RecordedBlock::isHeader(m_line.text, &number)) {
+            appendCode(m_line);
             continue;
         }
-        RecordedBlock block(number, m_lastParams);
-        QList<Line> lines;
-        lines.reserve(16);
-        lines.append(line);
+        RecordedBlock block(number, &m_recent);
+        if (m_blockLines.empty())
+            m_blockLines.resize(1);
+        std::swap(m_blockLines.front(), m_line);
+        size_t lineCount = 1;
         RecordedBlock::Progress progress = RecordedBlock::NeedsMore;
-        Line next;
-        while (progress == RecordedBlock::NeedsMore && takeLine(&next)) {
+        while (progress == RecordedBlock::NeedsMore) {
+            if (lineCount == m_blockLines.size())
+                m_blockLines.emplace_back();
+            Line &next = m_blockLines[lineCount];
+            if (!takeLine(&next))
+                break;
+            ++lineCount;
             progress = block.addLine(next.text);
-            lines.append(std::move(next));
         }
         if (progress == RecordedBlock::Complete && (m_codeDoesNothing || m_code.size() >= m_tryAgainAt)) {
             Step event;
             event.kind = Step::Event;
-            event.line = lines.constLast().number;
+            event.line = m_blockLines[lineCount - 1].number;
             event.number = block.number();
             event.type = block.type();
             event.params = block.takeParams();
-            m_lastParams = event.params;
             if (m_codeDoesNothing && !(m_keepComments && !m_code.isEmpty())) {
                 m_code.resize(0); // keeps its room
                 m_tryAgainAt = 0;
                 return event;
             }
             m_heldEvent = std::move(event);
-            m_heldLines = std::move(lines);
+            m_heldLines = QList<Line>(m_blockLines.cbegin(), m_blockLines.cbegin() + qsizetype(lineCount));
             return takeCode(!m_codeDoesNothing);
         }
         // A block the end of the file cuts off is a recording cut short
@@ -126,9 +129,9 @@ KQtScriptReader::Step KQtScriptReader::gather()
             break;
         // No block: its first line is code, and the lines after it are read
         // again, since one of them may start a block.
-        appendCode(lines.constFirst());
-        for (qsizetype i = lines.size() - 1; i >= 1; --i)
-            m_ahead.push_front(std::move(lines[i]));
+        appendCode(m_blockLines.front());
+        for (size_t i = lineCount - 1; i >= 1; --i)
+            m_ahead.push_front(m_blockLines[i]);
     }
     if (!m_source.problem().isEmpty()) {
         Step unreadable;

@@ -7,9 +7,11 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "eventrecord/macroplayevent.h"
 #include "kqt_export.h"
+#include "macro/recordedblock_p.h"
 #include "macro/scriptsource_p.h"
 
 // A script as the player plays it: the recorded event blocks that stand as
@@ -90,6 +92,9 @@ private:
     Step m_lastCode;
     std::optional<Step> m_heldEvent;
     QList<Line> m_heldLines;
-    // The parameters of the block read last, whose strings the next shares.
-    QList<macroplayEventParam> m_lastParams;
+    // The line being read and the lines of the block being tried: their
+    // room is used again for the lines after them.
+    Line m_line;
+    std::vector<Line> m_blockLines;
+    KQtRecentStrings m_recent;
 };

@@ -6,7 +6,6 @@
 #include <QStringDecoder>
 #include <QTextCodec>
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -75,6 +74,24 @@ bool restIsUtf8(QIODevice &file)
             return false;
     }
     return true;
+}
+
+// `raw` widened into `*line`, whose room is kept, when it is all ASCII;
+// `*hasCr` then says whether it holds a CR.
+bool widenAscii(QByteArrayView raw, QString *line, bool *hasCr)
+{
+    line->resize(raw.size());
+    char16_t *out = reinterpret_cast<char16_t *>(line->data());
+    uchar high = 0;
+    bool cr = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const uchar c = uchar(raw[i]);
+        high |= c;
+        cr |= c == '\r';
+        out[i] = c;
+    }
+    *hasCr = cr;
+    return high < 0x80;
 }
 
 } // namespace
@@ -180,16 +197,15 @@ bool KQtScriptSource::readLine(QString *line)
             return false;
         if (raw.endsWith('\r'))
             raw.chop(1);
-        const bool ascii = std::all_of(raw.cbegin(), raw.cend(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii && m_asciiIsLatin1) {
-            *line = QString::fromLatin1(raw);
-        } else {
+        bool hasCr = false;
+        if (!m_asciiIsLatin1 || !widenAscii(raw, line, &hasCr)) {
             *line = m_decoder->toUnicode(raw.data(), int(raw.size()));
             if (m_decoder->hasFailure())
                 return fail(QStringLiteral("line %1 is not valid %2").arg(m_lineNumber + 1).arg(m_encoding));
+            hasCr = line->contains(QLatin1Char('\r'));
         }
         // A lone CR ends a line too.
-        if (!line->contains(QLatin1Char('\r'))) {
+        if (!hasCr) {
             ++m_lineNumber;
             return true;
         }
