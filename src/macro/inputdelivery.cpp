@@ -26,23 +26,52 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject *o, ulong timestamp, int 
 
 namespace {
 
-const QEvent::Type kDeferredInputType = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kEnvelopeType = QEvent::Type(QEvent::registerEventType());
 
-// A posted envelope: the input inside is built and delivered when the
-// envelope's turn comes, so it sees the interface as the events before it
-// left it.
-class DeferredInput : public QEvent
+// A posted envelope, delivered when its turn in the queue comes.
+class Envelope : public QEvent
+{
+public:
+    Envelope()
+        : QEvent(kEnvelopeType)
+    {
+    }
+    virtual void deliver() const = 0;
+};
+
+// Input built when its turn comes, so it sees the interface as the events
+// before it left it.
+class DeferredInput : public Envelope
 {
 public:
     explicit DeferredInput(std::function<void()> deliver)
-        : QEvent(kDeferredInputType)
-        , m_deliver(std::move(deliver))
+        : m_deliver(std::move(deliver))
     {
     }
-    void deliver() const { m_deliver(); }
+    void deliver() const override { m_deliver(); }
 
 private:
     std::function<void()> m_deliver;
+};
+
+// Input built already (not delivered if its receiver is gone by then).
+class PostedInput : public Envelope
+{
+public:
+    PostedInput(QObject *receiver, std::unique_ptr<QEvent> event)
+        : m_receiver(receiver)
+        , m_event(std::move(event))
+    {
+    }
+    void deliver() const override
+    {
+        if (m_receiver)
+            KQInputDelivery::deliver(m_receiver, m_event.get());
+    }
+
+private:
+    QPointer<QObject> m_receiver;
+    std::unique_ptr<QEvent> m_event;
 };
 
 class InputCourier : public QObject
@@ -50,8 +79,8 @@ class InputCourier : public QObject
 protected:
     void customEvent(QEvent *event) override
     {
-        if (event->type() == kDeferredInputType)
-            static_cast<DeferredInput *>(event)->deliver();
+        if (event->type() == kEnvelopeType)
+            static_cast<Envelope *>(event)->deliver();
     }
 };
 
@@ -85,12 +114,7 @@ void postCall(std::function<void()> deliver)
 
 void post(QObject *receiver, std::unique_ptr<QEvent> event)
 {
-    const QPointer<QObject> target(receiver);
-    std::shared_ptr<QEvent> owned(std::move(event));
-    postCall([target, owned] {
-        if (target)
-            deliver(target, owned.get());
-    });
+    QCoreApplication::postEvent(courier(), new PostedInput(receiver, std::move(event)));
 }
 
 void deliver(QObject *receiver, QEvent *event)

@@ -2,6 +2,7 @@
 #include "macro/recordedblock_p.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -132,14 +133,31 @@ QString KQtRecentStrings::take(QStringView text)
     // An empty literal gives an empty string, never a slot's null one.
     if (text.isEmpty() || text.size() > kLongest)
         return text.toString();
+    // Four characters a step: the texts are short, and a general string
+    // hash costs more than the copy it saves.
+    const qsizetype size = text.size();
+    const char16_t *chars = text.utf16();
+    quint64 hash = quint64(size);
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 word;
+        std::memcpy(&word, chars + i, sizeof word);
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+    }
+    for (; i < size; ++i)
+        hash = (hash ^ chars[i]) * 0x9e3779b97f4a7c15ull;
+    const auto holds = [text](const QString &kept) {
+        return kept.size() == text.size()
+            && std::memcmp(kept.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0;
+    };
     // Two slots a text may live in: a string that another one pushes out of
     // its first slot is still found in its second.
-    const size_t hash = qHash(text);
-    QString &first = m_slots[hash % kSlots];
-    if (first == text)
+    // The top bits of the product are the well mixed ones.
+    QString &first = m_slots[(hash >> 57) % kSlots];
+    if (holds(first))
         return first;
-    QString &second = m_slots[(hash / kSlots) % kSlots];
-    if (second == text)
+    QString &second = m_slots[(hash >> 50) % kSlots];
+    if (holds(second))
         return second;
     QString &kept = first.isNull() || !second.isNull() ? first : second;
     kept = text.toString();

@@ -76,22 +76,15 @@ bool restIsUtf8(QIODevice &file)
     return true;
 }
 
-// `raw` widened into `*line`, whose room is kept, when it is all ASCII;
-// `*hasCr` then says whether it holds a CR.
-bool widenAscii(QByteArrayView raw, QString *line, bool *hasCr)
+// `raw` widened into `*line`, in its room, when it is all ASCII.
+bool widenAscii(QByteArrayView raw, QString *line)
 {
-    line->resize(raw.size());
-    char16_t *out = reinterpret_cast<char16_t *>(line->data());
-    uchar high = 0;
-    bool cr = false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const uchar c = uchar(raw[i]);
-        high |= c;
-        cr |= c == '\r';
-        out[i] = c;
-    }
-    *hasCr = cr;
-    return high < 0x80;
+    const QLatin1StringView text(raw.data(), raw.size());
+    if (!QtPrivate::isAscii(text))
+        return false;
+    line->resize(0);
+    line->append(text);
+    return true;
 }
 
 } // namespace
@@ -198,7 +191,9 @@ bool KQtScriptSource::readLine(QString *line)
         if (raw.endsWith('\r'))
             raw.chop(1);
         bool hasCr = false;
-        if (!m_asciiIsLatin1 || !widenAscii(raw, line, &hasCr)) {
+        if (m_asciiIsLatin1 && widenAscii(raw, line)) {
+            hasCr = raw.contains('\r');
+        } else {
             *line = m_decoder->toUnicode(raw.data(), int(raw.size()));
             if (m_decoder->hasFailure())
                 return fail(QStringLiteral("line %1 is not valid %2").arg(m_lineNumber + 1).arg(m_encoding));
