@@ -4,7 +4,9 @@ helper function, a loop, a method, a function two calls deep, with the
 dialog opened by the script or asking a question of its own; and the ways a
 script can end while the dialog is open (an exception, a wait that times
 out, macroplay.stop(), SIGTERM while the script waits inside the dialog's
-loop) end the run with the script's line, without hanging.
+loop) end the run with the script's line, without hanging. A trace or
+profile function the script sets sees its code on both sides of the dialog,
+and one left set does not hang the host when the run ends.
 
 usage: modal_anywhere.py KQT_HOST OBJECT_MAP_DIR WORKDIR
 """
@@ -56,6 +58,17 @@ CASES = {
                              "'buttons': buttons, 'x': '3', 'y': '3', 'modifiers': '0', 'buttonText': 'OK'})\n"
                              "    assert not kqt.exists(board_settings), 'the event returned before its delivery'\n"
                              "answer_with_events()\nmacroplay.stop()\n", 0, []),
+    "traced_across_the_dialog": ("import sys\nseen = set()\n"
+                                 "def tracer(frame, event, arg):\n"
+                                 "    if frame.f_code.co_name == 'check':\n        seen.add(event)\n"
+                                 "    return tracer\n"
+                                 "sys.settrace(tracer)\nfill_settings('Traced')\ncheck('Traced')\n"
+                                 "assert 'line' in seen, seen\nmacroplay.stop()\n", 0, []),
+    "profiled_across_the_dialog": ("import cProfile, pstats\nprofile = cProfile.Profile()\nprofile.enable()\n"
+                                   "fill_settings('Profiled')\nprofile.disable()\n"
+                                   "called = {name for _, _, name in pstats.Stats(profile).stats}\n"
+                                   "assert {'fill_settings', 'wait_until'} <= called, called\n"
+                                   "check('Profiled')\nmacroplay.stop()\n", 0, []),
     "exception_while_open": ("def fail_inside():\n    open_settings()\n    kqt.wait_for(settings_title)\n"
                              "    raise ValueError('stopped inside the dialog')\nfail_inside()\nmacroplay.stop()\n",
                              1, ["ValueError: stopped inside the dialog", "line 22, in fail_inside"]),
