@@ -260,6 +260,11 @@ PyObject *KQtScriptFiber::suspendedFrame() const
     return frame;
 }
 
+void KQtScriptFiber::endScriptTracing()
+{
+    KQtFiberTracing::take();
+}
+
 bool KQtScriptFiber::suspend(int ms)
 {
     if (m_ending || s_current != this)

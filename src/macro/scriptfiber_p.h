@@ -39,6 +39,10 @@ public:
     // raises RunEnded as soon as it runs again.
     bool suspend(int ms);
     int wantedDelay() const { return m_delay; }
+    // From inside: the script's trace and profile functions end with its
+    // code; what the player does after it (its report of a failure) is not
+    // the script's to trace.
+    static void endScriptTracing();
     // The innermost frame of the code suspended in the fiber (a new
     // reference), or null while it runs or has not started.
     struct _object *suspendedFrame() const;

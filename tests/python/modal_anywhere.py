@@ -6,7 +6,7 @@ script can end while the dialog is open (an exception, a wait that times
 out, macroplay.stop(), SIGTERM while the script waits inside the dialog's
 loop) end the run with the script's line, without hanging. A trace or
 profile function the script sets sees its code on both sides of the dialog,
-and one left set does not hang the host when the run ends.
+and one left set does not hang the host when the run ends or fails.
 
 usage: modal_anywhere.py KQT_HOST OBJECT_MAP_DIR WORKDIR
 """
@@ -69,6 +69,11 @@ CASES = {
                                    "called = {name for _, _, name in pstats.Stats(profile).stats}\n"
                                    "assert {'fill_settings', 'wait_until'} <= called, called\n"
                                    "check('Profiled')\nmacroplay.stop()\n", 0, []),
+    "traced_script_failing": ("import sys\nsys.settrace(lambda *args: None)\nopen_settings()\n"
+                              "kqt.wait_for(settings_title)\nraise ValueError('failed while traced')\n",
+                              1, ["ValueError: failed while traced"]),
+    "profiled_script_failing": ("import cProfile\ncProfile.Profile().enable()\n"
+                                "raise ValueError('failed while profiled')\n", 1, ["ValueError: failed while profiled"]),
     "exception_while_open": ("def fail_inside():\n    open_settings()\n    kqt.wait_for(settings_title)\n"
                              "    raise ValueError('stopped inside the dialog')\nfail_inside()\nmacroplay.stop()\n",
                              1, ["ValueError: stopped inside the dialog", "line 22, in fail_inside"]),
