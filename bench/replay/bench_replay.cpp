@@ -19,7 +19,7 @@
 //
 //   bench_replay [--short]
 //
-// --short plays 200 events once (for CI); otherwise 1,000 events, the nine
+// --short plays 200 events once (for CI); otherwise 1,000 events, the ten
 // variants alternating, best of fifteen: a run takes some 35 ms, and on a
 // shared machine single runs spread over a twentieth. Times are CPU time of
 // the thread (the player, the interpreter and the widgets all run on it).
@@ -89,17 +89,30 @@ struct Fixture
     }
 };
 
+// How the direct session runs.
+struct Direct
+{
+    // The event loop runs once after each step, as it does between the
+    // events a player replays (repaints included).
+    bool letGuiRun = false;
+    // The line edit is given the focus before each key, as a user's click or
+    // Tab gives it (QTest types into a widget without focus).
+    bool focusAsAUser = false;
+};
+
 // Each step is two events: a click's press and release, or a key's press and
-// release. With `letGuiRun`, the event loop runs once after each step, as it
-// does between the events a player replays (repaints included).
-void session(Fixture &fixture, int events, bool letGuiRun = false)
+// release.
+void session(Fixture &fixture, int events, Direct how = {})
 {
     for (int i = 0; i < events / 2; ++i) {
-        if (i % 2 == 0)
+        if (i % 2 == 0) {
             QTest::mouseClick(fixture.buttons.at((i / 2) % fixture.buttons.size()), Qt::LeftButton);
-        else
+        } else {
+            if (how.focusAsAUser)
+                fixture.edit->setFocus(Qt::OtherFocusReason);
             QTest::keyClick(fixture.edit, char('a' + (i / 2) % 26));
-        if (letGuiRun)
+        }
+        if (how.letGuiRun)
             QCoreApplication::processEvents();
     }
 }
@@ -244,9 +257,10 @@ int main(int argc, char **argv)
     writeText(crlfName, QString(script).replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     const int recorded = countEvents(script);
 
-    // The nine variants alternate, and the best run of each counts.
+    // The ten variants alternate, and the best run of each counts.
     double direct = -1;
     double directWithGui = -1;
+    double directWithFocus = -1;
     double replay = -1;
     double quoted = -1;
     double named = -1;
@@ -265,7 +279,11 @@ int main(int argc, char **argv)
         const QString expected = fixture.state();
 
         fixture.reset();
-        keepBest(&directWithGui, cpuNanoseconds([&] { session(fixture, events, true); }));
+        keepBest(&directWithGui, cpuNanoseconds([&] { session(fixture, events, { true, false }); }));
+        same = same && fixture.state() == expected;
+
+        fixture.reset();
+        keepBest(&directWithFocus, cpuNanoseconds([&] { session(fixture, events, { true, true }); }));
         same = same && fixture.state() == expected;
 
         fixture.reset();
@@ -308,6 +326,7 @@ int main(int argc, char **argv)
     std::printf("%d recorded events (%d lines)\n", recorded, int(script.count(QLatin1Char('\n'))));
     std::printf("direct QTest injection                   %9.0f events/s\n", rate(direct));
     std::printf("  the same, GUI running between events   %9.0f events/s\n", rate(directWithGui));
+    std::printf("  and the focus given as a user gives it %9.0f events/s\n", rate(directWithFocus));
     std::printf("replay, the recorder's form              %9.0f events/s\n", rate(replay));
     std::printf("replay, double quotes                    %9.0f events/s\n", rate(quoted));
     std::printf("replay, type named                       %9.0f events/s\n", rate(named));
@@ -321,6 +340,7 @@ int main(int argc, char **argv)
     std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
     std::printf("by hand, run for the first time / direct %9.3f\n", fresh / direct);
     std::printf("kqt actions in a loop / direct time      %9.3f   (target <= 1.5)\n", actions / direct);
+    std::printf("  / direct, GUI running and user's focus %9.3f\n", actions / directWithFocus);
     std::printf("  of which Python compiling the script   %9.3f\n", compileQuoted / direct);
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
 
