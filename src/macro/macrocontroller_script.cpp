@@ -202,10 +202,6 @@ void KQMacroController::runCompiled(PyObject *code)
         StatementScope scope(&m_statementDepth);
         result = PyEval_EvalCode(code, globals, globals);
     }
-    // Python left a trace function set over the end of a failed script in
-    // a fiber looping for ever in the next code it ran: the report's.
-    if (KQtScriptFiber::current() && m_statementDepth == 0)
-        KQtScriptFiber::endScriptTracing();
     Py_DECREF(code);
     if (result) {
         Py_DECREF(result);

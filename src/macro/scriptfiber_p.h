@@ -4,7 +4,6 @@
 #include "kqt_export.h"
 
 #include <functional>
-#include <memory>
 
 // The player runs a script in a fiber of its own (a greenlet) on the GUI
 // thread. Whatever the script waits for, an event to be delivered, a retry,
@@ -39,10 +38,6 @@ public:
     // raises RunEnded as soon as it runs again.
     bool suspend(int ms);
     int wantedDelay() const { return m_delay; }
-    // From inside: the script's trace and profile functions end with its
-    // code; what the player does after it (its report of a failure) is not
-    // the script's to trace.
-    static void endScriptTracing();
     // The innermost frame of the code suspended in the fiber (a new
     // reference), or null while it runs or has not started.
     struct _object *suspendedFrame() const;
@@ -64,8 +59,6 @@ private:
 
     std::function<void()> m_body;
     void *m_threadStackTop = nullptr;
-    // The script's trace and profile functions while it is suspended.
-    std::unique_ptr<struct KQtFiberTracing> m_tracing;
     struct _object *m_greenlet = nullptr;
     // The bound switch() of the greenlet and of its parent, made once: a
     // switch happens for every event played.

@@ -274,9 +274,18 @@ void raiseRunEnded()
 
 void dropRunEnded()
 {
-    if (!Py_IsInitialized())
+    if (!Py_IsInitialized() || !PyThreadState_Get()->async_exc)
         return;
-    PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
+    // Taking the exception back would leave the interpreter's flag that one
+    // is pending set for good: every later call would stop to look for it,
+    // and under a trace function that stop repeated for ever. Raised in a
+    // piece of code that does nothing, it clears the flag too.
+    static PyObject *const nothing = Py_CompileString("None", "<kqt>", Py_eval_input);
+    PyRef globals(PyDict_New());
+    PyRef result(nothing && globals ? PyEval_EvalCode(nothing, globals.get(), globals.get()) : nullptr);
+    PyErr_Clear();
+    if (PyThreadState_Get()->async_exc)
+        PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
 }
 
 } // namespace ScriptStatement

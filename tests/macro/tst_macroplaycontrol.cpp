@@ -77,6 +77,8 @@ private Q_SLOTS:
     void runEndings_data();
     void runEndings();
     void tracebacksNameTheScriptLines();
+    void laterRunsCanBeTraced_data();
+    void laterRunsCanBeTraced();
     void verdictFollowsFailuresAfterStop();
     void verdictReplacesItsFileWhole_data();
     void verdictReplacesItsFileWhole();
@@ -696,6 +698,34 @@ void tst_macroplayControl::tracebacksNameTheScriptLines()
         text.constData());
     QVERIFY2(text.contains("  File \"" + file + "\", line 7, in total\n    return 1 / 0\n"), text.constData());
     QVERIFY2(text.endsWith("ZeroDivisionError: division by zero\n" + endedBefore(7, path)), text.constData());
+}
+
+void tst_macroplayControl::laterRunsCanBeTraced_data()
+{
+    QTest::addColumn<QByteArray>("installer");
+    QTest::newRow("trace function") << QByteArray("sys.settrace");
+    QTest::newRow("profile function") << QByteArray("sys.setprofile");
+}
+
+// A run that its own macroplay.stop() ends leaves nothing pending in the
+// interpreter: Python code traced or profiled after it, in the next script,
+// calls its functions.
+void tst_macroplayControl::laterRunsCanBeTraced()
+{
+    QFETCH(QByteArray, installer);
+    QVERIFY(play(writeScript("macroplay.stop()\n")));
+    const QByteArray functions = "import sys\n"
+                                 "calls = []\n"
+                                 "def seen(frame, event, arg):\n"
+                                 "    calls.append(frame.f_code.co_name)\n"
+                                 "def twice(n):\n"
+                                 "    return 2 * n\n";
+    const QString path = writeScript(
+        functions + installer + "(seen)\ndoubled = twice(21)\n" + installer + "(None)\nmacroplay.stop()\n");
+    QVERIFY(play(path));
+    QVERIFY(!macroplayControl::getInstance()->runFailed());
+    QCOMPARE(mainAttr("doubled").cast<int>(), 42);
+    QVERIFY(py::list(mainAttr("calls")).contains(py::str("twice")));
 }
 
 // A failure noted after the script stopped the run is in the verdict too.
