@@ -47,6 +47,14 @@ QString keepReasonFor(const QString &meaning)
         .arg(meaning);
 }
 
+// A key the window system gave no Qt key for (X11 sends such keys for a
+// key sym the keyboard map lacks) has no name that kqt.key() takes.
+QString unnamedKeyReason(int key)
+{
+    return QStringLiteral("the key (code %1) has no name that kqt.key takes").arg(key);
+}
+
+// The key's name as kqt.key takes it, or empty for a key that has none.
 QString sequenceOf(const macroplayEvent &record)
 {
     const int modifiers = record.param(QLatin1String("modifiers")).toInt();
@@ -167,7 +175,13 @@ KQtTypedKeys::Reading KQtTypedKeys::take(const macroplayEvent &record)
             break;
         }
     }
-    press(record, sequenceOf(record));
+    const QString sequence = sequenceOf(record);
+    if (sequence.isEmpty()) {
+        flush();
+        m_keepReason = unnamedKeyReason(key);
+        return KeepRaw;
+    }
+    press(record, sequence);
     return Read;
 }
 
@@ -182,7 +196,13 @@ void KQtTypedKeys::resolveShortcut()
         m_emitKept(shortcut, keepReasonFor(meaning));
         return;
     }
-    press(shortcut, sequenceOf(shortcut));
+    const QString sequence = sequenceOf(shortcut);
+    if (sequence.isEmpty()) {
+        flushText();
+        m_emitKept(shortcut, unnamedKeyReason(shortcut.param(QLatin1String("key")).toInt()));
+        return;
+    }
+    press(shortcut, sequence);
 }
 
 void KQtTypedKeys::typeInto(const macroplayEvent &keyPress, const QString &text)

@@ -115,6 +115,10 @@ CASES = {
         press(CANVAS) + moved(CANVAS, "LeftButton") + release(CANVAS),
         ["# kept as recorded: a drag on BoardCanvas, which kqt has no call for",
          "macroplay.event('QT', {", "macroplay.event('QT', {", "macroplay.event('QT', {"]),
+    "a key without a name stays as recorded": (
+        typed(EDIT, "ab") + key(EDIT, 0x01ffffff),
+        ["kqt.type_text(name_edit, 'ab')", "# kept as recorded: the key (code 33554431) has no name that kqt.key takes",
+         "macroplay.event('QT', {", "macroplay.event('QT', {", "macroplay.event('QT', {"]),
     "a host kind's fact stays as recorded": (
         click(WINDOW + "/[1]board:QWidget", boardPart="R5"),
         ["# kept as recorded: 'boardPart' is a fact of a widget kind", "'boardPart': 'R5'", "'boardPart': 'R5'"]),
