@@ -86,16 +86,23 @@ QString tst_ScriptReader::writeFile(const QByteArray &bytes)
 }
 
 // Whatever the recorder writes, in ASCII, the reader reads back as the
-// event it was, and as Python reads it.
+// event it was, and as Python reads it; read in a row from one file, where
+// the strings that blocks repeat are shared, the blocks give the same events.
 void tst_ScriptReader::writtenBlocksReadBack()
 {
     QRandomGenerator random(20261214);
+    QByteArray script;
+    QStringList written;
     for (int round = 0; round < 400; ++round) {
         macroplayEvent event(round % 5 ? QStringLiteral("QT") : randomText(random));
         const int count = random.bounded(0, 6);
         for (int i = 0; i < count; ++i)
             event.addParam(randomText(random), randomText(random));
+        if (round % 7 == 0)
+            event.addParam(QStringLiteral("long"), randomText(random).repeated(10));
         const QByteArray block = writtenBlock(event, round * 1000003);
+        script += block + '\n';
+        written << event.formatEvent();
         QVERIFY2(
             std::all_of(block.cbegin(), block.cend(), [](char c) { return c > 0 && c < 0x7f; }), block.constData());
 
@@ -110,6 +117,16 @@ void tst_ScriptReader::writtenBlocksReadBack()
         const QString mismatch = RecordedBlockOracle::mismatch(lines);
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
     }
+
+    KQtScriptReader reader;
+    QVERIFY(reader.open(writeFile(script)));
+    QStringList read;
+    for (KQtScriptReader::Step step = reader.next(); step.kind == KQtScriptReader::Step::Event; step = reader.next()) {
+        macroplayEvent event(step.type);
+        event.addParams(step.params);
+        read << event.formatEvent();
+    }
+    QCOMPARE(read, written);
 }
 
 void tst_ScriptReader::deviationsAreLeftToPython_data()
