@@ -150,9 +150,9 @@ QString KQtRecentStrings::take(QStringView text)
         return kept.size() == text.size()
             && std::memcmp(kept.constData(), text.data(), size_t(text.size()) * sizeof(QChar)) == 0;
     };
-    // Two slots a text may live in: a string that another one pushes out of
-    // its first slot is still found in its second.
-    // The top bits of the product are the well mixed ones.
+    // Two slots a text may live in, from the product's top bits, the well
+    // mixed ones: a string that another one pushes out of its first slot is
+    // still found in its second.
     QString &first = m_slots[(hash >> 57) % kSlots];
     if (holds(first))
         return first;

@@ -10,20 +10,6 @@
 #include "eventrecord/macroplayevent.h"
 #include "kqt_export.h"
 
-// A recorded event block, read exactly as the recorder writes it:
-//
-//   #------------------- EVENT 00000007 -------------------
-//   macroplay.event('QT', {
-//   'button'            :'LeftButton'
-//   ,'delay'            :'7'
-//   })
-//   #ENDEVENT
-//
-// every string single-quoted, with the recorder's escapes (\\ \' \n \r \t
-// and \x, \u, \U with lower-case digits) and the recorder's padding before
-// each colon. Such a block means what Python reads in it, and is played
-// without Python. Lines are given one at a time; at the first deviation
-// the lines are no block, and Python reads them.
 // The short strings of the blocks read before, by their text: blocks in a
 // row hold mostly the same keys and many of the same values, which are then
 // shared rather than made again. A fixed number of slots keeps its memory
@@ -40,6 +26,20 @@ private:
     std::array<QString, kSlots> m_slots;
 };
 
+// A recorded event block, read exactly as the recorder writes it:
+//
+//   #------------------- EVENT 00000007 -------------------
+//   macroplay.event('QT', {
+//   'button'            :'LeftButton'
+//   ,'delay'            :'7'
+//   })
+//   #ENDEVENT
+//
+// every string single-quoted, with the recorder's escapes (\\ \' \n \r \t
+// and \x, \u, \U with lower-case digits) and the recorder's padding before
+// each colon. Such a block means what Python reads in it, and is played
+// without Python. Lines are given one at a time; at the first deviation
+// the lines are no block, and Python reads them.
 class KQT_TESTS_EXPORT RecordedBlock
 {
 public:
