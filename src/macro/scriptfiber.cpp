@@ -9,6 +9,8 @@
 
 #include <alloca.h>
 
+#include <utility>
+
 namespace {
 
 // The fiber whose code runs now; fibers do not nest.
@@ -58,6 +60,68 @@ Q_NEVER_INLINE void callBelowGap(size_t bytes, const std::function<void()> &work
 
 } // namespace
 
+// The trace and profile functions (sys.settrace(), sys.setprofile(),
+// cProfile) belong to the side that set them: the script in its fiber, or
+// the code outside it. Each side's are taken away when it gives control to
+// the other and set again when it has it back, through Python's own
+// setters, which keep the running frame's tracing flag true to them: left
+// set when a fiber was ended inside a wait, they made Python loop for ever
+// in the next code the host ran.
+struct KQtFiberTracing
+{
+    Py_tracefunc trace = nullptr;
+    PyObject *traceObject = nullptr;
+    Py_tracefunc profile = nullptr;
+    PyObject *profileObject = nullptr;
+
+    KQtFiberTracing() = default;
+    KQtFiberTracing(const KQtFiberTracing &other)
+        : trace(other.trace)
+        , traceObject(Py_XNewRef(other.traceObject))
+        , profile(other.profile)
+        , profileObject(Py_XNewRef(other.profileObject))
+    {
+    }
+    KQtFiberTracing &operator=(KQtFiberTracing &&other) noexcept
+    {
+        std::swap(trace, other.trace);
+        std::swap(traceObject, other.traceObject);
+        std::swap(profile, other.profile);
+        std::swap(profileObject, other.profileObject);
+        return *this;
+    }
+    ~KQtFiberTracing()
+    {
+        Py_XDECREF(traceObject);
+        Py_XDECREF(profileObject);
+    }
+
+    // The running side's functions, taken away from it.
+    static KQtFiberTracing take()
+    {
+        PyThreadState *state = PyThreadState_Get();
+        KQtFiberTracing taken;
+        taken.trace = state->c_tracefunc;
+        taken.traceObject = Py_XNewRef(state->c_traceobj);
+        taken.profile = state->c_profilefunc;
+        taken.profileObject = Py_XNewRef(state->c_profileobj);
+        if (taken.trace)
+            PyEval_SetTrace(nullptr, nullptr);
+        if (taken.profile)
+            PyEval_SetProfile(nullptr, nullptr);
+        return taken;
+    }
+
+    // Sets them again for the running side.
+    void give() const
+    {
+        if (trace)
+            PyEval_SetTrace(trace, traceObject);
+        if (profile)
+            PyEval_SetProfile(profile, profileObject);
+    }
+};
+
 void KQtScriptFiber::setThreadStackHooks(StackTopGetter get, StackTopSetter set)
 {
     s_getStackTop = get;
@@ -71,6 +135,9 @@ PyObject *KQtScriptFiber::switchIn(const char *method)
     if (s_setStackTop)
         s_setStackTop(m_threadStackTop);
     s_current = this;
+    const KQtFiberTracing outside = KQtFiberTracing::take();
+    if (!m_started)
+        m_tracing = std::make_unique<KQtFiberTracing>(outside); // the script starts traced as the code that plays it
     PyObject *result = nullptr;
     const auto enterFiber = [this, method, &result] {
         result = method ? PyObject_CallMethod(m_greenlet, method, nullptr) : PyObject_CallNoArgs(m_switchIn);
@@ -81,6 +148,7 @@ PyObject *KQtScriptFiber::switchIn(const char *method)
         m_started = true;
         callBelowGap(fiberStackGap, enterFiber);
     }
+    outside.give();
     s_current = outer;
     if (s_getStackTop)
         m_threadStackTop = s_getStackTop();
@@ -158,7 +226,9 @@ void KQtScriptFiber::enter(KQtScriptFiber *fiber)
 {
     if (!fiber)
         return;
+    fiber->m_tracing->give();
     fiber->m_body();
+    KQtFiberTracing::take(); // the script's, which end with it
     fiber->m_finished = true;
 }
 
@@ -195,7 +265,9 @@ bool KQtScriptFiber::suspend(int ms)
     if (m_ending || s_current != this)
         return false;
     m_delay = ms;
+    *m_tracing = KQtFiberTracing::take();
     PyObject *result = PyObject_CallNoArgs(m_switchOut);
+    m_tracing->give();
     if (!result) {
         // GreenletExit: the fiber is being ended, and the script's code
         // with it, whatever it waited for.

@@ -4,6 +4,7 @@
 #include "kqt_export.h"
 
 #include <functional>
+#include <memory>
 
 // The player runs a script in a fiber of its own (a greenlet) on the GUI
 // thread. Whatever the script waits for, an event to be delivered, a retry,
@@ -59,6 +60,8 @@ private:
 
     std::function<void()> m_body;
     void *m_threadStackTop = nullptr;
+    // The script's trace and profile functions while it is suspended.
+    std::unique_ptr<struct KQtFiberTracing> m_tracing;
     struct _object *m_greenlet = nullptr;
     // The bound switch() of the greenlet and of its parent, made once: a
     // switch happens for every event played.

@@ -230,15 +230,18 @@ def main():
 
     # A program whose own code quits its event loop while the script waits
     # (for the click on Quit to be delivered and taken): the run fails at
-    # once, at the line that waited, and the wait after it never runs.
-    quits = ("import kqt\nkqt.click({'name': 'quitButton'})\n"
-             "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n")
-    started = time.monotonic()
-    result = run(attach, [fixture, os.path.join(work, "quits.state")], work, "quits", quits)
-    expect("program quits its loop", result, 1,
-           "the program ended its event loop at line #2 of " + os.path.join(work, "quits.py"),
-           ("" if verdict(work, "quits") == "failed" else f"verdict {verdict(work, 'quits')!r}")
-           + ("" if time.monotonic() - started < 30 else "; the wait ran on after the loop ended"))
+    # once, at the line that waited, and the wait after it never runs; the
+    # same under a trace function the script set, which ends with it.
+    for tag, first_lines in (("quits", ""), ("quits_traced", "import sys\nsys.settrace(lambda *args: None)\n")):
+        quits = (first_lines + "import kqt\nkqt.click({'name': 'quitButton'})\n"
+                 "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n")
+        line = first_lines.count("\n") + 2
+        started = time.monotonic()
+        result = run(attach, [fixture, os.path.join(work, tag + ".state")], work, tag, quits)
+        expect(f"program quits its loop ({tag})", result, 1,
+               f"the program ended its event loop at line #{line} of " + os.path.join(work, tag + ".py"),
+               ("" if verdict(work, tag) == "failed" else f"verdict {verdict(work, tag)!r}")
+               + ("" if time.monotonic() - started < 30 else "; the wait ran on after the loop ended"))
 
     # An event aimed at a widget the program does not have.
     state_file = os.path.join(work, "missing.state")
