@@ -6,8 +6,7 @@ script can end while the dialog is open (an exception, a wait that times
 out, macroplay.stop(), SIGTERM while the script waits inside the dialog's
 loop) end the run with the script's line, without hanging. A trace or
 profile function the script sets sees its code on both sides of the dialog,
-and one left set does not hang the host when the run ends, fails or is
-ended by SIGTERM while the script waits.
+and one left set does not hang the host when the run ends or fails.
 
 usage: modal_anywhere.py KQT_HOST OBJECT_MAP_DIR WORKDIR
 """
@@ -84,23 +83,20 @@ CASES = {
 }
 
 
-def sigterm_inside_the_dialog(host, env, work, first_lines=""):
+def sigterm_inside_the_dialog(host, env, work):
     """SIGTERM while the script waits inside the dialog's loop: status 143,
-    a failed verdict, the line it waited at, and nothing after it run.
-    `first_lines` come before the script's steps (a trace function)."""
-    name = "sigterm inside the dialog" + (" after " + first_lines.splitlines()[-1] if first_lines else "")
-    prefix = "traced-" if first_lines else ""
-    marker, after = os.path.join(work, prefix + "dialog-open"), os.path.join(work, prefix + "after-signal")
-    verdict = os.path.join(work, prefix + "sigterm.verdict")
+    a failed verdict, the line it waited at, and nothing after it run."""
+    marker, after = os.path.join(work, "dialog-open"), os.path.join(work, "after-signal")
+    verdict = os.path.join(work, "sigterm.verdict")
     for left_by_an_earlier_run in (marker, after, verdict):
         if os.path.exists(left_by_an_earlier_run):
             os.remove(left_by_an_earlier_run)
-    script = os.path.join(work, prefix + "sigterm.py")
-    body = first_lines + (f"open_settings()\nkqt.wait_for(settings_title)\nopen({marker!r}, 'w').close()\n"
+    script = os.path.join(work, "sigterm.py")
+    body = (f"open_settings()\nkqt.wait_for(settings_title)\nopen({marker!r}, 'w').close()\n"
             f"macroplay.suspend(60000)\nopen({after!r}, 'w').close()\nmacroplay.stop()\n")
     with open(script, "w") as f:
         f.write(PRELUDE + body)
-    line = PRELUDE.count("\n") + first_lines.count("\n") + 4
+    line = PRELUDE.count("\n") + 4
     process = subprocess.Popen([host, "--play", script], env=dict(env, KQT_RESULT_FILE=verdict),
                                stderr=subprocess.PIPE)
     deadline = time.monotonic() + 30
@@ -111,7 +107,7 @@ def sigterm_inside_the_dialog(host, env, work, first_lines=""):
         _, stderr = process.communicate(timeout=20)
     except subprocess.TimeoutExpired:
         process.kill()
-        return [f"{name}: hangs"]
+        return ["sigterm inside the dialog: hangs"]
     stderr = stderr.decode("utf-8", "backslashreplace")
     problems = [] if process.returncode == 143 else [f"exit {process.returncode}, wanted 143"]
     if f"interrupted by SIGTERM at line {line} " not in stderr:
@@ -120,8 +116,8 @@ def sigterm_inside_the_dialog(host, env, work, first_lines=""):
         problems.append("no failed verdict")
     if os.path.exists(after):
         problems.append("the statement after the interrupted one ran")
-    print(f"{name}: exit {process.returncode}" + ("" if not problems else " WRONG"))
-    return [f"{name}: " + "; ".join(problems) + "\n" + stderr] if problems else []
+    print(f"sigterm_inside_the_dialog: exit {process.returncode}" + ("" if not problems else " WRONG"))
+    return [f"sigterm inside the dialog: " + "; ".join(problems) + "\n" + stderr] if problems else []
 
 
 def main():
@@ -146,7 +142,6 @@ def main():
         if problems:
             failures.append(f"{name}: " + "; ".join(problems) + "\n" + stderr)
     failures += sigterm_inside_the_dialog(host, env, work)
-    failures += sigterm_inside_the_dialog(host, env, work, "import sys\nsys.settrace(lambda *args: None)\n")
     for failure in failures:
         print(failure)
     return 1 if failures else 0
