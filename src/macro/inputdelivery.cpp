@@ -28,6 +28,9 @@ namespace {
 
 const QEvent::Type kEnvelopeType = QEvent::Type(QEvent::registerEventType());
 
+// Envelopes posted and not yet delivered (Qt deletes each once delivered).
+int s_queued = 0;
+
 // A posted envelope, delivered when its turn in the queue comes.
 class Envelope : public QEvent
 {
@@ -35,7 +38,11 @@ public:
     Envelope()
         : QEvent(kEnvelopeType)
     {
+        ++s_queued;
     }
+    ~Envelope() override { --s_queued; }
+    Envelope(const Envelope &) = delete;
+    Envelope &operator=(const Envelope &) = delete;
     virtual void deliver() const = 0;
 };
 
@@ -124,6 +131,11 @@ void deliver(QObject *receiver, QEvent *event)
     ownEvents().append(event);
     qApp->notify(receiver, event);
     ownEvents().removeOne(event);
+}
+
+bool hasQueued()
+{
+    return s_queued > 0;
 }
 
 bool isOwn(const QEvent *event)

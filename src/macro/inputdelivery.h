@@ -34,6 +34,9 @@ KQT_EXPORT void post(QObject *receiver, std::unique_ptr<QEvent> event);
 KQT_EXPORT void postCall(std::function<void()> deliver);
 // Delivers `event` now, as the library's own input.
 KQT_EXPORT void deliver(QObject *receiver, QEvent *event);
+// Whether input posted by post(), postCall(), postClick() or postKey() still
+// waits for its turn.
+KQT_EXPORT bool hasQueued();
 // Whether `event` is the library's input, being delivered.
 KQT_EXPORT bool isOwn(const QEvent *event);
 // A key offered to the focus widget's shortcut override and then to the

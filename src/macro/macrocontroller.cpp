@@ -222,7 +222,7 @@ int KQMacroController::beginPlayback(const char *fileName)
     m_state = Playing;
     // A run the program's own loop plays ends with that loop.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KQMacroController::programLoopEnded,
+        connect(application, &QCoreApplication::aboutToQuit, this, &KQMacroController::programQuits,
             Qt::UniqueConnection);
     return 1;
 }
@@ -287,6 +287,10 @@ int KQMacroController::playEvent(macroplayEvent *event)
     if (!event || !engine)
         return 1;
     const bool playing = m_state == Playing;
+    if (playing && m_withoutLoop) {
+        m_eventNeedsLoop = true; // nothing would deliver it
+        return 1;
+    }
     const QString problem = playing ? badEventProblem(*event) : QString();
     if (!problem.isEmpty()) {
         reportBadEvent(problem);

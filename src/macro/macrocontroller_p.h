@@ -99,9 +99,17 @@ private:
     // the deferred deletions. False when the run is over.
     bool playOneStep();
     int openPlayback(const char *fileName);
+    // The program's own event loop ended (its code quit): the script goes
+    // on while it needs nothing of the loop, and fails where it would.
     void programLoopEnded();
+    void playOnWithoutLoop();
+    // QCoreApplication::aboutToQuit: also tells of a run's end that the
+    // ended loop would have told of later.
+    void programQuits();
     int endPlayback();
-    void judgeRun();
+    void announceEnd();
+    // `line`: where the script was when its run ended.
+    void judgeRun(int line);
     void writeVerdict();
     bool endRunAfterAutotestFailure();
     static QString badEventProblem(const macroplayEvent &event);
@@ -146,6 +154,12 @@ private:
     // The fiber the script's code runs in while it waits.
     std::unique_ptr<KQtScriptFiber> m_fiber;
     bool m_inPlaybackLoop = false;
+    // While the script goes on after the program's loop ended; an event it
+    // asked for then is left unplayed.
+    bool m_withoutLoop = false;
+    bool m_eventNeedsLoop = false;
+    // playbackEnded() is due.
+    bool m_endToAnnounce = false;
     QStringList m_failures;
     // Pieces of the script's code running now (more than one while code
     // runs a nested event loop that plays more).

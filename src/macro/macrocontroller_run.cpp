@@ -8,6 +8,7 @@
 #include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
 #include "macro/eventnames_p.h"
+#include "macro/inputdelivery.h"
 #include "macro/macroengine_p.h"
 #include "macro/macroreport_p.h"
 #include "macro/macrosession_p.h"
@@ -19,11 +20,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 using KQtMacroReport::fail;
 using KQtMacroReport::failOnStderr;
@@ -33,6 +36,8 @@ int KQMacroController::endPlayback()
 {
     if (m_state != Playing)
         return 0;
+    // Where the script waits, read before its fiber ends.
+    const int line = currentScriptLine();
     m_reader.reset();
     m_state = Idle;
     // A run stopped from outside its fiber ends the fiber's code where it
@@ -43,11 +48,18 @@ int KQMacroController::endPlayback()
     clearRetry();
     if (m_regeneration)
         appendFooter(m_regeneration);
-    judgeRun();
+    judgeRun(line);
     KQMacroEngine *engine = m_session.engine();
     const int stopped = engine ? engine->stopPlayback() : 0;
-    QMetaObject::invokeMethod(this, &KQMacroController::playbackEnded, Qt::QueuedConnection);
+    m_endToAnnounce = true;
+    QMetaObject::invokeMethod(this, &KQMacroController::announceEnd, Qt::QueuedConnection);
     return stopped;
+}
+
+void KQMacroController::announceEnd()
+{
+    if (std::exchange(m_endToAnnounce, false))
+        Q_EMIT playbackEnded();
 }
 
 int KQMacroController::currentScriptLine() const
@@ -61,11 +73,11 @@ int KQMacroController::currentScriptLine() const
     return running > 0 ? running : m_playLineNum;
 }
 
-void KQMacroController::judgeRun()
+void KQMacroController::judgeRun(int line)
 {
     if (!m_reachedStop) {
         const QString report = QStringLiteral("macroplay: script ended before macroplay.stop() at line #%1 of %2\n")
-                                   .arg(currentScriptLine())
+                                   .arg(line)
                                    .arg(m_fileName);
         writeStderr(report); // a single line that never waits for an answer
         // After a failure that ended the run, this only completes the verdict:
@@ -158,9 +170,14 @@ int KQMacroController::processExitStatus(int requested)
     return requested == 0 && !passed ? 1 : requested;
 }
 
-// The program's own event loop ended under the run: its code quit.
 void KQMacroController::programLoopEnded()
 {
+    if (m_state != Playing)
+        return;
+    // Code of the run that plays the script from its own fiber (a dialog
+    // opened by that code) cannot be gone on with from here.
+    if (!KQtScriptFiber::current())
+        playOnWithoutLoop();
     if (m_state != Playing)
         return;
     const QString text = QStringLiteral("macroplay: the program ended its event loop at line #%1 of %2 before "
@@ -169,6 +186,38 @@ void KQMacroController::programLoopEnded()
                              .arg(m_fileName);
     fail({ text + QLatin1Char('\n') });
     endPlayback();
+}
+
+// What the script does once the click on Quit is delivered (checks of what
+// the program shows, its stop) needs no event loop: it runs, as long as it
+// waits for nothing: no input of its own still queued, no delay, no event
+// to play. A script that only ever yields is stopped after a bound.
+void KQMacroController::playOnWithoutLoop()
+{
+    constexpr int kMostTurns = 1000;
+    const QScopedValueRollback<bool> withoutLoop(m_withoutLoop, true);
+    m_eventNeedsLoop = false;
+    for (int turn = 0; m_state == Playing && turn < kMostTurns; ++turn) {
+        if (m_eventNeedsLoop || m_retryEvent || KQInputDelivery::hasQueued())
+            return;
+        if (!m_fiber) {
+            playOneStep();
+            continue;
+        }
+        if (m_fiber->wantedDelay() > 0)
+            return;
+        m_fiber->resume();
+        if (m_fiber && m_fiber->finished())
+            m_fiber.reset();
+        endRunAfterAutotestFailure();
+    }
+}
+
+void KQMacroController::programQuits()
+{
+    programLoopEnded();
+    // The loop that would have delivered it is over.
+    announceEnd();
 }
 
 void KQMacroController::noteFailure(const QString &report)

@@ -228,19 +228,33 @@ def main():
         expect(f"children and the run's environment, {name}", result, 0, "",
                "" if verdict(work, tag) == "passed" else f"verdict {verdict(work, tag)!r}")
 
-    # A program whose own code quits its event loop while the script waits
-    # (for the click on Quit to be delivered and taken): the run fails at
-    # once, at the line that waited, and the wait after it never runs; the
-    # same under a trace function the script set, which ends with it.
-    for tag, first_lines in (("quits", ""), ("quits_traced", "import sys\nsys.settrace(lambda *args: None)\n")):
-        quits = (first_lines + "import kqt\nkqt.click({'name': 'quitButton'})\n"
-                 "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n")
-        line = first_lines.count("\n") + 2
+    # A program whose own code quits its event loop: the script goes on as
+    # long as it needs nothing of the loop, so a recording that ends with a
+    # click on Quit passes, and so do checks after it; what would wait for
+    # the program (a wait, more input) fails the run at once, at its line,
+    # also under a trace function the script set, which ends with it.
+    quit_button = WINDOW + "/[1]quitButton:QPushButton"
+    clicks_quit = mouse("MouseButtonPress", quit_button) + mouse("MouseButtonRelease", quit_button)
+    traced = "import sys\nsys.settrace(lambda *args: None)\n"
+    by_hand = "import kqt\nkqt.type_text({'name': 'nameEdit'}, 'Ada')\nkqt.click({'name': 'quitButton'})\n"
+    for tag, script, failing_line in (
+            ("quit_recorded", clicks_quit + "\nmacroplay.stop()\n", None),
+            ("quit_checked", by_hand + "assert kqt.find({'name': 'nameEdit'}).text == 'Ada'\nmacroplay.stop()\n",
+             None),
+            ("quit_traced", traced + by_hand + "macroplay.stop()\n", None),
+            ("quit_then_event", clicks_quit + mouse("MouseButtonPress", BUTTON) + "macroplay.stop()\n",
+             (clicks_quit + mouse("MouseButtonPress", BUTTON)).count("\n")),
+            ("quit_then_click", by_hand + "kqt.click({'name': 'applyButton'})\nmacroplay.stop()\n", 4),
+            ("quit_then_wait", by_hand + "kqt.wait_until(lambda: False, timeout=60)\nmacroplay.stop()\n", 4),
+            ("quit_then_wait_traced", traced + by_hand + "kqt.wait_until(lambda: False, timeout=60)\n"
+             "macroplay.stop()\n", 6)):
         started = time.monotonic()
-        result = run(attach, [fixture, os.path.join(work, tag + ".state")], work, tag, quits)
-        expect(f"program quits its loop ({tag})", result, 1,
-               f"the program ended its event loop at line #{line} of " + os.path.join(work, tag + ".py"),
-               ("" if verdict(work, tag) == "failed" else f"verdict {verdict(work, tag)!r}")
+        result = run(attach, [fixture, os.path.join(work, tag + ".state")], work, tag, script)
+        wanted = "failed" if failing_line else "passed"
+        expect(f"program quits its loop ({tag})", result, 1 if failing_line else 0,
+               f"the program ended its event loop at line #{failing_line} of " + os.path.join(work, tag + ".py")
+               if failing_line else "",
+               ("" if verdict(work, tag) == wanted else f"verdict {verdict(work, tag)!r}")
                + ("" if time.monotonic() - started < 30 else "; the wait ran on after the loop ended"))
 
     # An event aimed at a widget the program does not have.
