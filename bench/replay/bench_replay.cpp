@@ -2,7 +2,9 @@
 // Replay throughput: a recorded script of 1,000 events (clicks on buttons and
 // key presses in a line edit, all delays 0) played through the controller,
 // with the embedded interpreter and the library's Python modules, as a ratio
-// to the same input injected directly with QTest in the same run. The script
+// to the same input injected directly with QTest in the same run: alone, with
+// the event loop given a turn after each event (as a player gives it), and
+// with that and the focus moved as a user's input moves it. The script
 // plays in five forms: as the recorder wrote it, and saved with CRLF line
 // ends, as editors on Windows save it (the player reads both itself); and
 // three forms of event calls written by hand, which Python runs: literals in
@@ -92,7 +94,7 @@ struct Fixture
 // How the direct session runs.
 struct Direct
 {
-    // The event loop runs once after each step, as it does between the
+    // The event loop runs once after each event, as it does between the
     // events a player replays (repaints included).
     bool letGuiRun = false;
     // The line edit is given the focus before each key, as a user's click or
@@ -104,16 +106,26 @@ struct Direct
 // release.
 void session(Fixture &fixture, int events, Direct how = {})
 {
+    const auto afterEvent = [&how] {
+        if (how.letGuiRun)
+            QCoreApplication::processEvents();
+    };
     for (int i = 0; i < events / 2; ++i) {
         if (i % 2 == 0) {
-            QTest::mouseClick(fixture.buttons.at((i / 2) % fixture.buttons.size()), Qt::LeftButton);
+            QPushButton *button = fixture.buttons.at((i / 2) % fixture.buttons.size());
+            QTest::mousePress(button, Qt::LeftButton);
+            afterEvent();
+            QTest::mouseRelease(button, Qt::LeftButton);
+            afterEvent();
         } else {
             if (how.focusAsAUser)
                 fixture.edit->setFocus(Qt::OtherFocusReason);
-            QTest::keyClick(fixture.edit, char('a' + (i / 2) % 26));
+            const char key = char('a' + (i / 2) % 26);
+            QTest::keyPress(fixture.edit, key);
+            afterEvent();
+            QTest::keyRelease(fixture.edit, key);
+            afterEvent();
         }
-        if (how.letGuiRun)
-            QCoreApplication::processEvents();
     }
 }
 
@@ -340,9 +352,12 @@ int main(int argc, char **argv)
     std::printf("by hand, type from a call / direct time  %9.3f   (target <= 1.5)\n", compiled / direct);
     std::printf("by hand, run for the first time / direct %9.3f\n", fresh / direct);
     std::printf("kqt actions in a loop / direct time      %9.3f   (target <= 1.5)\n", actions / direct);
-    std::printf("  / direct, GUI running and user's focus %9.3f\n", actions / directWithFocus);
     std::printf("  of which Python compiling the script   %9.3f\n", compileQuoted / direct);
+    // A player gives the event loop a turn between events; so do these
+    // baselines.
     std::printf("recorder's form / direct with GUI        %9.3f\n", replay / directWithGui);
+    std::printf("by hand, double quotes / direct with GUI %9.3f\n", quoted / directWithGui);
+    std::printf("kqt actions / direct, GUI and user focus %9.3f\n", actions / directWithFocus);
 
     // The same recording a hundred times over: the player keeps only the
     // block it plays, so memory stays where the short one leaves it.
