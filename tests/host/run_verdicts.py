@@ -89,9 +89,16 @@ def main():
                              timeout=120)
     if missing.returncode == 0 or open(verdict).read().split("\n")[0] != "failed":
         failures.append(f"missing.py: exit {missing.returncode}, verdict {open(verdict).read()!r}")
+    # A verdict that cannot be written leaves nothing to read but the exit
+    # status, so that must not say the run passed.
+    unwritable = os.path.join(work, "no-such-folder", "verdict.txt")
+    lost = subprocess.run([host, "--play", os.path.join(work, "passes.py")], env=dict(env, KQT_RESULT_FILE=unwritable),
+                          capture_output=True, timeout=120)
+    if lost.returncode != 1 or b"cannot write the result file " + unwritable.encode() not in lost.stderr:
+        failures.append(f"an unwritable verdict: exit {lost.returncode}\n" + lost.stderr.decode("utf-8", "replace"))
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{len(CASES) + 2} endings judged")
+    print(f"{len(CASES) + 3} endings judged")
 
 
 if __name__ == "__main__":
