@@ -382,13 +382,23 @@ int KQMacroController::stop()
         // Called by the script itself: the host module's stop() runs inside
         // its code, and nothing of the code after it runs. A host that stops
         // a run ends it unfinished.
-        const bool byScript = m_statementDepth > 0;
-        if (byScript)
+        if (m_statementDepth > 0)
             m_reachedStop = true;
-        const int stopped = endPlayback();
-        if (byScript)
-            ScriptStatement::raiseRunEnded();
-        return stopped;
+        return endRunFromAnywhere();
     }
     return 0;
+}
+
+int KQMacroController::interruptPlayback()
+{
+    return m_state == Playing ? endRunFromAnywhere() : 0;
+}
+
+int KQMacroController::endRunFromAnywhere()
+{
+    const bool inCode = m_statementDepth > 0;
+    const int stopped = endPlayback();
+    if (inCode)
+        ScriptStatement::raiseRunEnded(); // nothing of the code after it runs
+    return stopped;
 }

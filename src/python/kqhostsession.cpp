@@ -382,7 +382,7 @@ void KQHostSession::Private::interrupt(int signal)
             text += QStringLiteral(" at line %1 of %2").arg(control->currentScriptLine()).arg(control->fileName());
             report(text);
             control->noteFailure(text);
-            control->stop();
+            control->interruptPlayback();
         } else {
             report(text);
         }

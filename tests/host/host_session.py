@@ -73,8 +73,9 @@ def signal_cases(problems):
         started, after = os.path.join(folder, "started"), os.path.join(folder, "after")
         script = os.path.join(folder, "interrupted.py")
         write(script, f"open({started!r}, 'w').close()\n{body}open({after!r}, 'w').close()\nmacroplay.stop()\n")
-        process = subprocess.Popen([HOST, "--play", script], env=host_env(f"signal{n}"), stderr=subprocess.PIPE,
-                                   text=True)
+        verdict = os.path.join(folder, "verdict")
+        process = subprocess.Popen([HOST, "--play", script], env=host_env(f"signal{n}", KQT_RESULT_FILE=verdict),
+                                   stderr=subprocess.PIPE, text=True)
         wait_until(lambda: os.path.exists(started), what=f"{name}: script started")
         time.sleep(0.3)  # into the statement that follows
         sent = time.time()
@@ -86,6 +87,15 @@ def signal_cases(problems):
             _, stderr = process.communicate()
             problems.append(f"{name}: still running 20 s after the signal")
         check(problems, name, process.returncode, wanted, stderr, [f"{report} of {script}"])
+        # The interruption is the run's failure, and the run ended before
+        # macroplay.stop(): a signal that lands in the script's code is not
+        # taken for the script's own stop, nor for an error of its code.
+        line = report.rsplit(" ", 1)[1]
+        with open(verdict) as f:
+            verdict_lines = f.read().splitlines()
+        if verdict_lines != ["failed", f"{report} of {script}",
+                             f"macroplay: script ended before macroplay.stop() at line #{line} of {script}"]:
+            problems.append(f"{name}: verdict {verdict_lines}")
         if os.path.exists(after):
             problems.append(f"{name}: the statement after the interrupted one ran")
         print(f"{name}: exit {process.returncode} {time.time() - sent:.2f} s after the signal")
