@@ -62,8 +62,13 @@ int mergeReports(const RunOptions &options)
 bool checkTargets(const RunOptions &options, QString *error)
 {
     return (options.junitFile.isEmpty()
-               || OutputTargets::checkFile(options.junitFile, QStringLiteral("--junit"), error))
-        && (options.htmlFile.isEmpty() || OutputTargets::checkFile(options.htmlFile, QStringLiteral("--html"), error))
+               || (OutputTargets::checkFile(options.junitFile, QStringLiteral("--junit"), error)
+                   && OutputTargets::checkReplaceable(options.junitFile, QStringLiteral("--junit"), error)))
+        && (options.htmlFile.isEmpty()
+            || (OutputTargets::checkFile(options.htmlFile, QStringLiteral("--html"), error)
+                && OutputTargets::checkReplaceable(options.htmlFile, QStringLiteral("--html"), error)
+                && OutputTargets::checkDistinct(
+                    options.htmlFile, QStringLiteral("--html"), options.junitFile, QStringLiteral("--junit"), error)))
         && (options.artifactsDir.isEmpty()
             || OutputTargets::checkFolder(options.artifactsDir, QStringLiteral("--artifacts"), error));
 }

@@ -2,6 +2,7 @@
 #include "outputtargets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
@@ -13,6 +14,15 @@ bool takesNewFiles(const QString &folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kqt-run-probe-XXXXXX")));
     return probe.open();
+}
+
+// One name for a file however a path spells it: links resolved where the
+// file exists.
+QString identity(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 } // namespace
@@ -41,6 +51,28 @@ bool checkFile(const QString &fileName, const QString &option, QString *error)
         return false;
     }
     return true;
+}
+
+bool checkReplaceable(const QString &fileName, const QString &option, QString *error)
+{
+    QFile existing(fileName);
+    if (!existing.exists() || !existing.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray start = existing.read(4096).trimmed();
+    if (start.isEmpty() || start.startsWith('<'))
+        return true;
+    *error = QStringLiteral("%1 %2: holds something other than a report (kqt-run replaces only XML and HTML)")
+                 .arg(option, fileName);
+    return false;
+}
+
+bool checkDistinct(const QString &fileName, const QString &option, const QString &otherFile, const QString &otherOption,
+    QString *error)
+{
+    if (otherFile.isEmpty() || identity(fileName) != identity(otherFile))
+        return true;
+    *error = QStringLiteral("%1 %2: is the %3 file too").arg(option, fileName, otherOption);
+    return false;
 }
 
 bool checkFolder(const QString &folder, const QString &option, QString *error)

@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     if (!parser.isSet(output))
         return usageError(QStringLiteral("give the readable script to write with -o"));
     const QString out = parser.value(output);
-    if (QFileInfo(out).absoluteFilePath() == QFileInfo(recordings.first()).absoluteFilePath())
+    if (KQtReadableRecording::sameFile(out, recordings.first()))
         return usageError(QStringLiteral("-o names the recording itself; write the readable form beside it"));
     const QString mapFile
         = parser.isSet(map) ? parser.value(map) : QFileInfo(out).absoluteDir().filePath(QStringLiteral("names.py"));

@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <charconv>
@@ -171,10 +172,14 @@ int KQMacroController::openPlayback(const char *fileName)
     // A verdict left by an earlier run must not stand for this one; a path
     // where a verdict would harm something refuses the run.
     if (const QString path = KQRunEnvironment::resultFile(); !path.isEmpty()) {
-        if (const QString problem = KQtWholeFile::problemWith(path); !problem.isEmpty()) {
-            const QString report = QStringLiteral("macroplay: KQT_RESULT_FILE %1 is %2; a verdict is only written to "
-                                                  "a regular file or a new one\n")
-                                       .arg(path, problem);
+        QString problem = KQtWholeFile::problemWith(path);
+        QString rule = QStringLiteral("a verdict is only written to a regular file or a new one");
+        if (problem.isEmpty() && QFileInfo::exists(path) && QFileInfo(path) == QFileInfo(name)) {
+            problem = QStringLiteral("the script to play");
+            rule = QStringLiteral("a verdict never replaces it");
+        }
+        if (!problem.isEmpty()) {
+            const QString report = QStringLiteral("macroplay: KQT_RESULT_FILE %1 is %2; %3\n").arg(path, problem, rule);
             std::fwrite(report.toLocal8Bit().constData(), 1, size_t(report.toLocal8Bit().size()), stderr);
             std::fflush(stderr);
             m_failures.append(report);
@@ -222,8 +227,8 @@ int KQMacroController::beginPlayback(const char *fileName)
     m_state = Playing;
     // A run the program's own loop plays ends with that loop.
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, &KQMacroController::programQuits,
-            Qt::UniqueConnection);
+        connect(
+            application, &QCoreApplication::aboutToQuit, this, &KQMacroController::programQuits, Qt::UniqueConnection);
     return 1;
 }
 
@@ -377,13 +382,23 @@ int KQMacroController::stop()
         // Called by the script itself: the host module's stop() runs inside
         // its code, and nothing of the code after it runs. A host that stops
         // a run ends it unfinished.
-        const bool byScript = m_statementDepth > 0;
-        if (byScript)
+        if (m_statementDepth > 0)
             m_reachedStop = true;
-        const int stopped = endPlayback();
-        if (byScript)
-            ScriptStatement::raiseRunEnded();
-        return stopped;
+        return endRunFromAnywhere();
     }
     return 0;
+}
+
+int KQMacroController::interruptPlayback()
+{
+    return m_state == Playing ? endRunFromAnywhere() : 0;
+}
+
+int KQMacroController::endRunFromAnywhere()
+{
+    const bool inCode = m_statementDepth > 0;
+    const int stopped = endPlayback();
+    if (inCode)
+        ScriptStatement::raiseRunEnded(); // nothing of the code after it runs
+    return stopped;
 }

@@ -61,6 +61,9 @@ public:
     void setLibraryEventFunction(PyObject *function);
     int suspend(int ms);
     int stop();
+    // Ends a run unfinished, as a host does on a signal, also while the
+    // script's code runs (a signal handler called in it).
+    int interruptPlayback();
 
     void setMaxRetries(int maxRetries) { m_maxRetries = maxRetries; }
     int maxRetries() const { return m_maxRetries; }
@@ -107,6 +110,8 @@ private:
     // ended loop would have told of later.
     void programQuits();
     int endPlayback();
+    // Ends the run; code of the script that runs now stops where it is.
+    int endRunFromAnywhere();
     void announceEnd();
     // `line`: where the script was when its run ended.
     void judgeRun(int line);

@@ -99,8 +99,14 @@ void KQMacroController::writeVerdict()
     for (const QString &report : m_failures)
         text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
     QString error;
-    if (!KQtWholeFile::replace(path, text.toUtf8(), &error))
-        writeStderr(QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(path, error));
+    if (!KQtWholeFile::replace(path, text.toUtf8(), &error)) {
+        const QString report = QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(path, error);
+        writeStderr(report);
+        // Whoever reads the verdict finds none: the exit status must not say
+        // the run passed either.
+        if (!m_failures.contains(report))
+            m_failures.append(report);
+    }
     m_verdictWritten = true;
 }
 

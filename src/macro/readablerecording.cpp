@@ -10,6 +10,7 @@
 #include "macro/widgetkinds/kqwidgetkind.h"
 #include "macro/widgetkinds/recordedevents_p.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -361,10 +362,38 @@ QString imports(const QString &output, const QString &mapFile)
 
 } // namespace
 
+namespace {
+
+// The name a file has once its folders' links are resolved; that of the file
+// itself too when it exists.
+QString resolvedName(const QString &name)
+{
+    const QFileInfo info(name);
+    if (const QString existing = info.canonicalFilePath(); !existing.isEmpty())
+        return existing;
+    const QString folder = info.absoluteDir().canonicalPath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
+} // namespace
+
+bool KQtReadableRecording::sameFile(const QString &first, const QString &second)
+{
+    return resolvedName(first) == resolvedName(second);
+}
+
 KQtReadableRecording::Result KQtReadableRecording::convert(
     const QString &recording, const QString &output, const QString &mapFile)
 {
     Result result;
+    // Each is written or read whole: one file in two roles would lose the
+    // recording or the map.
+    if (sameFile(recording, output) || sameFile(recording, mapFile) || sameFile(output, mapFile)) {
+        result.problem = QStringLiteral("the recording %1, the readable script %2 and the object map %3 must be three "
+                                        "files, and two of them are one")
+                             .arg(recording, output, mapFile);
+        return result;
+    }
     const QString module = KQtObjectMap::moduleName(mapFile);
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z_0-9]*$"));
     if (!identifier.match(module).hasMatch() || !mapFile.endsWith(QLatin1String(".py"))) {

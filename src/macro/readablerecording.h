@@ -38,5 +38,10 @@ public:
     // (merged into when it exists). The script imports the map by its
     // module name, from the script's own folder, where a played script
     // finds it; a map elsewhere is added to sys.path by the script.
+    // Refuses to convert when two of the three names lead to one file.
     static Result convert(const QString &recording, const QString &output, const QString &mapFile);
+
+    // Whether two names lead to one file, through links or `..`, whether it
+    // exists yet or not.
+    static bool sameFile(const QString &first, const QString &second);
 };

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -157,8 +158,11 @@ public:
     int play();
     int playStatus(bool started) const;
     int record();
+    ~Private() { unlockScript(); }
     // Starts writing the recording, or reports why it cannot.
     bool beginRecording();
+    bool lockScript();
+    void unlockScript();
     int recordStatus() const;
     // The file events are written to: the script, or for a readable
     // recording the raw one beside it.
@@ -187,6 +191,10 @@ public:
     // Started with start(): the program's own loop runs the session.
     bool inProgramLoop = false;
     bool recordingFinished = false;
+    // A readable recording ends by replacing the script: it holds the
+    // script's lock as a recording into the script does, so that neither
+    // replaces the other's file.
+    int scriptLock = -1;
 };
 
 // Started by the first statement that needs it (see KQScriptInterpreter).
@@ -374,7 +382,7 @@ void KQHostSession::Private::interrupt(int signal)
             text += QStringLiteral(" at line %1 of %2").arg(control->currentScriptLine()).arg(control->fileName());
             report(text);
             control->noteFailure(text);
-            control->stop();
+            control->interruptPlayback();
         } else {
             report(text);
         }
@@ -468,8 +476,32 @@ int KQHostSession::Private::playStatus(bool started) const
     return Passed;
 }
 
+bool KQHostSession::Private::lockScript()
+{
+    scriptLock = ::open(QFile::encodeName(request.script).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    QString problem;
+    if (scriptLock < 0)
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    else if (::flock(scriptLock, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        problem = QStringLiteral("another recording is writing into it");
+    if (problem.isEmpty())
+        return true;
+    unlockScript();
+    report(QStringLiteral("cannot record into %1: %2").arg(request.script, problem));
+    return false;
+}
+
+void KQHostSession::Private::unlockScript()
+{
+    if (scriptLock >= 0)
+        ::close(scriptLock);
+    scriptLock = -1;
+}
+
 bool KQHostSession::Private::beginRecording()
 {
+    if (request.readable && !lockScript())
+        return false;
     if (control->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))
         return true;
     report(QStringLiteral("cannot record into %1").arg(recordingFile()));
@@ -509,6 +541,7 @@ int KQHostSession::Private::finishRecording()
     const QString raw = recordingFile();
     const QString map = QFileInfo(request.script).absoluteDir().filePath(QStringLiteral("names.py"));
     const KQtReadableRecording::Result result = KQtReadableRecording::convert(raw, request.script, map);
+    unlockScript();
     if (!result.converted) {
         report(QStringLiteral("%1; the recording stays in %2").arg(result.problem, raw));
         return Failed;

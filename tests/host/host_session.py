@@ -73,8 +73,9 @@ def signal_cases(problems):
         started, after = os.path.join(folder, "started"), os.path.join(folder, "after")
         script = os.path.join(folder, "interrupted.py")
         write(script, f"open({started!r}, 'w').close()\n{body}open({after!r}, 'w').close()\nmacroplay.stop()\n")
-        process = subprocess.Popen([HOST, "--play", script], env=host_env(f"signal{n}"), stderr=subprocess.PIPE,
-                                   text=True)
+        verdict = os.path.join(folder, "verdict")
+        process = subprocess.Popen([HOST, "--play", script], env=host_env(f"signal{n}", KQT_RESULT_FILE=verdict),
+                                   stderr=subprocess.PIPE, text=True)
         wait_until(lambda: os.path.exists(started), what=f"{name}: script started")
         time.sleep(0.3)  # into the statement that follows
         sent = time.time()
@@ -86,6 +87,15 @@ def signal_cases(problems):
             _, stderr = process.communicate()
             problems.append(f"{name}: still running 20 s after the signal")
         check(problems, name, process.returncode, wanted, stderr, [f"{report} of {script}"])
+        # The interruption is the run's failure, and the run ended before
+        # macroplay.stop(): a signal that lands in the script's code is not
+        # taken for the script's own stop, nor for an error of its code.
+        line = report.rsplit(" ", 1)[1]
+        with open(verdict) as f:
+            verdict_lines = f.read().splitlines()
+        if verdict_lines != ["failed", f"{report} of {script}",
+                             f"macroplay: script ended before macroplay.stop() at line #{line} of {script}"]:
+            problems.append(f"{name}: verdict {verdict_lines}")
         if os.path.exists(after):
             problems.append(f"{name}: the statement after the interrupted one ran")
         print(f"{name}: exit {process.returncode} {time.time() - sent:.2f} s after the signal")
@@ -382,25 +392,43 @@ def failing_recording_cases(session, problems):
 
 
 # --- One recording per file ------------------------------------------------------
+# A readable recording ends by replacing its script, so it and a recording
+# into that script keep each other out too. (first's options, second's options)
+SHARED_SCRIPT_CASES = {
+    "two recordings": ([], []),
+    "a recording beside a readable one": (["--readable"], []),
+    "a readable recording beside a recording": ([], ["--readable"]),
+    "two readable recordings": (["--readable"], ["--readable"]),
+}
+
+
 def second_recording_is_refused(problems):
-    script = os.path.join(WORK, "shared.py")
-    first = subprocess.Popen([HOST, "--record", script], env=host_env("first"), stderr=subprocess.PIPE, text=True)
-    try:
-        wait_until(lambda: os.path.exists(script), what="first recording started")
-        time.sleep(0.3)
-        second = subprocess.run([HOST, "--record", script], env=host_env("second"), capture_output=True, text=True,
-                                timeout=120)
-        check(problems, "second recording", second.returncode, 2, second.stderr,
-              [f"cannot record into {script}: another recording is writing into it"])
-    finally:
-        first.terminate()
-        _, stderr = first.communicate(timeout=20)
-    check(problems, "first recording", first.returncode, 0, stderr, [])
-    with open(script) as f:
-        text = f.read()
-    if not text.startswith("# ---") or text.count("MACROPLAY RECORDED SCRIPT") != 1 \
-            or not text.endswith("macroplay.stop()\n"):
-        problems.append(f"first recording: its file was disturbed:\n{text}")
+    for number, (name, (first_options, second_options)) in enumerate(SHARED_SCRIPT_CASES.items()):
+        script = os.path.join(WORK, f"shared{number}.py")
+        written = script + ".raw" if first_options else script
+        first = subprocess.Popen([HOST, "--record", script, *first_options], env=host_env("first"),
+                                 stderr=subprocess.PIPE, text=True)
+        try:
+            wait_until(lambda: os.path.exists(written), what=f"{name}: first recording started")
+            time.sleep(0.3)
+            try:
+                second = subprocess.run([HOST, "--record", script, *second_options], env=host_env("second"),
+                                        capture_output=True, text=True, timeout=30)
+                check(problems, f"{name}: second recording", second.returncode, 2, second.stderr,
+                      [f"cannot record into {script}: another recording is writing into it"])
+            except subprocess.TimeoutExpired:
+                problems.append(f"{name}: the second recording was not refused (still recording after 30 s)")
+        finally:
+            first.terminate()
+            _, stderr = first.communicate(timeout=20)
+        check(problems, f"{name}: first recording", first.returncode, 0, stderr, [])
+        with open(script) as f:
+            text = f.read()
+        if not text.startswith("# ---") or text.count("MACROPLAY RECORDED SCRIPT") != 1 \
+                or not text.endswith("macroplay.stop()\n") or ("import kqt\n" in text) != bool(first_options):
+            problems.append(f"{name}: the first recording's file was disturbed:\n{text}")
+        if os.path.exists(script + ".raw"):
+            problems.append(f"{name}: {script}.raw is left")
 
 
 def main():

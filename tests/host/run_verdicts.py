@@ -89,9 +89,32 @@ def main():
                              timeout=120)
     if missing.returncode == 0 or open(verdict).read().split("\n")[0] != "failed":
         failures.append(f"missing.py: exit {missing.returncode}, verdict {open(verdict).read()!r}")
+    # Verdict paths that cannot take this run's verdict: nothing is left to
+    # read but the exit status, which must not say passed, and the script
+    # keeps its bytes. (KQT_RESULT_FILE, exit status, on standard error)
+    script = os.path.join(work, "passes.py")
+    played = open(script, "rb").read()
+    verdict_paths = {
+        "in a missing folder": (os.path.join(work, "no-such-folder", "verdict.txt"), 1,
+                                "cannot write the result file {path}: "),
+        "the script itself": (script, 2, "KQT_RESULT_FILE {path} is the script to play"),
+        "the script by another path": (os.path.join(work, ".", "passes.py"), 2,
+                                       "KQT_RESULT_FILE {path} is the script to play"),
+    }
+    for name, (path, status, report) in verdict_paths.items():
+        result = subprocess.run([host, "--play", script], env=dict(env, KQT_RESULT_FILE=path), capture_output=True,
+                                timeout=120)
+        stderr = result.stderr.decode("utf-8", "replace")
+        report = report.format(path=path)
+        if result.returncode != status or report not in stderr:
+            failures.append(f"verdict {name}: exit {result.returncode}, wanted {status} and {report!r}\n{stderr}")
+        if not os.path.exists(script) or open(script, "rb").read() != played:
+            failures.append(f"verdict {name}: the script was changed")
+            with open(script, "wb") as f:
+                f.write(played)
     if failures:
         raise SystemExit("\n".join(failures))
-    print(f"{len(CASES) + 2} endings judged")
+    print(f"{len(CASES) + 2 + len(verdict_paths)} endings judged")
 
 
 if __name__ == "__main__":

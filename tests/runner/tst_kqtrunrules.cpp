@@ -283,6 +283,14 @@ void tst_KqtRunRules::unwritableTargetsRefusedFirst_data()
         << QStringList { "--html", "@/missing/report.html" } << "--html @/missing/report.html: the folder";
     QTest::newRow("html on a read-only file system")
         << QStringList { "--html", "/proc/kqt-report.html" } << "--html /proc/kqt-report.html: cannot write there";
+    QTest::newRow("junit names a script of the suite") << QStringList { "--junit",
+        "@/suite/case.py" } << "--junit @/suite/case.py: holds something other than a report";
+    QTest::newRow("junit names a script outside the suite (kqt-run --junit s/*.py)")
+        << QStringList { "--junit", "@/other.py" } << "--junit @/other.py: holds something other than a report";
+    QTest::newRow("html names a script of the suite")
+        << QStringList { "--html", "@/suite/case.py" } << "--html @/suite/case.py: holds something other than a report";
+    QTest::newRow("junit and html name one file") << QStringList { "--junit", "@/report", "--html", "@/./report" }
+                                                  << "--html @/./report: is the --junit file too";
     QTest::newRow("artifacts is a file") << QStringList { "--artifacts", "@/suite/case.py" }
                                          << "--artifacts @/suite/case.py: cannot create the folder";
     QTest::newRow("artifacts on a read-only file system")
@@ -296,6 +304,7 @@ void tst_KqtRunRules::unwritableTargetsRefusedFirst()
     QTemporaryDir dir;
     const QString played = dir.filePath(QStringLiteral("played"));
     QVERIFY(writeFile(dir.path(), QStringLiteral("suite/case.py"), "open('" + played.toUtf8() + "', 'w')\n"));
+    QVERIFY(writeFile(dir.path(), QStringLiteral("other.py"), "macroplay.stop()\n"));
     arguments.replaceInStrings(QStringLiteral("@"), dir.path());
     error.replace(QLatin1Char('@'), dir.path());
     const Output output = run(

@@ -222,6 +222,16 @@ def check_command_line(kqt_tidy, work):
             os.remove(made)
     os.mkfifo(fifo_map)
     os.symlink(os.path.join(work, "elsewhere.py"), linked_map)
+    # One file in two roles is refused, however it is named, and neither the
+    # recording nor a map the user has loses a byte.
+    linked_folder = os.path.join(work, "linked_folder")
+    os.symlink(work, linked_folder)
+    own_map_folder = os.path.join(work, "own_map")
+    os.makedirs(own_map_folder)
+    own_map = os.path.join(own_map_folder, "names.py")
+    with open(own_map, "w") as f:
+        f.write("# kept by hand\nok_button = {'name': 'okButton'}\n")
+    kept = {path: open(path, "rb").read() for path in (raw, own_map)}
     cases = [  # (arguments, exit status, what standard error or output holds)
         ([], 2, "Try --help"),
         ([raw], 2, "Try --help"),
@@ -235,6 +245,11 @@ def check_command_line(kqt_tidy, work):
         ([raw, "-o", os.path.join(work, "no-such-folder", "out.py")], 1, "cannot write the object map " + work),
         ([raw, "-o", os.path.join(work, "f.py"), "--map", fifo_map], 1, "not a regular file"),
         ([raw, "-o", os.path.join(work, "l.py"), "--map", linked_map], 1, "not a regular file"),
+        ([raw, "-o", os.path.join(linked_folder, "case0.py")], 2, "Try --help"),
+        ([raw, "-o", os.path.join(work, "m.py"), "--map", raw], 1, "two of them are one"),
+        ([raw, "-o", os.path.join(work, "m.py"), "--map", os.path.join(linked_folder, "case0.py")], 1,
+         "two of them are one"),
+        ([raw, "-o", own_map], 1, "two of them are one"),
     ]
     problems = []
     for args, status, wanted in cases:
@@ -242,7 +257,8 @@ def check_command_line(kqt_tidy, work):
         if result.returncode != status or wanted not in result.stdout + result.stderr:
             problems.append(f"kqt-tidy {args}: exit {result.returncode}, wanted {status} and {wanted!r}:\n"
                             f"{result.stdout}{result.stderr}")
-    for written in ("f.py", "l.py", "elsewhere.py"):
+    problems += [f"kqt-tidy changed {path}" for path, before in kept.items() if open(path, "rb").read() != before]
+    for written in ("f.py", "l.py", "elsewhere.py", "m.py"):
         if os.path.exists(os.path.join(work, written)):
             problems.append(f"kqt-tidy wrote {written} although the map was refused")
     return problems
