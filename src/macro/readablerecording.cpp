@@ -360,10 +360,6 @@ QString imports(const QString &output, const QString &mapFile)
     return text + QStringLiteral("from %1 import *\n").arg(KQtObjectMap::moduleName(mapFile));
 }
 
-} // namespace
-
-namespace {
-
 // The name a file has once its folders' links are resolved; that of the file
 // itself too when it exists.
 QString resolvedName(const QString &name)
