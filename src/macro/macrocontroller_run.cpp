@@ -7,6 +7,7 @@
 #include "app/kqrunenvironment.h"
 #include "eventrecord/macroplayevent.h"
 #include "kqtlogging.h"
+#include "macro/crashverdict_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/inputdelivery.h"
 #include "macro/macroengine_p.h"
@@ -99,6 +100,7 @@ void KQMacroController::writeVerdict()
     for (const QString &report : m_failures)
         text += report.trimmed().replace(QLatin1Char('\n'), QLatin1String(" | ")) + QLatin1Char('\n');
     QString error;
+    KQtCrashVerdict::disarm();
     if (!KQtWholeFile::replace(path, text.toUtf8(), &error)) {
         const QString report = QStringLiteral("macroplay: cannot write the result file %1: %2\n").arg(path, error);
         writeStderr(report);
@@ -106,6 +108,8 @@ void KQMacroController::writeVerdict()
         // the run passed either.
         if (!m_failures.contains(report))
             m_failures.append(report);
+    } else if (text.startsWith(QLatin1String("passed"))) {
+        KQtCrashVerdict::arm(path);
     }
     m_verdictWritten = true;
 }

@@ -14,7 +14,8 @@ import sys
 
 LATER = "open(VICTIM, 'w').write('overwritten')\n"
 ENDED = "macroplay: script ended before macroplay.stop() at line #{line} of {script}\n"
-# name: (script body, exit status, verdict or None for no file, expected on standard error, later statement runs)
+# name: (script body, exit status or None for any but 0, verdict or None for no file, expected on standard error,
+# later statement runs)
 CASES = {
     "passes.py": ("x = 1\n" + LATER + "macroplay.stop()\n", 0, "passed", [], True),
     "sys_exit.py": ("import sys\nsys.exit(0)\n" + LATER + "macroplay.stop()\n", 1, "failed",
@@ -44,6 +45,12 @@ CASES = {
                          ["AssertionError: wrong total\n"], False),
     "bogus_event.py": ("macroplay.event('BOGUS', {'object': 'x'})\n" + LATER + "macroplay.stop()\n", 1, "failed",
                        ["MACROPLAY: bad event at line #2 of {script}: unknown event kind 'BOGUS'\n"], False),
+    # A crash after the stop: the exit status tells of it (a sanitizer's
+    # handler makes it 1, else -11), and so does the verdict.
+    "crash_after_stop.py": ("try:\n    " + LATER + "    macroplay.stop()\nfinally:\n    import ctypes; ctypes.string_at(0)\n",
+                            None, "failed", [], True),
+    "abort_after_stop.py": ("try:\n    " + LATER + "    macroplay.stop()\nfinally:\n    import os; os.abort()\n",
+                            -6, "failed", [], True),
     "try_finally_at_end.py": ("try:\n    " + LATER + "finally:\n    macroplay.stop()\n", 0, "passed", [], True),
 }
 
@@ -67,8 +74,8 @@ def main():
         result = subprocess.run([host, "--play", script], env=env, capture_output=True, timeout=120)
         stderr = result.stderr.decode("utf-8", "backslashreplace")
         problems = []
-        if result.returncode != status:
-            problems.append(f"exit {result.returncode}, wanted {status}")
+        if result.returncode != status and (status is not None or result.returncode == 0):
+            problems.append(f"exit {result.returncode}, wanted {status if status is not None else 'non-zero'}")
         for report in reports:
             if report.format(script=script) not in stderr:
                 problems.append(f"no {report.format(script=script)!r} on standard error")
