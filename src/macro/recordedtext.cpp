@@ -19,6 +19,12 @@ QByteArray header()
     return QByteArray(kDashLine) + "# MACROPLAY RECORDED SCRIPT VERSION 1.00\n" + kDashLine + "\n\n";
 }
 
+bool mayBeReplaced(const QByteArray &start)
+{
+    // Any version of the header, with the line ends an editor saved.
+    return start.trimmed().isEmpty() || start.left(512).contains("# MACROPLAY RECORDED SCRIPT VERSION");
+}
+
 QByteArray eventBlock(const macroplayEvent &event, int number)
 {
     static const char headStart[] = "#------------------- EVENT ";

@@ -13,6 +13,10 @@ class macroplayEvent;
 namespace KQtRecordedText {
 
 KQT_TESTS_EXPORT QByteArray header();
+// Whether a file that begins with `start` is a recorded script, as the
+// recorder or the readable conversion wrote it (both begin with the header),
+// or empty: one that a new recording may replace.
+KQT_TESTS_EXPORT bool mayBeReplaced(const QByteArray &start);
 // One numbered event block, built whole in one buffer so that it is written
 // whole.
 KQT_TESTS_EXPORT QByteArray eventBlock(const macroplayEvent &event, int number);

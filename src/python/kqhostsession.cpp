@@ -8,6 +8,7 @@
 #include "macro/macrocontroller_p.h"
 #include "macro/macrosession_p.h"
 #include "macro/readablerecording.h"
+#include "macro/recordedtext_p.h"
 #include "macro/scriptinterpreter.h"
 #include "macro/wholefile_p.h"
 #include "python/kqpythonmodules.h"
@@ -500,6 +501,16 @@ void KQHostSession::Private::unlockScript()
 
 bool KQHostSession::Private::beginRecording()
 {
+    // A recording replaces the script: one written by hand (or any other
+    // file given by mistake) is not lost to it.
+    QFile existing(request.script);
+    if (existing.open(QIODevice::ReadOnly) && !KQtRecordedText::mayBeReplaced(existing.read(512))) {
+        report(QStringLiteral("cannot record into %1: it holds something other than a recording; record into a new "
+                              "file, or remove it first")
+                   .arg(request.script));
+        return false;
+    }
+    existing.close();
     if (request.readable && !lockScript())
         return false;
     if (control->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))

@@ -431,6 +431,45 @@ def second_recording_is_refused(problems):
             problems.append(f"{name}: {script}.raw is left")
 
 
+# --- What a recording may replace -----------------------------------------------
+# An earlier recording (the workflow of recording a session again), an empty
+# file; never a script written by hand or any other file given by mistake.
+# (options, the file's text, whether the recording replaces it)
+REPLACED_FILE_CASES = {
+    "a script written by hand": ([], "import kqt\nkqt.click({'name': 'apply'})\nmacroplay.stop()\n", False),
+    "a script written by hand, readable recording": (["--readable"], "assert True\nmacroplay.stop()\n", False),
+    "an earlier recording": ([], "# ---\n# MACROPLAY RECORDED SCRIPT VERSION 1.00\n# ---\nmacroplay.stop()\n", True),
+    "an empty file": ([], "", True),
+}
+
+
+def recording_replaces_only_recordings(problems):
+    for number, (name, (options, text, replaced)) in enumerate(REPLACED_FILE_CASES.items()):
+        script = os.path.join(WORK, f"existing{number}.py")
+        write(script, text)
+        process = subprocess.Popen([HOST, "--record", script, *options], env=host_env("existing"),
+                                   stderr=subprocess.PIPE, text=True)
+        if replaced:
+            wait_until(lambda: open(script).read() != text, what=f"{name}: recording started")
+            process.terminate()
+        try:
+            _, stderr = process.communicate(timeout=30)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            _, stderr = process.communicate()
+        with open(script) as f:
+            now = f.read()
+        if replaced:
+            check(problems, name, process.returncode, 0, stderr, [])
+            if now.count("MACROPLAY RECORDED SCRIPT") != 1 or not now.endswith("macroplay.stop()\n"):
+                problems.append(f"{name}: not replaced by the new recording:\n{now}")
+        else:
+            check(problems, name, process.returncode, 2, stderr,
+                  [f"cannot record into {script}: it holds something other than a recording"])
+            if now != text or os.path.exists(script + ".raw"):
+                problems.append(f"{name}: the file was touched:\n{now}")
+
+
 def main():
     global HOST, WORK
     HOST, WORK = sys.argv[1], sys.argv[2]
@@ -440,7 +479,7 @@ def main():
     os.makedirs(WORK)
     problems = []
     for group in (signal_cases, recording_ends_cleanly_on_signal, interpreter_on_demand, file_name_cases,
-                  second_recording_is_refused, x11_cases):
+                  second_recording_is_refused, recording_replaces_only_recordings, x11_cases):
         group(problems)
     if problems:
         raise SystemExit("\n".join(problems))
