@@ -513,6 +513,15 @@ bool KQHostSession::Private::beginRecording()
     existing.close();
     if (request.readable && !lockScript())
         return false;
+    // The raw events of a readable recording that never got its readable form
+    // (its process was killed): kqt-tidy can still convert them.
+    if (request.readable && QFileInfo(recordingFile()).size() > 0 && QFileInfo(request.script).size() == 0) {
+        unlockScript();
+        report(QStringLiteral("cannot record into %1: %2 holds a recording that was never made readable; convert it "
+                              "with kqt-tidy, or remove it first")
+                   .arg(request.script, recordingFile()));
+        return false;
+    }
     if (control->recordEventsToFile(QFile::encodeName(recordingFile()).constData()))
         return true;
     report(QStringLiteral("cannot record into %1").arg(recordingFile()));

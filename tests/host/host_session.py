@@ -433,24 +433,39 @@ def second_recording_is_refused(problems):
 
 # --- What a recording may replace -----------------------------------------------
 # An earlier recording (the workflow of recording a session again), an empty
-# file; never a script written by hand or any other file given by mistake.
-# (options, the file's text, whether the recording replaces it)
+# file; never a script written by hand or any other file given by mistake,
+# nor the raw events of a readable recording that was killed before its
+# conversion (kqt-tidy converts them).
+# (options, the file's text, the text of SCRIPT.raw or None, the report when
+#  it is refused or None when the recording replaces the file)
+EARLIER = "# ---\n# MACROPLAY RECORDED SCRIPT VERSION 1.00\n# ---\n"
+NOT_A_RECORDING = "it holds something other than a recording"
 REPLACED_FILE_CASES = {
-    "a script written by hand": ([], "import kqt\nkqt.click({'name': 'apply'})\nmacroplay.stop()\n", False),
-    "a script written by hand, readable recording": (["--readable"], "assert True\nmacroplay.stop()\n", False),
-    "an earlier recording": ([], "# ---\n# MACROPLAY RECORDED SCRIPT VERSION 1.00\n# ---\nmacroplay.stop()\n", True),
-    "an empty file": ([], "", True),
+    "a script written by hand": ([], "import kqt\nkqt.click({'name': 'apply'})\nmacroplay.stop()\n", None,
+                                 NOT_A_RECORDING),
+    "a script written by hand, readable recording": (["--readable"], "assert True\nmacroplay.stop()\n", None,
+                                                     NOT_A_RECORDING),
+    "raw events never made readable": (["--readable"], "", EARLIER + MOVE_EVENT, "was never made readable"),
+    "an earlier recording": ([], EARLIER + "macroplay.stop()\n", None, None),
+    "an empty file": ([], "", None, None),
+    "a readable recording and its kept raw events": (["--readable"], EARLIER + "import kqt\nmacroplay.stop()\n",
+                                                     EARLIER + MOVE_EVENT + "macroplay.stop()\n", None),
 }
 
 
 def recording_replaces_only_recordings(problems):
-    for number, (name, (options, text, replaced)) in enumerate(REPLACED_FILE_CASES.items()):
+    for number, (name, (options, text, raw, refusal)) in enumerate(REPLACED_FILE_CASES.items()):
         script = os.path.join(WORK, f"existing{number}.py")
         write(script, text)
+        if raw is not None:
+            write(script + ".raw", raw)
         process = subprocess.Popen([HOST, "--record", script, *options], env=host_env("existing"),
                                    stderr=subprocess.PIPE, text=True)
-        if replaced:
-            wait_until(lambda: open(script).read() != text, what=f"{name}: recording started")
+        recorded_into = script + ".raw" if options else script
+        if not refusal:
+            # The new recording's header (the earlier texts have short ones).
+            wait_until(lambda: open(recorded_into).read().startswith("# " + "-" * 60),
+                       what=f"{name}: recording started")
             process.terminate()
         try:
             _, stderr = process.communicate(timeout=30)
@@ -459,15 +474,15 @@ def recording_replaces_only_recordings(problems):
             _, stderr = process.communicate()
         with open(script) as f:
             now = f.read()
-        if replaced:
+        if not refusal:
             check(problems, name, process.returncode, 0, stderr, [])
             if now.count("MACROPLAY RECORDED SCRIPT") != 1 or not now.endswith("macroplay.stop()\n"):
                 problems.append(f"{name}: not replaced by the new recording:\n{now}")
-        else:
-            check(problems, name, process.returncode, 2, stderr,
-                  [f"cannot record into {script}: it holds something other than a recording"])
-            if now != text or os.path.exists(script + ".raw"):
-                problems.append(f"{name}: the file was touched:\n{now}")
+            continue
+        check(problems, name, process.returncode, 2, stderr, [f"cannot record into {script}: ", refusal])
+        raw_now = open(script + ".raw").read() if os.path.exists(script + ".raw") else None
+        if now != text or raw_now != raw:
+            problems.append(f"{name}: a file was touched:\n{now}\n{raw_now}")
 
 
 def main():
