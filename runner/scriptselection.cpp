@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -15,6 +16,8 @@ namespace ScriptSelection {
 namespace {
 
 const QString kLastFailedFile = QStringLiteral("lastfailed");
+// Merging the failures takes a moment; a run that waits longer gives up.
+constexpr int kLockWaitMs = 30000;
 
 class Word : public Expression
 {
@@ -206,6 +209,21 @@ QStringList lastFailed(const QString &cacheDir)
 
 bool rememberFailed(const QString &cacheDir, const QStringList &played, const QStringList &failed, QString *error)
 {
+    if (!QDir().mkpath(cacheDir)) {
+        *error = QStringLiteral("cannot keep the failed scripts in %1: the folder cannot be made").arg(cacheDir);
+        return false;
+    }
+    // Runs that share the folder (shards of one suite) each merge their
+    // failures into what the others kept: one at a time, or the last one
+    // would drop the others'. A lock whose holder died is taken over.
+    const QString lockPath = QDir(cacheDir).filePath(kLastFailedFile + QStringLiteral(".lock"));
+    QLockFile lock(lockPath);
+    if (!lock.tryLock(kLockWaitMs)) {
+        *error = QStringLiteral("cannot keep the failed scripts in %1: another run holds %2 for more than %3 s")
+                     .arg(cacheDir, lockPath)
+                     .arg(kLockWaitMs / 1000);
+        return false;
+    }
     const QSet<QString> playedNow(played.begin(), played.end());
     QStringList kept;
     const QStringList before = lastFailed(cacheDir);
@@ -218,7 +236,7 @@ bool rememberFailed(const QString &cacheDir, const QStringList &played, const QS
     kept.removeDuplicates();
     // Like .pytest_cache, the folder keeps itself out of version control.
     const QString ignore = QDir(cacheDir).filePath(QStringLiteral(".gitignore"));
-    if (QDir().mkpath(cacheDir) && !QFile::exists(ignore)) {
+    if (!QFile::exists(ignore)) {
         QFile file(ignore);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             file.write("# Made by kqt-run: the failures of the last run, for --lf and --ff.\n*\n");
@@ -230,8 +248,8 @@ bool rememberFailed(const QString &cacheDir, const QStringList &played, const QS
         return false;
     }
     QSaveFile file(path);
-    if (!QDir().mkpath(cacheDir) || !file.open(QIODevice::WriteOnly)
-        || file.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write((kept.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0
+        || !file.commit()) {
         *error = QStringLiteral("cannot keep the failed scripts in %1: %2").arg(cacheDir, file.errorString());
         return false;
     }

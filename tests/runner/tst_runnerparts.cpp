@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The runner's parts that need no process: bounded output, escaping,
 // shards chosen by CI engines and balanced by durations, evidence folder
-// names, the script line of a report.
+// names, the script line of a report, the failures that runs sharing a
+// cache keep.
 #include "boundedoutput.h"
 #include "cishard.h"
 #include "displaytext.h"
@@ -12,9 +13,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <thread>
 
 class tst_RunnerParts : public QObject
 {
@@ -41,6 +45,7 @@ private Q_SLOTS:
     void platformNoise();
     void selectionExpression_data();
     void selectionExpression();
+    void failuresOfRunsSharingACacheMerge();
 };
 
 void tst_RunnerParts::boundedOutput_data()
@@ -396,4 +401,35 @@ void tst_RunnerParts::selectionExpression()
 }
 
 QTEST_GUILESS_MAIN(tst_RunnerParts)
+// Two runs sharing a cache folder (shards of one suite) finish at once:
+// the second merges its failures into what the first kept, not into what
+// it read before the first wrote.
+void tst_RunnerParts::failuresOfRunsSharingACacheMerge()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(cache));
+    // The first run, in the middle of its merge.
+    QLockFile firstRun(QDir(cache).filePath(QStringLiteral("lastfailed.lock")));
+    QVERIFY(firstRun.tryLock(0));
+
+    bool remembered = false;
+    QString error;
+    std::thread secondRun([&] {
+        remembered
+            = ScriptSelection::rememberFailed(cache, { QStringLiteral("b.py") }, { QStringLiteral("b.py") }, &error);
+    });
+    QTest::qWait(300);
+    QFile kept(QDir(cache).filePath(QStringLiteral("lastfailed")));
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("a.py\n");
+    kept.close();
+    firstRun.unlock();
+    secondRun.join();
+
+    QVERIFY2(remembered, qPrintable(error));
+    QCOMPARE(ScriptSelection::lastFailed(cache), QStringList({ QStringLiteral("a.py"), QStringLiteral("b.py") }));
+}
+
 #include "tst_runnerparts.moc"
