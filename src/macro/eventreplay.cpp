@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -220,8 +221,23 @@ play_result_t KQMacroEngine::checkEditedValue(const macroplayEvent &record, retr
     QObject *edited = path == m_editedPath ? m_editedTarget.data() : nullptr;
     std::optional<QString> value;
     if (record.hasParam(QStringLiteral("editedBeforeLastKey")) && path == m_editedPath) {
-        // The run's last key closed or hid the widget where it was recorded.
-        value = m_editedValueBefore;
+        // The run's last key closed or hid the widget where it was recorded;
+        // one still shown here kept what the key did from taking effect (a
+        // cell editor that refuses its text stays open). An item view closes
+        // its editor by a queued call, so the loop gets a turn first.
+        const auto shown = [this] {
+            const auto *widget = qobject_cast<const QWidget *>(m_editedTarget.data());
+            return widget && widget->isVisible() ? widget : nullptr;
+        };
+        if (shown())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (const QWidget *widget = shown()) {
+            const std::optional<QString> held = KQWidgetKinds::editedValue(widget);
+            identity.live = QStringLiteral("still open, holding ")
+                + (held ? KQtEditEffects::storedForm(*held) : QStringLiteral("(no value)"));
+        } else {
+            value = m_editedValueBefore;
+        }
     } else if (edited || KeltaQtMacro::convertStringToQTObject(path, &edited)) {
         value = KQWidgetKinds::editedValue(edited);
     } else {

@@ -193,9 +193,9 @@ private:
     }
 
     // What the widget held when a run of keys into it ended, as the recording
-    // checks it: a line edit's, text editor's or combo box's text, a check
-    // box's state. Other values (a view's current row, a long text's digest)
-    // have no kqt property to compare with.
+    // checks it: a line edit's, text editor's or combo box's text, a slider's
+    // value, a check box's state. Other values (a view's current row, a long
+    // text's digest) have no kqt property to compare with.
     void verifyEdited(const macroplayEvent &record)
     {
         const QString path = record.param(QLatin1String("editedObject"));
@@ -211,6 +211,13 @@ private:
             if (value.startsWith(QLatin1Char('<')) && value.contains(QLatin1String(" characters, sha1 ")))
                 return;
             arguments = QStringList { pythonLiteral(QStringLiteral("value")), pythonLiteral(value) };
+        } else if (className.endsWith(QLatin1String("Slider")) || className.endsWith(QLatin1String("Dial"))
+            || className.endsWith(QLatin1String("ScrollBar"))) {
+            bool number = false;
+            const int position = value.toInt(&number);
+            if (!number)
+                return;
+            arguments = QStringList { pythonLiteral(QStringLiteral("value")), QString::number(position) };
         } else if (value == QLatin1String("checked") || value == QLatin1String("unchecked")) {
             arguments = QStringList { pythonLiteral(QStringLiteral("checked")),
                 value == QLatin1String("checked") ? QStringLiteral("True") : QStringLiteral("False") };

@@ -21,7 +21,7 @@ VARIANTS = ["rows-reordered", "table-sorted", "menu-inserted", "menu-renamed", "
             "menu-entry-disabled", "sibling-button", "button-renamed", "sibling-checkbox", "checkbox-renamed",
             "checkbox-default-checked", "combo-reordered", "combo-entry-inserted", "tree-moved", "column-hidden",
             "header-renamed", "field-inserted", "field-moved", "label-renamed", "tab-inserted", "tabs-reordered",
-            "window-wider"]
+            "window-wider", "slider-initial", "slider-step"]
 UNCHANGED_RUNS = 20
 
 
@@ -32,6 +32,8 @@ def session_steps(session, click, targets):
     click("field:Value")                           # an unnamed field with a label
     session.type("47k")
     click("button:Add to table")
+    click("levelSlider")                           # a page up from 4
+    session.key("Right", "Right")
     click("tab:Table")
     click("cell:C7")
     session.key("Up")                              # the row above C7
@@ -54,7 +56,8 @@ def main():
     os.makedirs(work)
     script, recorded = record(formapp, work, session_steps)
     print("recorded state:\n" + recorded)
-    if "log: done" not in recorded or "value: 47k" not in recorded or "notes: first \\nsecond lin" not in recorded:
+    wanted = ("log: done", "value: 47k", "level: 8", "notes: first \\nsecond lin")
+    if any(line not in recorded for line in wanted):
         print("the session did not do what it meant to while recording")
         return 1
 

@@ -1072,18 +1072,24 @@ void tst_EventReplay::navigationKeyReachesTheRecordedItem()
 void tst_EventReplay::valueBeforeTheLastKey_data()
 {
     QTest::addColumn<QString>("recorded");
+    QTest::addColumn<bool>("closes");
     QTest::addColumn<play_result_t>("result");
+    QTest::addColumn<QString>("live"); // what the report says when the run fails
 
-    QTest::newRow("what the field held before the key") << "abcdef" << PLAY_DONE;
-    QTest::newRow("another value") << "abc" << PLAY_FATAL;
+    QTest::newRow("what the field held before the key") << "abcdef" << true << PLAY_DONE << QString();
+    QTest::newRow("another value") << "abc" << true << PLAY_FATAL << "abcdef";
+    QTest::newRow("the key left the field open") << "abcdef" << false << PLAY_FATAL << "still open, holding abcdefx";
 }
 
 // A run whose last key closed its widget is checked by what the widget held
-// before that key, seen on replay as that key is played.
+// before that key, seen on replay as that key is played; a widget the key
+// left open did not do what was recorded.
 void tst_EventReplay::valueBeforeTheLastKey()
 {
     QFETCH(QString, recorded);
+    QFETCH(bool, closes);
     QFETCH(play_result_t, result);
+    QFETCH(QString, live);
 
     m_fixture->edit->setText(QStringLiteral("abcdef"));
     macroplayEvent key = qtEvent({ { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "KeyPress" },
@@ -1098,12 +1104,14 @@ void tst_EventReplay::valueBeforeTheLastKey()
     engine->startPlayback();
     QCOMPARE(engine->playQTEvent(&key, RETRY_NOT_ALLOWED), PLAY_DONE);
     QCoreApplication::processEvents();
-    m_fixture->edit->hide(); // as the dialog's Return did
+    if (closes)
+        m_fixture->edit->hide(); // as the dialog's Return did
     QCOMPARE(engine->playQTEvent(&next, RETRY_NOT_ALLOWED), result);
     engine->stopPlayback();
     QCOMPARE(m_fixture->edit->text(), QStringLiteral("abcdefx"));
     if (result == PLAY_FATAL)
-        QVERIFY(stderrCapture.text().contains("FACT editedValue RECORDED 'abc' LIVE 'abcdef'\n"));
+        QVERIFY(stderrCapture.text().contains(
+            QStringLiteral("FACT editedValue RECORDED '%1' LIVE '%2'\n").arg(recorded, live).toUtf8()));
 }
 
 void tst_EventReplay::editedValueIsChecked_data()

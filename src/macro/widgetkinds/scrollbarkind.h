@@ -3,8 +3,8 @@
 
 #include "macro/widgetkinds/kqwidgetkind.h"
 
-// Scroll bars: the value a click or drag led to (`scrollValue`), set
-// directly on replay.
+// Scroll bars and sliders: the value a click or drag led to (`scrollValue`),
+// set directly on replay; the value keys leave is the edit check's.
 class ScrollBarKind : public KQWidgetKind
 {
 public:
@@ -13,4 +13,5 @@ public:
     bool describesBeforeDelivery() const override { return true; }
     void describe(Recording &recording) const override;
     Correction correct(const macroplayEvent &record, const Identity &identity, const QEvent *event) const override;
+    std::optional<QString> editedValue(const QObject *object) const override;
 };
