@@ -281,6 +281,49 @@ QByteArray failureBody(const macroplayEvent &record, const QString &path)
     return positionWithFile() + bytes(path) + "\nEVENT INFO\n" + bytes(record.formatEvent()) + "\n";
 }
 
+// Whether the focus decides where keys for `widget` go: its window is the
+// active one and has a focus widget, and no pop-up takes the keys.
+bool keysFollowFocus(const QWidget *widget)
+{
+    return widget->focusPolicy() != Qt::NoFocus && !QApplication::activePopupWidget()
+        && QApplication::activeWindow() == widget->window() && QApplication::focusWidget();
+}
+
+// Whether `other` is `widget`'s focus proxy, or one of its proxy's.
+bool proxiedBy(const QWidget *widget, const QWidget *other)
+{
+    for (const QWidget *proxy = widget->focusProxy(); proxy; proxy = proxy->focusProxy()) {
+        if (proxy == other)
+            return true;
+    }
+    return false;
+}
+
+bool holdsFocus(const QWidget *widget, const QWidget *focus)
+{
+    return focus == widget || widget->isAncestorOf(focus) || focus->isAncestorOf(widget) || proxiedBy(widget, focus)
+        || proxiedBy(focus, widget);
+}
+
+// The focus widget, where a key press for `widget` goes to it instead.
+QWidget *focusElsewhere(const QWidget *widget)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return keysFollowFocus(widget) && !holdsFocus(widget, focus) ? focus : nullptr;
+}
+
+// A widget's path and, for a button, its text: two unnamed siblings have
+// paths alike.
+QString namedAsSeen(const QWidget *widget)
+{
+    if (!widget)
+        return QStringLiteral("(gone)");
+    QString name = KeltaQtMacro::convertQTObjectToString(const_cast<QWidget *>(widget));
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget); button && !button->text().isEmpty())
+        name += QStringLiteral(" '") + oneLine(button->text()) + QLatin1Char('\'');
+    return name;
+}
+
 // What stood in the way comes right after the title, so that a report cut
 // short to one line still names it.
 QByteArray refusalReport(const Decision &decision, const macroplayEvent &record)
@@ -300,6 +343,9 @@ QByteArray refusalReport(const Decision &decision, const macroplayEvent &record)
         // A disabled button has always been reported so: the script waits
         // for the dialog to enable it.
         return "QT MACRO: RETRIES EXHAUSTED\n" + body;
+    case Verdict::Unfocused:
+        return "QT MACRO: KEY WOULD GO ELSEWHERE\nFOCUS " + bytes(namedAsSeen(decision.obstacle)) + "\nTARGET "
+            + bytes(namedAsSeen(decision.target)) + "\n" + body;
     case Verdict::Deliverable:
         break;
     }
@@ -351,7 +397,7 @@ Decision decide(const QObject *target, int eventType)
         // Keys go to the focus widget of the window that has the keyboard,
         // and on to its parents, even when the key itself has just hidden
         // them (Return closing a pop-up list): the window decides, not the
-        // widget.
+        // widget (and the focus, below, for a key recorded through it).
     } else if (!widget->isVisible()) {
         decision.verdict = Verdict::Hidden;
         decision.obstacle = const_cast<QWidget *>(nearestHidden(widget));
@@ -414,10 +460,20 @@ QStringList describeWindow(QWidget *window)
     return lines;
 }
 
+bool hasKeyboardFocus(const QWidget *widget)
+{
+    return widget && keysFollowFocus(widget) && holdsFocus(widget, QApplication::focusWidget());
+}
+
 std::optional<play_result_t> holdBack(
     const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry)
 {
-    const Decision decision = decide(target, eventType);
+    Decision decision = decide(target, eventType);
+    if (decision.verdict == Verdict::Deliverable && eventType == QEvent::KeyPress && target && target->isWidgetType()
+        && record.hasParam(QStringLiteral("hadFocus"))) {
+        if (QWidget *focus = focusElsewhere(static_cast<QWidget *>(target)))
+            decision = { Verdict::Unfocused, focus, static_cast<QWidget *>(target) };
+    }
     if (decision.verdict == Verdict::Deliverable)
         return std::nullopt;
     // The window in the way may close as earlier events take effect.

@@ -25,14 +25,21 @@ enum class Verdict {
     Blocked, // a modal dialog or a pop-up takes the input
     Hidden,
     Disabled,
+    // A key press for a widget that had the focus where it was recorded and
+    // does not have it here: a keyboard gives the key to the focus widget
+    // (another tab order, another default button).
+    Unfocused,
 };
 
 struct Decision
 {
     Verdict verdict = Verdict::Deliverable;
-    // The blocking dialog or pop-up, the widget that is hidden, or the one
-    // that is disabled (the target itself or an ancestor).
+    // The blocking dialog or pop-up, the widget that is hidden, the one
+    // that is disabled (the target itself or an ancestor), or the one that
+    // has the focus.
     QPointer<QWidget> obstacle;
+    // For Unfocused: the widget the key was for.
+    QPointer<QWidget> target;
 };
 
 // Mouse, keyboard, wheel, context-menu and window-close events: what a user
@@ -48,6 +55,12 @@ KQT_EXPORT void watchModality();
 // are held back only by a modal window or a pop-up.
 KQT_EXPORT Decision decide(const QObject *target, int eventType);
 
+// Whether a key for `widget` reaches it through the keyboard focus: its
+// window is the active one, no pop-up takes the keys, and the focus widget is
+// the widget or part of it (a child, a parent it passes keys to, a focus
+// proxy either way). The recorder notes it of a key press ("hadFocus").
+KQT_EXPORT bool hasKeyboardFocus(const QWidget *widget);
+
 // The newest open pop-up or, without one, the newest visible modal window;
 // null when input may go anywhere.
 KQT_EXPORT QWidget *newestModalWindow();
@@ -59,7 +72,9 @@ KQT_EXPORT QStringList describeWindow(QWidget *window);
 
 // The replay side, called once for each event whose target was found: no
 // value when the event may be delivered; PLAY_RETRY while retries are left;
-// otherwise the failure is reported and the result is PLAY_FATAL.
+// otherwise the failure is reported and the result is PLAY_FATAL. A key
+// press recorded with "hadFocus" is held back, besides, while another widget
+// has the focus of the target's active window.
 KQT_EXPORT std::optional<play_result_t> holdBack(
     const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry);
 

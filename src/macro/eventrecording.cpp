@@ -5,6 +5,7 @@
 
 #include "app/kqapplication.h"
 #include "eventrecord/macroplayevent.h"
+#include "macro/deliverygate_p.h"
 #include "macro/editeffects_p.h"
 #include "macro/eventnames_p.h"
 #include "macro/keltaqteventfilter.h"
@@ -124,6 +125,11 @@ int KQMacroEngine::logQTEvent(QObject *receiver, QEvent *event)
     case QEvent::KeyRelease:
     case QEvent::ShortcutOverride:
         addKeyParams(record, static_cast<QKeyEvent *>(event));
+        // Where a key press went by the focus, replay checks that it would
+        // go there from a keyboard too.
+        if (type == QEvent::KeyPress && receiver->isWidgetType()
+            && KQtDeliveryGate::hasKeyboardFocus(static_cast<QWidget *>(receiver)))
+            record.addParam(QStringLiteral("hadFocus"), 1);
         if (type != QEvent::KeyRelease) {
             const QString meaning = KQtKeyScheme::meaningOf(static_cast<QKeyEvent *>(event));
             record.addParam(QStringLiteral("standardKey"), meaning);

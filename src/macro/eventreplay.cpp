@@ -38,6 +38,23 @@ using namespace KQtMacroReplay;
 
 namespace {
 
+// What a press from the window system does before the widget sees it
+// (QApplication does it for those alone): the nearest enabled widget that
+// takes the focus by a click gets it, unless the focus is already on the way
+// there. For a press the player performs or sends itself.
+void takeClickFocus(QObject *target)
+{
+    for (QWidget *widget = qobject_cast<QWidget *>(target); widget; widget = widget->parentWidget()) {
+        const QWidget *taker = widget->focusProxy() ? widget->focusProxy() : widget;
+        if (widget->isEnabled() && (taker->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+            widget->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (widget->isWindow() || taker->hasFocus())
+            return;
+    }
+}
+
 // "Line L Event E File F\nP\nEVENT INFO\nV\n": the body of both failure reports.
 QByteArray failureBody(const macroplayEvent &record, const QString &path)
 {
@@ -322,6 +339,8 @@ play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QO
         reportWidenedFact(path, applied.identity);
     QObject *receiver = applied.identity.target;
     if (applied.result == AppliedFacts::Performed) {
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+            takeClickFocus(receiver);
         // Acting on the target (activating a link, say) may have closed it.
         if (control->regenerating() && receiver) {
             record->addParam(QStringLiteral("object"), KeltaQtMacro::convertQTObjectToString(receiver));
@@ -331,6 +350,9 @@ play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QO
     }
     // A corrected position is regenerated too, so the new file holds where
     // the click really went.
+    if (control->regenerating() && receiver && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        && KQWidgetKinds::deliveringKindFor(receiver))
+        takeClickFocus(receiver); // delivered on the way by the kind, not by the window system
     if (control->regenerating() && receiver && regenerate(record, receiver, qtEvent.get()))
         return PLAY_DONE;
     if (!receiver)

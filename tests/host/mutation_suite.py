@@ -16,7 +16,7 @@ from layout_mutations import read_targets  # noqa: E402
 from xsession import XSession, wait_until  # noqa: E402
 
 # Report lines that name what the replay found different.
-CAUSES = ("FACT ", "HIDDEN ", "BLOCKED BY ")
+CAUSES = ("FACT ", "HIDDEN ", "BLOCKED BY ", "FOCUS ")
 
 
 def record(program, work, session_steps, folder=False):

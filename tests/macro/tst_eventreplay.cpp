@@ -164,6 +164,8 @@ private Q_SLOTS:
     void headerClickFindsItsSection_data();
     void headerClickFindsItsSection();
     void replayedInputIsSpontaneous();
+    void keyGoesWhereTheFocusIs_data();
+    void keyGoesWhereTheFocusIs();
     void clickOnAnotherLineEditMovesFocus();
     void shortcutOverrides();
     void contextMenuAtTheLastClick();
@@ -401,6 +403,49 @@ void tst_EventReplay::replayedInputIsSpontaneous()
     QCOMPARE(presses.first().pos, QPoint(size.width() / 2, size.height() / 2));
     QCOMPARE(editLog.ofType(QEvent::KeyPress).size(), 1);
     QVERIFY(editLog.ofType(QEvent::KeyPress).first().spontaneous);
+}
+
+// A key recorded through the keyboard focus is played only where the focus
+// is: another widget that has it (a changed tab order) fails the run, as a
+// keyboard would type into that one. A key recorded without the focus
+// (synthetic input) is delivered as recorded.
+void tst_EventReplay::keyGoesWhereTheFocusIs_data()
+{
+    QTest::addColumn<bool>("focusOnEdit");
+    QTest::addColumn<bool>("hadFocus");
+    QTest::addColumn<play_result_t>("result");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("recorded through the focus, which is there") << true << true << PLAY_DONE << "abcdefq";
+    QTest::newRow("recorded through the focus, which is elsewhere") << false << true << PLAY_FATAL << "abcdef";
+    QTest::newRow("recorded without the focus") << false << false << PLAY_DONE << "abcdefq";
+}
+
+void tst_EventReplay::keyGoesWhereTheFocusIs()
+{
+    QFETCH(bool, focusOnEdit);
+    QFETCH(bool, hadFocus);
+    QFETCH(play_result_t, result);
+    QFETCH(QString, text);
+    EngineFixture &f = *m_fixture;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QWidget *focus = focusOnEdit ? static_cast<QWidget *>(f.edit) : f.button;
+    focus->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), focus);
+
+    Params params { { "object", pathOf("[1]edit:QLineEdit") }, { "eventName", "KeyPress" },
+        { "key", QString::number(Qt::Key_Q) }, { "text", "q" } };
+    if (hadFocus)
+        params.insert(QStringLiteral("hadFocus"), QStringLiteral("1"));
+    macroplayEvent event = qtEvent(params);
+    StderrCapture stderrCapture;
+    QCOMPARE(playOne({ &event }, RETRY_NOT_ALLOWED), result);
+    QCOMPARE(f.edit->text(), text);
+    const QByteArray report = stderrCapture.text();
+    QCOMPARE(report.startsWith("QT MACRO: KEY WOULD GO ELSEWHERE\nFOCUS " + pathOf("[1]okButton:QPushButton").toUtf8()
+                 + " 'OK'\nTARGET "),
+        result == PLAY_FATAL);
 }
 
 void tst_EventReplay::shortcutOverrides()

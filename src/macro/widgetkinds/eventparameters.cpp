@@ -55,6 +55,9 @@ const QList<Parameter> &all()
         { "linkName", Unit::Text, false, "link to activate in a browser offering activateLinkByName" },
         { "Q3ListBoxRow", Unit::Integer, false, "row of a legacy list box item to click" },
         { "outsideCheckBox", Unit::Presence, false, "aim at the whole check box, not its indicator" },
+        { "hadFocus", Unit::Presence, false,
+            "the key press went to the widget through the keyboard focus; on replay another widget that has the "
+            "focus fails it" },
         { "path", Unit::Text, false, "the file a file dialog returned (FILEBROWSER)" },
         { "editedObject", Unit::ObjectPath, false,
             "the widget the key events before this one went to, checked before this event plays" },
