@@ -36,7 +36,9 @@ size_t formatNumber(int number, char *out)
 
 void onFatalSignal(int signal)
 {
-    const int fd = ::open(s_path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // Only the file the verdict was written to: not one a link put there
+    // since, nor a FIFO that would block the dying process.
+    const int fd = ::open(s_path, O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd >= 0) {
         char text[128];
         const char before[] = "failed\nthe process crashed with signal ";

@@ -281,12 +281,16 @@ QByteArray failureBody(const macroplayEvent &record, const QString &path)
     return positionWithFile() + bytes(path) + "\nEVENT INFO\n" + bytes(record.formatEvent()) + "\n";
 }
 
-// Whether the focus decides where keys for `widget` go: its window is the
-// active one and has a focus widget, and no pop-up takes the keys.
-bool keysFollowFocus(const QWidget *widget)
+// The widget that keys into `widget`'s window go to, or null when the focus
+// does not decide (a pop-up takes the keys, the window has no focus widget).
+// The window's own focus widget, active or not: a window the platform has
+// not activated (a display without a window manager) follows Tab and clicks
+// all the same.
+QWidget *keyboardFocusFor(const QWidget *widget)
 {
-    return widget->focusPolicy() != Qt::NoFocus && !QApplication::activePopupWidget()
-        && QApplication::activeWindow() == widget->window() && QApplication::focusWidget();
+    if (widget->focusPolicy() == Qt::NoFocus || QApplication::activePopupWidget())
+        return nullptr;
+    return widget->window()->focusWidget();
 }
 
 // Whether `other` is `widget`'s focus proxy, or one of its proxy's.
@@ -308,8 +312,8 @@ bool holdsFocus(const QWidget *widget, const QWidget *focus)
 // The focus widget, where a key press for `widget` goes to it instead.
 QWidget *focusElsewhere(const QWidget *widget)
 {
-    QWidget *focus = QApplication::focusWidget();
-    return keysFollowFocus(widget) && !holdsFocus(widget, focus) ? focus : nullptr;
+    QWidget *focus = keyboardFocusFor(widget);
+    return focus && !holdsFocus(widget, focus) ? focus : nullptr;
 }
 
 // A widget's path and, for a button, its text: two unnamed siblings have
@@ -462,7 +466,8 @@ QStringList describeWindow(QWidget *window)
 
 bool hasKeyboardFocus(const QWidget *widget)
 {
-    return widget && keysFollowFocus(widget) && holdsFocus(widget, QApplication::focusWidget());
+    const QWidget *focus = widget ? keyboardFocusFor(widget) : nullptr;
+    return focus && holdsFocus(widget, focus);
 }
 
 std::optional<play_result_t> holdBack(

@@ -55,10 +55,10 @@ KQT_EXPORT void watchModality();
 // are held back only by a modal window or a pop-up.
 KQT_EXPORT Decision decide(const QObject *target, int eventType);
 
-// Whether a key for `widget` reaches it through the keyboard focus: its
-// window is the active one, no pop-up takes the keys, and the focus widget is
-// the widget or part of it (a child, a parent it passes keys to, a focus
-// proxy either way). The recorder notes it of a key press ("hadFocus").
+// Whether a key for `widget` reaches it through the keyboard focus: no
+// pop-up takes the keys, and its window's focus widget is the widget or part
+// of it (a child, a parent it passes keys to, a focus proxy either way). The
+// recorder notes it of a key press ("hadFocus").
 KQT_EXPORT bool hasKeyboardFocus(const QWidget *widget);
 
 // The newest open pop-up or, without one, the newest visible modal window;
@@ -74,7 +74,7 @@ KQT_EXPORT QStringList describeWindow(QWidget *window);
 // value when the event may be delivered; PLAY_RETRY while retries are left;
 // otherwise the failure is reported and the result is PLAY_FATAL. A key
 // press recorded with "hadFocus" is held back, besides, while another widget
-// has the focus of the target's active window.
+// has the focus of the target's window.
 KQT_EXPORT std::optional<play_result_t> holdBack(
     const macroplayEvent &record, QObject *target, int eventType, retry_allowed_t retry);
 

@@ -338,8 +338,9 @@ play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QO
     if (applied.identity.status == KQWidgetKind::Identity::Widened)
         reportWidenedFact(path, applied.identity);
     QObject *receiver = applied.identity.target;
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     if (applied.result == AppliedFacts::Performed) {
-        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+        if (press)
             takeClickFocus(receiver);
         // Acting on the target (activating a link, say) may have closed it.
         if (control->regenerating() && receiver) {
@@ -350,8 +351,7 @@ play_result_t KQMacroEngine::playFoundEvent(macroplayEvent *record, int type, QO
     }
     // A corrected position is regenerated too, so the new file holds where
     // the click really went.
-    if (control->regenerating() && receiver && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-        && KQWidgetKinds::deliveringKindFor(receiver))
+    if (control->regenerating() && receiver && press && KQWidgetKinds::deliveringKindFor(receiver))
         takeClickFocus(receiver); // delivered on the way by the kind, not by the window system
     if (control->regenerating() && receiver && regenerate(record, receiver, qtEvent.get()))
         return PLAY_DONE;

@@ -479,7 +479,8 @@ int KQHostSession::Private::playStatus(bool started) const
 
 bool KQHostSession::Private::lockScript()
 {
-    scriptLock = ::open(QFile::encodeName(request.script).constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    scriptLock
+        = ::open(QFile::encodeName(request.script).constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     QString problem;
     if (scriptLock < 0)
         problem = QString::fromLocal8Bit(std::strerror(errno));
@@ -503,8 +504,11 @@ bool KQHostSession::Private::beginRecording()
 {
     // A recording replaces the script: one written by hand (or any other
     // file given by mistake) is not lost to it.
+    // Only a regular file is read: a FIFO would block here; what else the
+    // name is, the writer refuses.
     QFile existing(request.script);
-    if (existing.open(QIODevice::ReadOnly) && !KQtRecordedText::mayBeReplaced(existing.read(512))) {
+    if (QFileInfo(request.script).isFile() && existing.open(QIODevice::ReadOnly)
+        && !KQtRecordedText::mayBeReplaced(existing.read(512))) {
         report(QStringLiteral("cannot record into %1: it holds something other than a recording; record into a new "
                               "file, or remove it first")
                    .arg(request.script));
